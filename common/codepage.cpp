@@ -1,0 +1,131 @@
+#include "codepage.h"
+#include "codepagetables.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+CodePage::CodePage(const char *name, const char16_t *upper)
+    : m_name(QString::fromLatin1(name))
+{
+    for (int b = 0; b < 0x80; ++b)
+        m_toUnicode[b] = char16_t(b);
+    for (int b = 0; b < 0x80; ++b) {
+        m_toUnicode[0x80 + b] = upper[b];
+        m_fromUnicode[b] = {upper[b], static_cast<unsigned char>(0x80 + b)};
+    }
+    std::sort(std::begin(m_fromUnicode), std::end(m_fromUnicode),
+              [](const Pair &a, const Pair &b) { return a.ch < b.ch; });
+}
+
+namespace {
+const std::vector<std::unique_ptr<CodePage>> &registry()
+{
+    static const std::vector<std::unique_ptr<CodePage>> pages = [] {
+        std::vector<std::unique_ptr<CodePage>> v;
+        for (int i = 0; i < codepage_tables::count; ++i)
+            v.push_back(std::make_unique<CodePage>(codepage_tables::all[i].name,
+                                                       codepage_tables::all[i].upper));
+        return v;
+    }();
+    return pages;
+}
+} // namespace
+
+const CodePage *CodePage::byName(const QString &name)
+{
+    const QString wanted = name.trimmed().toLower();
+    for (const auto &p : registry())
+        if (p->m_name == wanted)
+            return p.get();
+    // Common spellings of the same pages.
+    if (wanted == QLatin1String("cp1251")) return byName(QStringLiteral("windows-1251"));
+    if (wanted == QLatin1String("cp1252")) return byName(QStringLiteral("windows-1252"));
+    if (wanted == QLatin1String("koi8r")) return byName(QStringLiteral("koi8-r"));
+    if (wanted == QLatin1String("latin1") || wanted == QLatin1String("latin-1"))
+        return byName(QStringLiteral("iso-8859-1"));
+    return nullptr;
+}
+
+QStringList CodePage::knownNames()
+{
+    QStringList names;
+    for (const auto &p : registry())
+        names << p->m_name;
+    return names;
+}
+
+const CodePage &CodePage::system()
+{
+    static const CodePage *page = [] {
+        const QByteArray env = qgetenv("TAGLOOM_CODEPAGE");
+        if (!env.isEmpty()) {
+            if (const CodePage *p = byName(QString::fromLocal8Bit(env)))
+                return p;
+            std::fprintf(stderr,
+                         "Unknown code page \"%s\" in TAGLOOM_CODEPAGE; using windows-1251. "
+                         "Known code pages: %s\n",
+                         env.constData(), qPrintable(knownNames().join(QStringLiteral(", "))));
+        }
+        return byName(QStringLiteral("windows-1251"));
+    }();
+    return *page;
+}
+
+QString CodePage::decode(const QByteArray &bytes) const
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *dst = out.data();
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = QChar(m_toUnicode[src[i]]);
+    return out;
+}
+
+int CodePage::encodeChar(QChar c) const
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u;
+    const auto it = std::lower_bound(std::begin(m_fromUnicode), std::end(m_fromUnicode), u,
+                                     [](const Pair &p, char16_t v) { return p.ch < v; });
+    if (it != std::end(m_fromUnicode) && it->ch == u)
+        return it->byte;
+    return -1;
+}
+
+QByteArray CodePage::encode(const QString &text, qsizetype *firstUnencodable) const
+{
+    if (firstUnencodable)
+        *firstUnencodable = -1;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *dst = out.data();
+    const QChar *src = text.constData();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = src[i].unicode();
+        if (u < 0x80) {
+            dst[i] = char(u);
+            continue;
+        }
+        const int b = encodeChar(src[i]);
+        if (b < 0) {
+            if (firstUnencodable && *firstUnencodable < 0)
+                *firstUnencodable = i;
+            dst[i] = '?';
+        } else {
+            dst[i] = char(b);
+        }
+    }
+    return out;
+}
+
+bool CodePage::canEncode(const QString &text) const
+{
+    qsizetype bad = -1;
+    encode(text, &bad);
+    return bad < 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+/** A single-byte code page: every byte decodes to one character and back. */
+class CodePage
+{
+public:
+    /** The suite's code page: TAGLOOM_CODEPAGE if it names a known one, else Windows-1251.
+     *  An unknown name is reported once on standard error. */
+    static const CodePage &system();
+    /** A known code page by name (case-insensitive), or nullptr. */
+    static const CodePage *byName(const QString &name);
+    static QStringList knownNames();
+
+    QString name() const { return m_name; }
+
+    QString decode(const QByteArray &bytes) const;
+    QChar decodeByte(unsigned char byte) const { return m_toUnicode[byte]; }
+
+    /** Encodes text. A character the code page has no byte for becomes '?', and the
+     *  offset of the first such character is stored in *firstUnencodable (else -1). */
+    QByteArray encode(const QString &text, qsizetype *firstUnencodable = nullptr) const;
+    /** The byte for a character, or -1 when the code page has none. */
+    int encodeChar(QChar c) const;
+    bool canEncode(const QString &text) const;
+
+    /** Built from the table of the upper half; use byName() or system() instead. */
+    CodePage(const char *name, const char16_t *upper);
+
+private:
+    QString m_name;
+    char16_t m_toUnicode[256];
+    // Characters >= 0x80 that have a byte: (character, byte), sorted by character.
+    struct Pair { char16_t ch; unsigned char byte; };
+    Pair m_fromUnicode[128];
+};

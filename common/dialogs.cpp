@@ -1,0 +1,95 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+QString titleOrAppName(const QString &title)
+{
+    return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+QString runFileDialog(QWidget *parent, const Dialogs::FileRequest &r, bool save)
+{
+    QFileDialog dialog(parent, r.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile
+                            : (r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
+    if (!r.filters.isEmpty())
+        dialog.setNameFilters(r.filters);
+    QFileDialog::Options options;
+    if (save && !r.confirmOverwrite)
+        options |= QFileDialog::DontConfirmOverwrite;
+    dialog.setOptions(options);
+    QString dir = r.startDir;
+    if (!r.startName.isEmpty()) {
+        const QFileInfo info(r.startName);
+        if (dir.isEmpty() && info.isAbsolute())
+            dir = info.absolutePath();
+    }
+    if (!dir.isEmpty())
+        dialog.setDirectory(dir);
+    if (!r.startName.isEmpty())
+        dialog.selectFile(QFileInfo(r.startName).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+} // namespace
+
+Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const QString &title,
+                                   Buttons buttons, Icon icon)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(titleOrAppName(title));
+    box.setText(text);
+    switch (icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    switch (clicked) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default:
+        // Escape or the close box: the safest answer the box offers.
+        return buttons == Buttons::YesNo ? Answer::No
+             : buttons == Buttons::Ok    ? Answer::Ok
+                                         : Answer::Cancel;
+    }
+}
+
+QString QtDialogs::openFile(QWidget *parent, const FileRequest &request)
+{
+    return runFileDialog(parent, request, false);
+}
+
+QString QtDialogs::saveFile(QWidget *parent, const FileRequest &request)
+{
+    return runFileDialog(parent, request, true);
+}
+
+Dialogs::ColorResult QtDialogs::chooseColor(QWidget *parent, const QColor &initial, bool fullOpen)
+{
+    QColorDialog dialog(initial, parent);
+    Q_UNUSED(fullOpen); // Qt's colour dialog always shows its custom-colour part.
+    ColorResult r;
+    r.accepted = dialog.exec() == QDialog::Accepted;
+    r.color = r.accepted ? dialog.selectedColor() : initial;
+    return r;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+/** The per-user store of text values addressed by application, section and key:
+ *  an INI file at $XDG_CONFIG_HOME/<application>/<application>.conf. */
+class SettingsStore
+{
+public:
+    using Row = QPair<QString, QString>;
+
+    QString ReadSetting(const QString &application, const QString &section, const QString &key,
+                        const QString &defaultValue) const;
+    void WriteSetting(const QString &application, const QString &section, const QString &key,
+                      const QString &value);
+    /** Every key of the section with its value, first row to last (numeric keys in
+     *  number order). */
+    QList<Row> ReadSection(const QString &application, const QString &section) const;
+    /** Removes the section; false when there was nothing to remove or it failed. */
+    bool DeleteSection(const QString &application, const QString &section);
+
+    /** Where an application's values live. */
+    static QString filePath(const QString &application);
+
+    /** A store file that cannot be read or parsed is renamed to "<file>.bad" before
+     *  anything is written over it; the run then starts from the defaults. Returns the
+     *  path it was moved to, or an empty string when the file was sound or absent. */
+    static QString setAsideIfBroken(const QString &application);
+};

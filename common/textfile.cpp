@@ -1,0 +1,229 @@
+#include "textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace textfile {
+
+ReadResult readBytes(const QString &path, qint64 maxSize)
+{
+    ReadResult r;
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK keeps a FIFO from blocking the open; fstat then refuses anything irregular.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        return r;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.error = QStringLiteral("Not a regular file");
+        ::close(fd);
+        return r;
+    }
+    if (st.st_size > maxSize) {
+        r.error = QStringLiteral("File too large");
+        ::close(fd);
+        return r;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    QByteArray data;
+    data.reserve(qsizetype(st.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            r.error = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return r;
+        }
+        if (n == 0)
+            break;
+        if (data.size() + n > maxSize) {
+            r.error = QStringLiteral("File too large");
+            ::close(fd);
+            return r;
+        }
+        data.append(chunk, n);
+    }
+    ::close(fd);
+    r.ok = true;
+    r.bytes = std::move(data);
+    return r;
+}
+
+TextResult readText(const QString &path, const CodePage &page)
+{
+    TextResult t;
+    ReadResult r = readBytes(path);
+    t.ok = r.ok;
+    t.error = r.error;
+    if (r.ok)
+        t.text = page.decode(r.bytes);
+    return t;
+}
+
+WriteResult writeBytes(const QString &path, const QByteArray &bytes)
+{
+    WriteResult w;
+    if (path.isEmpty()) {
+        w.error = QStringLiteral("No file name");
+        return w;
+    }
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    const bool exists = ::stat(native.constData(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        w.error = QStringLiteral("Not a regular file: %1").arg(path);
+        return w;
+    }
+    QSaveFile file(path);
+    // Keep writing into a read-only directory impossible rather than falling back to a direct write.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        w.error = file.errorString();
+        return w;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        w.error = file.errorString();
+        file.cancelWriting();
+        return w;
+    }
+    if (!file.commit()) {
+        w.error = file.errorString();
+        return w;
+    }
+    if (exists)
+        ::chmod(native.constData(), st.st_mode & 07777);
+    w.ok = true;
+    return w;
+}
+
+WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
+                      const CodePage &page)
+{
+    qsizetype bad = -1;
+    QByteArray bytes = page.encode(text, &bad);
+    if (bad >= 0) {
+        WriteResult w;
+        w.error = QStringLiteral("The character U+%1 at position %2 has no place in the %3 code page")
+                      .arg(text.at(bad).unicode(), 4, 16, QLatin1Char('0'))
+                      .arg(bad)
+                      .arg(page.name());
+        return w;
+    }
+    if (appendCrLf)
+        bytes.append("\r\n", 2);
+    return writeBytes(path, bytes);
+}
+
+LineReader::LineReader(QIODevice *device, const CodePage &page)
+    : m_device(device), m_page(page)
+{
+}
+
+bool LineReader::fill()
+{
+    if (m_eof || !m_device)
+        return false;
+    const QByteArray more = m_device->read(1 << 16);
+    if (more.isEmpty()) {
+        m_eof = true;
+        return false;
+    }
+    // Compact only once new bytes arrived, so offsets stay valid when nothing came.
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    m_buffer.append(more);
+    return true;
+}
+
+bool LineReader::atEnd()
+{
+    if (m_pos < m_buffer.size())
+        return false;
+    return !fill();
+}
+
+bool LineReader::readLineBytes(QByteArray &line)
+{
+    if (atEnd())
+        return false;
+    qsizetype scanned = 0; // bytes after m_pos already known to hold no CR
+    for (;;) {
+        const char *data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        const void *hit = std::memchr(data + m_pos + scanned, '\r', size_t(size - m_pos - scanned));
+        if (hit) {
+            const qsizetype cr = static_cast<const char *>(hit) - data;
+            // A CR as the last buffered byte may be the first half of CR LF.
+            if (cr + 1 == size) {
+                scanned = cr - m_pos;
+                if (fill())
+                    continue;
+                data = m_buffer.constData();
+            }
+            line = QByteArray(data + m_pos, cr - m_pos);
+            qsizetype next = cr + 1;
+            if (next < m_buffer.size() && m_buffer.at(next) == '\n')
+                ++next;
+            m_consumed += next - m_pos;
+            m_pos = next;
+            return true;
+        }
+        scanned = size - m_pos;
+        if (fill())
+            continue;
+        line = QByteArray(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
+        m_consumed += m_buffer.size() - m_pos;
+        m_pos = m_buffer.size();
+        return true;
+    }
+}
+
+bool LineReader::readLine(QString &line)
+{
+    QByteArray bytes;
+    if (!readLineBytes(bytes))
+        return false;
+    line = m_page.decode(bytes);
+    return true;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text.at(i) == QLatin1Char('\r')) {
+            lines << text.mid(start, i - start);
+            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+} // namespace textfile

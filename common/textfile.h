@@ -1,0 +1,76 @@
+#pragma once
+
+#include "codepage.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+/** Whole-file reads and writes in the code page; the one writer every program uses. */
+namespace textfile {
+
+/** Files larger than this are refused as unreadable rather than exhausting memory. */
+constexpr qint64 kMaxFileSize = qint64(1) << 30; // 1 GiB
+
+struct ReadResult {
+    bool ok = false;
+    QByteArray bytes;
+    QString error; // a short English reason when !ok
+};
+
+/** Reads a regular file whole. Directories, FIFOs, devices and files over kMaxFileSize
+ *  are refused without blocking. */
+ReadResult readBytes(const QString &path, qint64 maxSize = kMaxFileSize);
+
+struct TextResult {
+    bool ok = false;
+    QString text;
+    QString error;
+};
+TextResult readText(const QString &path, const CodePage &page = CodePage::system());
+
+struct WriteResult {
+    bool ok = false;
+    QString error;
+};
+
+/** Replaces the file with exactly these bytes: written beside it and renamed into place,
+ *  so a failed write leaves an existing file whole; the old file's permissions are kept.
+ *  A target that exists and is not a regular file (directory, FIFO, device) is refused. */
+WriteResult writeBytes(const QString &path, const QByteArray &bytes);
+
+/** Encodes text (plus CR LF when appendCrLf) and writes it with writeBytes. A character
+ *  the code page cannot encode fails the write and names the character in the error;
+ *  nothing is written then. */
+WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
+                      const CodePage &page = CodePage::system());
+
+/** The suite's line reader: a line ends at CR LF or at a lone CR; a lone LF stays in the
+ *  line; the break is not part of the line. A final text without a break is a last line;
+ *  a text ending in a break has no empty line after it. */
+class LineReader
+{
+public:
+    explicit LineReader(QIODevice *device, const CodePage &page = CodePage::system());
+    /** Reads the next line; false at the end. */
+    bool readLine(QString &line);
+    bool readLineBytes(QByteArray &line);
+    bool atEnd();
+    /** Bytes consumed so far (for progress). */
+    qint64 bytesRead() const { return m_consumed; }
+
+private:
+    bool fill();
+    QIODevice *m_device;
+    const CodePage &m_page;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    qint64 m_consumed = 0;
+    bool m_eof = false;
+};
+
+/** Splits a text already in memory by the same rules as LineReader. */
+QStringList splitLines(const QString &text);
+
+} // namespace textfile

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Dialogs;
+class SettingsStore;
+class frmMain;
+class frmSplashScreen;
+class UndoRedo;
+class ClipboardCommands;
+class Documents;
+class RecentFiles;
+class FileInfo;
+class Preferences;
+class SearchCommands;
+class TagCommands;
+class Builders;
+class Preview;
+class Launcher;
+
+/**
+ * The editor's composition root: owns the main window and one object per subsystem.
+ * Subsystems reach each other through it; each one wires its own menu items by
+ * objectName in its constructor, so frmMain only holds the widgets.
+ */
+class Editor : public QObject
+{
+    Q_OBJECT
+
+public:
+    /** appDir: where companions and data are looked for (the executable's folder). */
+    Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
+           QObject *parent = nullptr);
+    ~Editor() override;
+
+    Dialogs &dialogs() const { return m_dialogs; }
+    SettingsStore &settings() const { return m_settings; }
+    QString appDir() const { return m_appDir; }
+
+    frmMain *main() const { return m_main; }
+    frmSplashScreen *splash() const { return m_splash; }
+    UndoRedo *undo() const { return m_undo; }
+    ClipboardCommands *clipboard() const { return m_clipboard; }
+    Documents *documents() const { return m_documents; }
+    RecentFiles *recent() const { return m_recent; }
+    FileInfo *fileInfo() const { return m_fileInfo; }
+    Preferences *preferences() const { return m_preferences; }
+    SearchCommands *search() const { return m_search; }
+    TagCommands *tags() const { return m_tags; }
+    Builders *builders() const { return m_builders; }
+    Preview *preview() const { return m_preview; }
+    Launcher *launcher() const { return m_launcher; }
+
+    /** The start-up sequence; commandLine is the whole argument text (may be empty). */
+    void LoadApplication(const QString &commandLine);
+
+private:
+    Dialogs &m_dialogs;
+    SettingsStore &m_settings;
+    QString m_appDir;
+    frmMain *m_main = nullptr;
+    frmSplashScreen *m_splash = nullptr;
+    UndoRedo *m_undo = nullptr;
+    ClipboardCommands *m_clipboard = nullptr;
+    Documents *m_documents = nullptr;
+    RecentFiles *m_recent = nullptr;
+    FileInfo *m_fileInfo = nullptr;
+    Preferences *m_preferences = nullptr;
+    SearchCommands *m_search = nullptr;
+    TagCommands *m_tags = nullptr;
+    Builders *m_builders = nullptr;
+    Preview *m_preview = nullptr;
+    Launcher *m_launcher = nullptr;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+class Editor;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class TextField;
+
+/**
+ * The editor's main window: the text field, the two rows of tag buttons, the status and
+ * file-size lines, the menu bar and the text field's context menu. Every menu item is a
+ * QAction whose objectName is its control name (mnuFileOpen, mnuEditUndo, ...); the
+ * subsystems connect to them. The window itself handles the change of the text, the
+ * status line, Enter with a modifier, the resize rules and closing.
+ */
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(Editor &editor, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    Editor &editor() const { return m_editor; }
+
+    TextField *txtMain = nullptr;
+    QLabel *Label1 = nullptr;   // status line
+    QLabel *Label2 = nullptr;   // file-size line
+    QTimer *Timer1 = nullptr;   // clears the status line
+    QMenu *mnuPopUpTXTMAIN = nullptr;
+
+    /** True when the text changed since the document was last loaded or saved. */
+    bool text_is_changed = false;
+
+    /** A menu item by its control name, or nullptr. */
+    QAction *menuItem(const QString &name) const;
+    /** A menu of the menu bar by its control name (mnuFile, mnuEdit, ...), or nullptr. */
+    QMenu *menu(const QString &name) const;
+    /** A tag button by its control name (cmdA ... cmdUL), or nullptr. */
+    QPushButton *tagButton(const QString &name) const;
+    /** The 13 buttons of the right-hand column, cmdOL to cmdUL. */
+    QList<QPushButton *> columnButtons() const;
+
+    /** Shows a text in the status line until the timer's next tick. */
+    void ShowStatus(const QString &text);
+
+    /** The design's outer size limits, in twips. */
+    static constexpr int kMinOuterWidthTwips = 9960;
+    static constexpr int kMinOuterHeightTwips = 7710;
+
+    /** Applies the resize rules for an outer size in twips (public for tests). */
+    void layoutForOuterSize(int outerWidthTwips, int outerHeightTwips);
+
+signals:
+    /** Emitted by the change handling after text_is_changed and the size line are updated. */
+    void textChanged();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void onTextChanged();
+    void onKeyDown(int key, int mask);
+    void onMouseUp(int button, const QPoint &pos);
+    /** The close prompt and what follows it; false when the close is abandoned. */
+    bool confirmClose();
+
+    Editor &m_editor;
+    bool m_closing = false;
+};

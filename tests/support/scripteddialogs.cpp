@@ -1,0 +1,51 @@
+#include "scripteddialogs.h"
+
+Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const QString &title,
+                                         Buttons buttons, Icon icon)
+{
+    Asked a{Kind::Message, text, title, buttons, icon, {}, {}, false};
+    asked << a;
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+QString ScriptedDialogs::openFile(QWidget *, const FileRequest &request)
+{
+    Asked a{Kind::OpenFile, request.title, QString(), Buttons::Ok, Icon::None, request, {}, false};
+    asked << a;
+    return files.isEmpty() ? QString() : files.dequeue();
+}
+
+QString ScriptedDialogs::saveFile(QWidget *, const FileRequest &request)
+{
+    Asked a{Kind::SaveFile, request.title, QString(), Buttons::Ok, Icon::None, request, {}, false};
+    asked << a;
+    return files.isEmpty() ? QString() : files.dequeue();
+}
+
+Dialogs::ColorResult ScriptedDialogs::chooseColor(QWidget *, const QColor &initial, bool fullOpen)
+{
+    Asked a{Kind::Color, QString(), QString(), Buttons::Ok, Icon::None, {}, initial, fullOpen};
+    asked << a;
+    if (!colors.isEmpty())
+        return colors.dequeue();
+    return ColorResult{false, initial};
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList out;
+    for (const Asked &a : asked)
+        if (a.kind == Kind::Message)
+            out << a.text;
+    return out;
+}
+
+int ScriptedDialogs::count(Kind kind) const
+{
+    int n = 0;
+    for (const Asked &a : asked)
+        n += a.kind == kind;
+    return n;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/dialogs.h"
+
+#include <QList>
+#include <QQueue>
+
+/** Dialogs for tests: records every question and answers from queues.
+ *  An empty queue answers Cancel (or the box's only button), so a test never blocks. */
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Message, OpenFile, SaveFile, Color };
+    struct Asked {
+        Kind kind;
+        QString text;      // message text, or file dialog title
+        QString title;
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+        FileRequest file;  // for file dialogs
+        QColor initial;    // for the colour dialog
+        bool fullOpen = false;
+    };
+
+    QQueue<Answer> answers;       // for message()
+    QQueue<QString> files;        // for openFile()/saveFile(); "" is Cancel
+    QQueue<ColorResult> colors;   // for chooseColor()
+    QList<Asked> asked;
+
+    Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons,
+                   Icon icon) override;
+    QString openFile(QWidget *parent, const FileRequest &request) override;
+    QString saveFile(QWidget *parent, const FileRequest &request) override;
+    ColorResult chooseColor(QWidget *parent, const QColor &initial, bool fullOpen) override;
+
+    /** The texts of all message boxes shown so far. */
+    QStringList messages() const;
+    int count(Kind kind) const;
+    void clear() { asked.clear(); answers.clear(); files.clear(); colors.clear(); }
+};
