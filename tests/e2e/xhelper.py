@@ -1,0 +1,217 @@
+"""Real-window checks: a private Xvfb server, programs started as a user would, and
+xdotool/xclip/import to drive and read them. Each check script does:
+
+    from xhelper import Session
+    with Session() as s:
+        app = s.start("glyphbox")
+        win = s.wait_window("Glyphbox")
+        s.click_twips(win, 600, 480)
+        ...
+A check that cannot get Xvfb or xdotool exits with 77 (CTest: skipped), saying why.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+TWIPS_PER_PIXEL = 15
+
+
+def skip(why):
+    print("SKIPPED: " + why)
+    sys.exit(SKIP)
+
+
+def bin_dir():
+    d = os.environ.get("TAGLOOM_BIN_DIR")
+    if not d:
+        here = os.path.dirname(os.path.abspath(__file__))
+        d = os.path.join(here, "..", "..", "build", "bin")
+    return os.path.abspath(d)
+
+
+class Session:
+    """Owns one Xvfb server (stopped by its process id on exit) and the programs it started."""
+
+    def __init__(self, width=1280, height=1024, depth=24):
+        for tool in ("Xvfb", "xdotool", "xclip"):
+            if not shutil.which(tool):
+                skip(tool + " is not installed")
+        self.size = (width, height, depth)
+        self.xvfb = None
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="tagloom-e2e-")
+        self.env = dict(os.environ)
+
+    # -- server -----------------------------------------------------------------
+    def __enter__(self):
+        w, h, d = self.size
+        rfd, wfd = os.pipe()
+        # -displayfd lets Xvfb choose a free display and tell us which.
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "%dx%dx%d" % (w, h, d),
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(wfd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(wfd)
+        number = b""
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            chunk = os.read(rfd, 16)
+            if not chunk:
+                break
+            number += chunk
+            if number.endswith(b"\n"):
+                break
+        os.close(rfd)
+        if not number.strip():
+            self.__exit__(None, None, None)
+            skip("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
+        self.env["HOME"] = self.tmp
+        self.env.setdefault("QTWEBENGINE_DISABLE_SANDBOX", "1" if os.geteuid() == 0 else "0")
+        os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
+        return self
+
+    def __exit__(self, *exc):
+        for p in self.procs:
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        if self.xvfb and self.xvfb.poll() is None:
+            os.kill(self.xvfb.pid, signal.SIGTERM)
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    # -- programs ---------------------------------------------------------------
+    def start(self, program, *args, env=None, cwd=None):
+        path = program if os.path.isabs(program) else os.path.join(bin_dir(), program)
+        e = dict(self.env)
+        if env:
+            e.update(env)
+        p = subprocess.Popen([path] + list(args), env=e, cwd=cwd or self.tmp,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.procs.append(p)
+        return p
+
+    def run(self, *cmd, check=True, input=None):
+        r = subprocess.run(list(cmd), env=self.env, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, input=input, timeout=30)
+        if check and r.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (cmd, r.stderr.decode(errors="replace")))
+        return r.stdout.decode(errors="replace")
+
+    def wait_window(self, title, timeout=30):
+        """The id of a visible window whose name is exactly title."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^%s$" % _regex_escape(title)],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            ids = r.stdout.split()
+            if ids:
+                time.sleep(0.3)  # let it finish painting
+                return ids[-1].decode()
+            time.sleep(0.2)
+        raise AssertionError("no window titled %r within %ss" % (title, timeout))
+
+    def window_gone(self, title, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^%s$" % _regex_escape(title)],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            if not r.stdout.split():
+                return True
+            time.sleep(0.2)
+        return False
+
+    def geometry(self, win):
+        out = self.run("xdotool", "getwindowgeometry", "--shell", win)
+        vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    def activate(self, win):
+        self.run("xdotool", "windowfocus", "--sync", win, check=False)
+        time.sleep(0.1)
+
+    # -- input ------------------------------------------------------------------
+    def click_pixels(self, win, x, y, button=1):
+        self.run("xdotool", "mousemove", "--window", win, str(x), str(y))
+        time.sleep(0.05)
+        self.run("xdotool", "click", str(button))
+        time.sleep(0.2)
+
+    def click_twips(self, win, left, top, button=1, client_top_pixels=0):
+        """Clicks at a place given in twips in the window's client area. client_top_pixels
+        adds what stands above the design's client area (a menu bar, for instance)."""
+        self.click_pixels(win, left // TWIPS_PER_PIXEL, top // TWIPS_PER_PIXEL + client_top_pixels,
+                          button)
+
+    def key(self, *keys, win=None):
+        cmd = ["xdotool", "key", "--delay", "50"]
+        if win:
+            cmd += ["--window", win]
+        self.run(*(cmd + list(keys)))
+        time.sleep(0.2)
+
+    def type(self, text, win=None):
+        cmd = ["xdotool", "type", "--delay", "30"]
+        if win:
+            cmd += ["--window", win]
+        self.run(*(cmd + [text]))
+        time.sleep(0.2)
+
+    # -- reading back -----------------------------------------------------------
+    def clipboard(self, selection="clipboard", timeout=5):
+        deadline = time.time() + timeout
+        last = ""
+        while time.time() < deadline:
+            r = subprocess.run(["xclip", "-o", "-selection", selection], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=10)
+            if r.returncode == 0:
+                return r.stdout.decode("utf-8", errors="replace")
+            time.sleep(0.2)
+        return last
+
+    def set_clipboard(self, text):
+        p = subprocess.Popen(["xclip", "-i", "-selection", "clipboard"], env=self.env,
+                             stdin=subprocess.PIPE)
+        p.communicate(text.encode("utf-8"))
+
+    def screenshot(self, path, win=None):
+        if not shutil.which("import"):
+            return None
+        target = win if win else "root"
+        subprocess.run(["import", "-window", target, path], env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        return path
+
+
+def _regex_escape(text):
+    out = []
+    for ch in text:
+        if ch in ".^$*+?()[]{}|\\":
+            out.append("\\" + ch)
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def check(cond, message):
+    if not cond:
+        print("FAILED: " + message)
+        sys.exit(1)
