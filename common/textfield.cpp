@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 
 namespace {
@@ -30,7 +31,7 @@ TextField::TextField(QWidget *parent)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 0L);
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     setUtf8(true);
     setMarginWidth(0, 0);
@@ -58,9 +59,8 @@ TextField::TextField(QWidget *parent)
     SendScintilla(SCI_INDICSETUNDER, kColorIndicator, 1L);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char *, int, int, int, int, int, int, int) {
-                onModified(type);
-            });
+            [this](int position, int type, const char *text, int length, int, int, int, int, int,
+                   int) { onModified(type, position, text, length); });
 }
 
 void TextField::clearClashingKeys()
@@ -93,8 +93,25 @@ void TextField::applyBaseStyle()
     setPaper(QColor(m_backColor & 0xFF, (m_backColor >> 8) & 0xFF, (m_backColor >> 16) & 0xFF));
 }
 
-void TextField::onModified(int type)
+void TextField::connectNotify(const QMetaMethod &signal)
 {
+    if (signal == QMetaMethod::fromSignal(&TextField::modified))
+        m_reportModifications = true;
+    QsciScintilla::connectNotify(signal);
+}
+
+void TextField::onModified(int type, qsizetype position, const char *text, qsizetype length)
+{
+    if (m_reportModifications) {
+        // Removed text is read before it goes; inserted text comes with the notification.
+        if (type & SC_MOD_BEFOREDELETE) {
+            const char *ptr = reinterpret_cast<const char *>(
+                SendScintilla(SCI_GETRANGEPOINTER, long(position), long(length)));
+            emit modified(offsetFromPosition(position), QString::fromUtf8(ptr, length), QString());
+        } else if (type & SC_MOD_INSERTTEXT) {
+            emit modified(offsetFromPosition(position), QString(), QString::fromUtf8(text, length));
+        }
+    }
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     if (m_batchDepth > 0) {

@@ -58,6 +58,11 @@ public:
     quint32 colorAt(qsizetype offset) const;
 
 signals:
+    /** One modification of the text, raised before changed(): at offset, the text
+     *  `removed` was replaced by `inserted` (one of them may be empty). A change can be
+     *  made of several modifications (a keystroke over a selection: a removal, then an
+     *  insertion); applying their inverses last to first gives back the text before it. */
+    void modified(qsizetype offset, const QString &removed, const QString &inserted);
     /** The text changed, once per change. */
     void changed();
     /** A key went down; mask holds ShiftBit, CtrlBit, AltBit (0 when none is held). */
@@ -66,6 +71,7 @@ signals:
     void mouseUp(int button, const QPoint &pos);
 
 protected:
+    void connectNotify(const QMetaMethod &signal) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -83,12 +89,13 @@ private:
         TextField *m_f;
     };
 
-    void onModified(int modificationType);
+    void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     void applyBaseStyle();
     bool isAsciiOnly() const;
     void clearClashingKeys();
 
     int m_batchDepth = 0;
+    bool m_reportModifications = false; // only while someone listens to modified()
     bool m_pendingChange = false;
     quint32 m_textColor = 0x000000;
     quint32 m_backColor = 0xFFFFFF;
