@@ -1,9 +1,28 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 class Editor;
+
+/** What opening a file by path found. */
+enum class DocumentRead {
+    Ok,
+    Unreadable,   // missing, no access, a directory, FIFO, device, too large
+    NotTextFile,  // holds the end-of-text byte 26
+};
+
+/** Reads a document file whole. On Ok, *text holds it in the system code page, one
+ *  character per byte, line ends as they are. */
+DocumentRead readDocumentFile(const QString &path, QString *text);
+
+/** A file holding byte 26 (Ctrl+Z) reads short as text and so is not a text file. */
+bool isTextFileBytes(const QByteArray &bytes);
+
+/** The message for a text the code page cannot write, naming the first such character
+ *  (offset is where it stands in text). */
+QString unencodableMessage(const QString &text, qsizetype offset, const QString &codePage);
 
 /** Creates, opens and saves the one document of the editor. */
 class Documents : public QObject
@@ -18,6 +37,9 @@ public:
     void setFileName(const QString &path) { m_fileName = path; }
 
     void NewDocument();
+    /** NewDocument that tells whether it went on: false when its save prompt was
+     *  answered Cancel (the text then stays, its file name is already empty). */
+    bool NewDocumentUnlessCancelled();
     void OpenDocument();
     /** True when the text was written. */
     bool SaveDocument();
@@ -28,7 +50,20 @@ public:
     /** The command-line document: the whole argument text is one path. */
     void OpenCommandLineFile(const QString &commandLine);
 
+    /** True when the last SaveDocument/SaveDocumentAs/WriteDocument tried to write and
+     *  failed (as opposed to a save dialog left with Cancel). */
+    bool lastWriteFailed() const { return m_lastWriteFailed; }
+
+    static QString savePromptText();
+    static QString savePromptTitle();
+    static QString notTextFileMessage();
+
 private:
+    /** The save prompt; false when answered Cancel. */
+    bool askToSave();
+    QString askSaveName();
+
     Editor &m_editor;
     QString m_fileName;
+    bool m_lastWriteFailed = false;
 };

@@ -1,10 +1,109 @@
 #include "fileinfo.h"
 
+#include "documents.h"
+#include "common/dialogs.h"
+#include "common/textfield.h"
 #include "shell/editor.h"
+#include "shell/frmmain.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <sys/stat.h>
+
+namespace fileinfo {
+
+int fileAttributes(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    int bits = 0;
+    if (!(st.st_mode & S_IWUSR))
+        bits |= ReadOnly;
+    if (QFileInfo(path).fileName().startsWith(QLatin1Char('.')))
+        bits |= Hidden;
+    return bits;
+}
+
+QString FileAttributesText(int attributes)
+{
+    switch (attributes) {
+    case 0: return QStringLiteral("None");
+    case 1: return QStringLiteral("Read-only");
+    case 2: return QStringLiteral("Hidden");
+    case 3: return QStringLiteral("Read-only, Hidden");
+    case 4: return QStringLiteral("System");
+    case 5: return QStringLiteral("Read-only, System");
+    case 6: return QStringLiteral("Hidden, System");
+    case 32: return QStringLiteral("Archive");
+    case 33: return QStringLiteral("Read-only, Archive");
+    case 34: return QStringLiteral("Hidden, Archive");
+    case 36: return QStringLiteral("System, Archive");
+    default: return QString();
+    }
+}
+
+qsizetype paragraphCount(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    return text.count(QStringLiteral("\r\n")) + 1;
+}
+
+qsizetype wordCount(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    return text.count(QLatin1Char(' ')) + paragraphCount(text);
+}
+
+QString report(const QDateTime &lastChanged, qint64 size, const QString &attributes,
+               const QString &text)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("Last changed: ") + QLocale::system().toString(lastChanged, QLocale::ShortFormat)
+        + crlf + QStringLiteral("File size: ") + QString::number(size) + QStringLiteral(" byte(s).")
+        + crlf + QStringLiteral("File attributes: ") + attributes + crlf
+        + QStringLiteral("Number of paragraphs: ") + QString::number(paragraphCount(text)) + crlf
+        + QStringLiteral("Number of words (approx.): ") + QString::number(wordCount(text)) + crlf;
+}
+
+QString errorMessage()
+{
+    return QStringLiteral("An error occured. Make sure that the necessary file exists.");
+}
+
+} // namespace fileinfo
 
 FileInfo::FileInfo(Editor &editor)
     : QObject(&editor), m_editor(editor)
 {
+    connect(editor.main()->menuItem(QStringLiteral("mnuFileInfo")), &QAction::triggered, this,
+            [this] { ShowFileInfo(); });
 }
 
-void FileInfo::ShowFileInfo() {}
+void FileInfo::ShowFileInfo()
+{
+    ShowFileInfo(m_editor.documents()->fileName());
+}
+
+void FileInfo::ShowFileInfo(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    Dialogs &dialogs = m_editor.dialogs();
+    const QFileInfo info(path);
+    const int attributes = fileinfo::fileAttributes(path);
+    if (attributes < 0 || !info.exists()) {
+        dialogs.message(m_editor.main(), fileinfo::errorMessage(), QString(), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::None);
+        return;
+    }
+    const QString text = fileinfo::report(info.lastModified(), info.size(),
+                                          fileinfo::FileAttributesText(attributes),
+                                          m_editor.main()->txtMain->Text());
+    dialogs.message(m_editor.main(), text, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+}

@@ -1,14 +1,161 @@
 #include "recentfiles.h"
 
+#include "documents.h"
+#include "common/settingsstore.h"
+#include "common/textfield.h"
+#include "preview/preferences.h"
 #include "shell/editor.h"
+#include "shell/frmmain.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+const QString kApp = QStringLiteral("Tagloom");
+const QString kSection = QStringLiteral("Menu");
+} // namespace
+
+namespace recentlist {
+
+QStringList added(const QStringList &list, const QString &path)
+{
+    if (list.contains(path, Qt::CaseSensitive))
+        return list;
+    QStringList out = list;
+    out.prepend(path);
+    while (out.size() > kLimit)
+        out.removeLast();
+    return out;
+}
+
+QStringList fromRows(const QList<QPair<QString, QString>> &rows)
+{
+    // A hand-edited section may hold other keys, gaps or repeats.
+    QString byIndex[kLimit];
+    for (const auto &row : rows) {
+        const QString &key = row.first;
+        if (key.size() != 1 || key.at(0) < QLatin1Char('0')
+            || key.at(0).unicode() >= u'0' + kLimit)
+            continue;
+        byIndex[key.at(0).unicode() - u'0'] = row.second;
+    }
+    QStringList out;
+    for (const QString &path : byIndex)
+        if (!path.isEmpty() && !out.contains(path, Qt::CaseSensitive))
+            out << path;
+    return out;
+}
+
+} // namespace recentlist
 
 RecentFiles::RecentFiles(Editor &editor)
     : QObject(&editor), m_editor(editor)
 {
+    // Item 0 exists from the start, hidden while the list is empty.
+    item(0);
+    if (QMenu *file = editor.main()->menu(QStringLiteral("mnuFile"))) {
+        // Two separators side by side mark an empty list, as the menu was designed.
+        file->setSeparatorsCollapsible(false);
+    }
+    showEntries();
 }
 
-void RecentFiles::LoadList() {}
-void RecentFiles::AddRecentFile(const QString &) {}
-void RecentFiles::StoreList() {}
-void RecentFiles::ClearStored() {}
-QStringList RecentFiles::entries() const { return {}; }
+QAction *RecentFiles::item(int index) const
+{
+    if (index < 0 || index >= recentlist::kLimit)
+        return nullptr;
+    auto *self = const_cast<RecentFiles *>(this);
+    while (self->m_items.size() <= index) {
+        const int i = int(m_items.size());
+        frmMain *w = m_editor.main();
+        QMenu *file = w->menu(QStringLiteral("mnuFile"));
+        QAction *sep6 = w->menuItem(QStringLiteral("sep6"));
+        auto *a = new QAction(file);
+        a->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i));
+        a->setVisible(false);
+        file->insertAction(sep6, a);
+        connect(a, &QAction::triggered, self, [self, i] { self->OpenRecentFile(i); });
+        self->m_items << a;
+    }
+    return m_items.at(index);
+}
+
+void RecentFiles::showEntries()
+{
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        QAction *a = item(i);
+        QString caption = m_entries.at(i);
+        a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setData(m_entries.at(i));
+        a->setVisible(true);
+    }
+    if (m_entries.isEmpty()) {
+        item(0)->setText(QString());
+        item(0)->setData(QString());
+        item(0)->setVisible(false);
+    }
+    if (QAction *sep6 = m_editor.main()->menuItem(QStringLiteral("sep6")))
+        sep6->setVisible(true);
+}
+
+void RecentFiles::LoadList()
+{
+    SettingsStore &store = m_editor.settings();
+    if (store.ReadSetting(kApp, kSection, QStringLiteral("0"), QStringLiteral("*"))
+        == QLatin1String("*"))
+        return;
+    m_entries = recentlist::fromRows(store.ReadSection(kApp, kSection));
+    showEntries();
+}
+
+void RecentFiles::AddRecentFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    m_entries = recentlist::added(m_entries, path);
+    showEntries();
+}
+
+void RecentFiles::StoreList()
+{
+    if (m_entries.isEmpty())
+        return;
+    SettingsStore &store = m_editor.settings();
+    // The keys present are the list: keys left from a longer hand-edited list go first.
+    store.DeleteSection(kApp, kSection);
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        store.WriteSetting(kApp, kSection, QString::number(i), m_entries.at(i));
+}
+
+void RecentFiles::ClearStored()
+{
+    m_editor.settings().DeleteSection(kApp, kSection);
+}
+
+QStringList RecentFiles::entries() const
+{
+    return m_entries;
+}
+
+void RecentFiles::OpenRecentFile(int index)
+{
+    if (index < 0 || index >= int(m_entries.size()))
+        return;
+    const QString path = m_entries.at(index);
+    // The file is read before anything else: one that is gone or cannot be read leaves
+    // the document as it was, without a message.
+    QString text;
+    const DocumentRead r = readDocumentFile(path, &text);
+    if (r == DocumentRead::Unreadable)
+        return;
+    Documents *docs = m_editor.documents();
+    if (!docs->NewDocumentUnlessCancelled())
+        return;
+    if (r != DocumentRead::Ok)
+        return; // not a text file: the document stays empty and unnamed, as New left it
+    frmMain *w = m_editor.main();
+    w->txtMain->SetText(text);
+    w->text_is_changed = false;
+    m_editor.preferences()->ApplyColors();
+    docs->setFileName(path);
+}

@@ -1,12 +1,36 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 class Editor;
+class QAction;
 
-/** The six recent files of the File menu. */
+/** The recent-files rules over a plain list of paths, newest first. */
+namespace recentlist {
+
+constexpr int kLimit = 6;
+
+/** The list after opening path: new paths go on top and push the oldest of six out; a
+ *  path already listed (compared exactly, case included) leaves the list as it was. */
+QStringList added(const QStringList &list, const QString &path);
+
+/** The list held by the stored rows (key, path) of section "Menu". Keys other than the
+ *  indices "0" to "5", empty paths and repeated paths are skipped; the rest keep their
+ *  key order and close up. */
+QStringList fromRows(const QList<QPair<QString, QString>> &rows);
+
+} // namespace recentlist
+
+/**
+ * The six recent files of the File menu: items mnuFileRecent0 .. mnuFileRecent5 between
+ * the separators mnuFileRecentSeparator and sep6. Item 0 always exists and is hidden while
+ * the list is empty; the others are made when needed. Each item's data is its path (its
+ * text shows the same path with "&" doubled, so it is not taken for an access key).
+ */
 class RecentFiles : public QObject
 {
     Q_OBJECT
@@ -19,10 +43,20 @@ public:
     void AddRecentFile(const QString &path);
     /** Writes the list to section "Menu" when it has entries (main window close). */
     void StoreList();
-    /** Removes the stored section (the preferences' clear button). */
+    /** Removes the stored section (the preferences' clear button); the menu keeps its items. */
     void ClearStored();
     QStringList entries() const;
 
+    /** Opens recent item i (its click handler). */
+    void OpenRecentFile(int index);
+
+    /** The menu item of index i, or nullptr. */
+    QAction *item(int index) const;
+
 private:
+    void showEntries();
+
     Editor &m_editor;
+    QStringList m_entries;
+    QList<QAction *> m_items;
 };

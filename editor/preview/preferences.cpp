@@ -1,16 +1,199 @@
 #include "preferences.h"
 
+#include "frmpreferences.h"
+#include "common/dialogs.h"
+#include "common/settingsstore.h"
+#include "common/textfield.h"
+#include "documents/recentfiles.h"
 #include "shell/editor.h"
+#include "shell/frmmain.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kApp = QStringLiteral("Tagloom");
+const QString kSection = QStringLiteral("Settings");
+} // namespace
+
+namespace prefs {
+
+quint32 colorFromSetting(const QString &value, quint32 fallback)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty() || v.size() > 8)
+        return fallback;
+    for (QChar c : v)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return fallback;
+    const qulonglong n = v.toULongLong();
+    return n <= 0xFFFFFF ? quint32(n) : fallback;
+}
+
+} // namespace prefs
 
 Preferences::Preferences(Editor &editor)
     : QObject(&editor), m_editor(editor)
 {
+    connect(editor.main()->menuItem(QStringLiteral("mnuEditPreferences")), &QAction::triggered,
+            this, [this] { showWindow(); });
 }
 
-void Preferences::LoadSettings() {}
-void Preferences::SaveSettings() {}
-void Preferences::ApplyColors() {}
-void Preferences::showWindow() {}
-QString Preferences::IEPath() const { return QString(); }
-QString Preferences::OperaPath() const { return QString(); }
-QString Preferences::MurzillaPath() const { return QString(); }
+QString Preferences::stored(const prefs::Setting &setting) const
+{
+    return m_editor.settings().ReadSetting(kApp, kSection, QString::fromLatin1(setting.key),
+                                           QString::fromLatin1(setting.defaultValue));
+}
+
+frmPreferences *Preferences::window()
+{
+    if (m_window)
+        return m_window;
+    frmMain *main = m_editor.main();
+    auto *w = new frmPreferences(main);
+    m_window = w;
+    w->setTextColor(main->txtMain->SelColor());
+    w->setBackColor(main->txtMain->BackColor());
+    // A window made again after Cancel shows the settings in force, i.e. the stored ones.
+    w->Text1->setText(stored(prefs::kIEPath));
+    w->Text2->setText(stored(prefs::kOperaPath));
+    w->Text3->setText(stored(prefs::kMurzillaPath));
+
+    connect(w->Command3, &QPushButton::clicked, this, [this] { choosePath(1); });
+    connect(w->Command4, &QPushButton::clicked, this, [this] { choosePath(2); });
+    connect(w->Command5, &QPushButton::clicked, this, [this] { choosePath(3); });
+    connect(w->cmdTextColor, &QPushButton::clicked, this, [this] { chooseColor(true); });
+    connect(w->Command6, &QPushButton::clicked, this, [this] { chooseColor(false); });
+    connect(w->Command7, &QPushButton::clicked, this, [this] {
+        m_editor.dialogs().message(m_window, preferencesString(103), QString(),
+                                   Dialogs::Buttons::Ok, Dialogs::Icon::None);
+    });
+    connect(w->Command1, &QPushButton::clicked, this, [this] { ok(); });
+    connect(w, &frmPreferences::cancelled, this, [this] { cancel(); });
+    connect(w->cmdClearRecentItems, &QPushButton::clicked, this,
+            [this] { m_editor.recent()->ClearStored(); });
+    return w;
+}
+
+frmPreferences *Preferences::loadedWindow() const
+{
+    return m_window;
+}
+
+void Preferences::LoadSettings()
+{
+    frmPreferences *w = window();
+    w->Text1->setText(stored(prefs::kIEPath));
+    w->Text2->setText(stored(prefs::kOperaPath));
+    w->Text3->setText(stored(prefs::kMurzillaPath));
+    w->setTextColor(prefs::colorFromSetting(stored(prefs::kTextColor), 0x000000));
+    w->setBackColor(prefs::colorFromSetting(stored(prefs::kBGColor), 0xFFFFFF));
+    ApplyColors();
+}
+
+void Preferences::SaveSettings()
+{
+    frmPreferences *w = window();
+    SettingsStore &store = m_editor.settings();
+    auto write = [&](const prefs::Setting &s, const QString &value) {
+        store.WriteSetting(kApp, kSection, QString::fromLatin1(s.key), value);
+    };
+    write(prefs::kIEPath, w->Text1->text());
+    write(prefs::kOperaPath, w->Text2->text());
+    write(prefs::kMurzillaPath, w->Text3->text());
+    write(prefs::kTextColor, QString::number(w->textColor()));
+    write(prefs::kBGColor, QString::number(w->backColor()));
+}
+
+void Preferences::ApplyColors()
+{
+    frmPreferences *w = window();
+    TextField *field = m_editor.main()->txtMain;
+    // Colouring is no change of the text: the field raises no change for it.
+    const qsizetype caret = field->SelStart();
+    field->SetSelStart(0);
+    field->SetSelLength(field->length());
+    field->SetSelColor(w->textColor());
+    field->SetSelStart(caret);
+    field->SetBackColor(w->backColor());
+    SaveSettings();
+}
+
+void Preferences::showWindow()
+{
+    frmPreferences *w = window();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+QString Preferences::field(int index) const
+{
+    if (m_window) {
+        switch (index) {
+        case 1: return m_window->Text1->text();
+        case 2: return m_window->Text2->text();
+        default: return m_window->Text3->text();
+        }
+    }
+    switch (index) {
+    case 1: return stored(prefs::kIEPath);
+    case 2: return stored(prefs::kOperaPath);
+    default: return stored(prefs::kMurzillaPath);
+    }
+}
+
+QString Preferences::IEPath() const { return field(1); }
+QString Preferences::OperaPath() const { return field(2); }
+QString Preferences::MurzillaPath() const { return field(3); }
+
+void Preferences::choosePath(int index)
+{
+    frmPreferences *w = window();
+    QLineEdit *edit = index == 1 ? w->Text1 : index == 2 ? w->Text2 : w->Text3;
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Browse");
+    // Linux programs carry no extension, so the first choice lists every file a program
+    // may be; the second is everything.
+    request.filters = {QStringLiteral("Programs (*)"), QStringLiteral("All files (*)")};
+    request.startName = edit->text();
+    if (!QFileInfo(edit->text()).isAbsolute())
+        request.startDir = QStringLiteral("/usr/bin");
+    const QString path = m_editor.dialogs().openFile(w, request);
+    if (!path.isEmpty())
+        edit->setText(path);
+}
+
+void Preferences::chooseColor(bool text)
+{
+    frmPreferences *w = window();
+    // The dialog is not given the swatch's colour; it starts from black.
+    const Dialogs::ColorResult r = m_editor.dialogs().chooseColor(w, QColor(Qt::black), false);
+    if (!r.accepted || !r.color.isValid())
+        return;
+    const quint32 bgr = frmPreferences::fromQColor(r.color);
+    if (text)
+        w->setTextColor(bgr);
+    else
+        w->setBackColor(bgr);
+}
+
+void Preferences::ok()
+{
+    ApplyColors();
+    if (m_window)
+        m_window->hide();
+}
+
+void Preferences::cancel()
+{
+    // Closing drops the edits: the next use makes the window again from the store.
+    frmPreferences *w = m_window;
+    m_window = nullptr;
+    if (w) {
+        w->hide();
+        w->deleteLater();
+    }
+}

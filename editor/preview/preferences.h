@@ -1,9 +1,32 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Editor;
+class frmPreferences;
+
+/** The five keys of section "Settings", with their defaults, in one place. */
+namespace prefs {
+
+struct Setting {
+    const char *key;
+    const char *defaultValue;
+};
+
+// The first slot opens the page with the desktop's default program.
+constexpr Setting kIEPath{"IEPath", "/usr/bin/xdg-open"};
+constexpr Setting kOperaPath{"OperaPath", "/usr/bin/opera"};
+constexpr Setting kMurzillaPath{"MurzillaPath", "/usr/bin/firefox"};
+constexpr Setting kTextColor{"TextColor", "0"};
+constexpr Setting kBGColor{"BGColor", "16777215"};
+
+/** A stored colour: the decimal text of 0x00BBGGRR. Anything else (not a decimal number,
+ *  negative, above 0xFFFFFF) gives the fallback. */
+quint32 colorFromSetting(const QString &value, quint32 fallback);
+
+} // namespace prefs
 
 /** The preferences window and the settings in force (its fields). */
 class Preferences : public QObject
@@ -25,6 +48,19 @@ public:
     QString OperaPath() const;
     QString MurzillaPath() const;
 
+    /** The window, created hidden on first use (its load handling). */
+    frmPreferences *window();
+    /** The window if it is loaded now, else nullptr. */
+    frmPreferences *loadedWindow() const;
+
 private:
+    QString stored(const prefs::Setting &setting) const;
+    QString field(int index) const;
+    void choosePath(int index);
+    void chooseColor(bool text);
+    void ok();
+    void cancel();
+
     Editor &m_editor;
+    QPointer<frmPreferences> m_window;
 };
