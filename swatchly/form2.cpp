@@ -1,0 +1,190 @@
+#include "form2.h"
+
+#include "fonts.h"
+#include "module1.h"
+
+#include "common/dialogs.h"
+#include "common/twips.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+
+namespace {
+constexpr Qt::WindowFlags kFixedWindow = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                       | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                       | Qt::MSWindowsFixedSizeDialogHint;
+
+QLabel *sampleLabel(QWidget *parent, const char *name, const QString &caption, QRect place,
+                    const QFont &font, const QColor &color)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setGeometry(place);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+    return label;
+}
+
+void setRole(QLabel *label, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette p = label->palette();
+    p.setColor(role, color);
+    label->setPalette(p);
+}
+} // namespace
+
+Form2::Form2(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent, kFixedWindow), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Color Wizard"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildMenus();
+    buildControls();
+    // Fixed size: the client area of the layout plus the menu bar above it.
+    setFixedSize(centralWidget()->width(),
+                 centralWidget()->height() + menuBar()->sizeHint().height());
+}
+
+void Form2::buildControls()
+{
+    const wizardpage::PageColors start;
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twips::toPixels(3615), twips::toPixels(2970));
+    setCentralWidget(client);
+
+    // The page area lies under the three sample labels, which are transparent.
+    Label1 = new QLabel(client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label1->setLineWidth(1);
+    Label1->setAutoFillBackground(true);
+    Label1->setGeometry(twips::rect(120, 120, 3375, 2415));
+    setRole(Label1, QPalette::Window, Module1::colorFromValue(start.background));
+
+    Label2 = sampleLabel(client, "Label2", QStringLiteral("Simple Text"),
+                         twips::rect(360, 360, 2895, 495), swatchlyfonts::tahoma(15.75),
+                         Module1::colorFromValue(start.text));
+    Label3 = sampleLabel(client, "Label3", QStringLiteral("Link"), twips::rect(1200, 1080, 1335, 375),
+                         swatchlyfonts::tahoma(12, true), Module1::colorFromValue(start.link));
+    Label4 = sampleLabel(client, "Label4", QStringLiteral("Visited link"),
+                         twips::rect(600, 1800, 2415, 615), swatchlyfonts::tahoma(12),
+                         Module1::colorFromValue(start.vlink));
+
+    auto *Label5 = new QLabel(QStringLiteral("Page title:"), client);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label5->setGeometry(twips::rect(120, 2640, 975, 255));
+
+    Text1 = new QLineEdit(client);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(swatchlyfonts::tahoma(8.25));
+    Text1->setGeometry(twips::rect(1080, 2640, 2415, 285));
+}
+
+void Form2::buildMenus()
+{
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        return a;
+    };
+    QMenu *mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    connect(item(mnuFile, "mnuSave", QStringLiteral("Save...")), &QAction::triggered, this,
+            &Form2::mnuSave_Click);
+    connect(item(mnuFile, "mnuBuffer", QStringLiteral("Copy to clipboard")), &QAction::triggered,
+            this, &Form2::mnuBuffer_Click);
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("Sep"));
+    connect(item(mnuFile, "mnuExit", QStringLiteral("Exit")), &QAction::triggered, this,
+            &QWidget::close);
+
+    QMenu *mnuColor = menuBar()->addMenu(QStringLiteral("Color"));
+    mnuColor->setObjectName(QStringLiteral("mnuColor"));
+    connect(item(mnuColor, "mnuFon", QStringLiteral("Background")), &QAction::triggered, this,
+            [this] { chooseColor(Target::Background); });
+    connect(item(mnuColor, "mnuText", QStringLiteral("Text")), &QAction::triggered, this,
+            [this] { chooseColor(Target::Text); });
+    connect(item(mnuColor, "mnuLink", QStringLiteral("Link")), &QAction::triggered, this,
+            [this] { chooseColor(Target::Link); });
+    connect(item(mnuColor, "mnuVlink", QStringLiteral("Visited link")), &QAction::triggered, this,
+            [this] { chooseColor(Target::Vlink); });
+}
+
+wizardpage::PageColors Form2::colors() const
+{
+    wizardpage::PageColors c;
+    c.background = Module1::colorValue(Label1->palette().color(QPalette::Window));
+    c.text = Module1::colorValue(Label2->palette().color(QPalette::WindowText));
+    c.link = Module1::colorValue(Label3->palette().color(QPalette::WindowText));
+    c.vlink = Module1::colorValue(Label4->palette().color(QPalette::WindowText));
+    return c;
+}
+
+QString Form2::pageText() const
+{
+    return wizardpage::buildPageText(colors(), Text1->text());
+}
+
+void Form2::chooseColor(Target target)
+{
+    // Cancel leaves the dialog's previous value, and that value is applied just the same.
+    const Dialogs::ColorResult r = m_dialogs.chooseColor(this, m_dialogColor, true);
+    if (r.color.isValid())
+        m_dialogColor = r.color.toRgb();
+    const QColor color = Module1::colorFromValue(Module1::colorValue(m_dialogColor));
+    switch (target) {
+    case Target::Background: setRole(Label1, QPalette::Window, color); break;
+    case Target::Text: setRole(Label2, QPalette::WindowText, color); break;
+    case Target::Link: setRole(Label3, QPalette::WindowText, color); break;
+    case Target::Vlink: setRole(Label4, QPalette::WindowText, color); break;
+    }
+}
+
+void Form2::mnuBuffer_Click()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(pageText());
+}
+
+void Form2::mnuSave_Click()
+{
+    const QString page = pageText();
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Save As");
+    request.startName = m_lastSaveName;
+    // The replace question is asked below, through Dialogs, so it is asked once.
+    request.confirmOverwrite = false;
+    const QString path = m_dialogs.saveFile(this, request);
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QDir::toNativeSeparators(path));
+        if (m_dialogs.message(this, question, QStringLiteral("Save As"), Dialogs::Buttons::YesNo,
+                              Dialogs::Icon::Warning)
+            != Dialogs::Answer::Yes)
+            return;
+    }
+    m_lastSaveName = path;
+    // Failures are not reported; the write replaces the file only when it fully succeeds.
+    wizardpage::savePage(path, page);
+}
+
+void Form2::closeEvent(QCloseEvent *event)
+{
+    emit unloaded();
+    event->accept();
+}
