@@ -1,11 +1,96 @@
 #include "launcher.h"
 
 #include "shell/editor.h"
+#include "shell/frmmain.h"
+#include "common/dialogs.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 Launcher::Launcher(Editor &editor)
     : QObject(&editor), m_editor(editor)
 {
+    const struct {
+        const char *item;
+        const char *program;
+    } items[] = {{"mnuToolsSwatchly", "swatchly"},
+                 {"mnuToolsStylewright", "stylewright"},
+                 {"mnuToolsLeanpage", "leanpage"},
+                 {"mnuToolsGlyphbox", "glyphbox"},
+                 {"mnuToolsSnipforge", "snipforge"}};
+    for (const auto &it : items) {
+        QAction *action = m_editor.main()->menuItem(QString::fromLatin1(it.item));
+        if (!action)
+            continue;
+        const QString program = QString::fromLatin1(it.program);
+        connect(action, &QAction::triggered, this, [this, program] { StartCompanion(program); });
+    }
 }
 
-bool Launcher::StartCompanion(const QString &, QString *) { return false; }
-bool Launcher::StartCompanionOrReport(const QString &) { return false; }
+bool Launcher::startDetached(const QString &program, const QStringList &arguments,
+                             const QStringList &extraEnvironment, QString *error)
+{
+    // Say why before trying: QProcess's own words for a failed start are vague.
+    const QByteArray native = QFile::encodeName(program);
+    const QFileInfo info(program);
+    if (!info.exists()) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return false;
+    }
+    if (info.isDir() || ::access(native.constData(), X_OK) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(info.isDir() ? EISDIR : EACCES));
+        return false;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!extraEnvironment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &entry : extraEnvironment) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                env.insert(entry.left(eq), entry.mid(eq + 1));
+        }
+        process.setProcessEnvironment(env);
+    }
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!process.startDetached()) {
+        if (error) {
+            *error = process.errorString();
+            if (error->isEmpty())
+                *error = QStringLiteral("The program could not be started");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Launcher::StartCompanion(const QString &name, QString *error)
+{
+    const QString program = m_editor.appDir() + QLatin1Char('/') + name;
+    return startDetached(program, {}, {QStringLiteral("TAGLOOM_WINDOW_STATE=minimized")}, error);
+}
+
+QString Launcher::failureMessage(const QString &description)
+{
+    return QStringLiteral("Error: ") + description + QStringLiteral("\r\n")
+        + QStringLiteral("The required program must be in the same directory as Tagloom");
+}
+
+bool Launcher::StartCompanionOrReport(const QString &name)
+{
+    QString error;
+    if (StartCompanion(name, &error))
+        return true;
+    m_editor.dialogs().message(m_editor.main(), failureMessage(error), QString(),
+                               Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    return false;
+}
