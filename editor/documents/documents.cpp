@@ -115,6 +115,9 @@ bool Documents::NewDocumentUnlessCancelled()
     m_fileName.clear();
     if (m_editor.main()->text_is_changed && !askToSave())
         return false;
+    // A save in the prompt named the old text; the new, empty document has no name, so
+    // its next Save cannot overwrite the file just written without asking.
+    m_fileName.clear();
     m_editor.main()->txtMain->SetText(QString());
     return true;
 }
