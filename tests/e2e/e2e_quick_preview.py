@@ -1,0 +1,62 @@
+"""Quick Preview of a page with a red heading shows the rendered page, and F12 after an
+edit shows the edit."""
+import os
+import shutil
+import subprocess
+import time
+
+from xhelper import Session, check, skip
+
+
+def red_pixels(s, path, win):
+    s.screenshot(path, win)
+    if not os.path.exists(path):
+        return -1
+    # Pure red pixels of the rendered heading.
+    out = subprocess.run(["convert", path, "-fuzz", "12%", "-fill", "black", "+opaque", "red",
+                          "-fill", "white", "-opaque", "red", "-colorspace", "gray",
+                          "-format", "%[fx:mean*w*h]", "info:"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    try:
+        return int(float(out.decode().strip() or "0"))
+    except ValueError:
+        return -1
+
+
+if not shutil.which("convert"):
+    skip("ImageMagick is not installed")
+
+with Session() as s:
+    page = os.path.join(s.tmp, "page.html")
+    with open(page, "wb") as f:
+        f.write(b'<html><body><h1 style="color:#FF0000;font-size:40px">Red heading</h1>'
+                b'</body></html>')
+    s.start("tagloom", page)
+    main = s.wait_window("Tagloom")
+    s.activate(main)
+    s.key("F12", win=None)
+    preview = s.wait_window("Quick Preview", timeout=60)
+    shots = os.environ.get("TAGLOOM_SHOT_DIR", s.tmp)
+    first = 0
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        first = red_pixels(s, os.path.join(shots, "quick-preview-1.png"), preview)
+        if first > 200:
+            break
+        time.sleep(0.5)
+    check(first > 200, "the red heading is not shown (red pixels: %d)" % first)
+
+    # Add a second red heading at the end of the text, then F12 again.
+    s.activate(main)
+    s.key("ctrl+End")
+    s.type('<h1 style="color:#FF0000;font-size:40px">Second red heading, much longer</h1>')
+    s.key("F12")
+    second = 0
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        second = red_pixels(s, os.path.join(shots, "quick-preview-2.png"), preview)
+        if second > first * 1.5:
+            break
+        time.sleep(0.5)
+    check(second > first * 1.5, "the edit is not shown after F12 (%d then %d)" % (first, second))
+print("1 passed, 0 failed")
