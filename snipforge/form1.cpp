@@ -1,0 +1,144 @@
+#include "form1.h"
+
+#include "snippetpicture.h"
+
+#include "common/twips.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace snipforge {
+
+namespace {
+QPlainTextEdit *textBox(QWidget *parent, const char *name, bool verticalScrollBar)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(verticalScrollBar ? Qt::ScrollBarAlwaysOn
+                                                      : Qt::ScrollBarAlwaysOff);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+} // namespace
+
+Form1::Form1(const QString &codesDir, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Snipforge"));
+    setWindowIcon(snippets::windowIcon());
+    resize(twips::toPixels(6330), twips::toPixels(4725));
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setSortingEnabled(false);
+    List1->setGeometry(twips::rect(120, 120, 3255, 3960));
+
+    Label1 = label(this, "Label1", QStringLiteral("Must be inside tag:"));
+    Label1->setGeometry(twips::rect(3600, 120, 1215, 495));
+    Text1 = textBox(this, "Text1", false);
+    Text1->setGeometry(twips::rect(4800, 120, 1455, 495));
+
+    Label2 = label(this, "Label2", QStringLiteral("Code:"));
+    Label2->setGeometry(twips::rect(3600, 960, 975, 375));
+    Command1 = new QPushButton(QStringLiteral("Copy to clipboard"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twips::rect(4680, 960, 1575, 375));
+
+    Text2 = textBox(this, "Text2", true);
+    Text2->setGeometry(twips::rect(3600, 1440, 2655, 2655));
+
+    // Lies over the upper left part of the code box; hidden until ":::" is double-clicked.
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(snippets::cardPicture());
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Picture1->setGeometry(twips::rect(3600, 1440, 1815, 2295));
+    Picture1->hide();
+
+    Label4 = label(this, "Label4", QStringLiteral("Comments:"));
+    Label4->setGeometry(twips::rect(120, 4200, 1455, 495));
+    Text3 = textBox(this, "Text3", true);
+    Text3->setGeometry(twips::rect(1560, 4200, 4695, 495));
+
+    Label3 = new QLabel(QStringLiteral(":::"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    QFont small = Label3->font();
+    small.setPixelSize(9);
+    Label3->setFont(small);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3->setGeometry(twips::rect(6120, 4080, 255, 135));
+    Label3->installEventFilter(this);
+
+    // The list's selection may change by mouse or by keys; both show the entry. A click on
+    // the entry already selected shows it again, dropping edits made in the boxes.
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int) { List1_Click(); });
+    connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem *) { List1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    Form_Load(codesDir);
+}
+
+void Form1::Form_Load(const QString &codesDir)
+{
+    m_library = snippets::loadLibrary(codesDir);
+    for (const snippets::Entry &e : std::as_const(m_library.entries))
+        List1->addItem(e.title);
+    if (m_library.selectFirst)
+        List1->setCurrentRow(0);
+}
+
+void Form1::List1_Click()
+{
+    const int i = List1->currentRow();
+    if (i < 0 || i >= m_library.entries.size())
+        return;
+    const snippets::Entry &e = m_library.entries.at(i);
+    Text1->setPlainText(e.insideTag);
+    Text2->setPlainText(e.code);
+    Text3->setPlainText(e.comment);
+}
+
+void Form1::Command1_Click()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // The raw text keeps no-break spaces, which plain text would turn into blanks.
+    clipboard->setText(snippets::clipboardText(Text2->document()->toRawText()));
+}
+
+void Form1::Label3_DblClick()
+{
+    Picture1->setVisible(Picture1->isHidden());
+    if (Picture1->isVisible())
+        Picture1->raise();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label3 && event->type() == QEvent::MouseButtonDblClick) {
+        Label3_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace snipforge
