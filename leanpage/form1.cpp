@@ -1,0 +1,225 @@
+#include "form1.h"
+
+#include "linejoiner.h"
+#include "wrapcheckbox.h"
+
+#include "common/codepage.h"
+#include "common/textfield.h"
+#include "common/textfile.h"
+#include "common/twips.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace leanpage {
+
+namespace {
+/** Opens a regular file for reading without blocking on a FIFO or device; its size
+ *  goes to *size. */
+bool openRegularFile(QFile &file, const QString &path, qint64 *size)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > textfile::kMaxFileSize) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    *size = st.st_size;
+    return true;
+}
+
+/** Empties the work area however a run ends, and marks the run over. */
+class RunScope
+{
+public:
+    RunScope(bool &running, TextField *area) : m_running(running), m_area(area)
+    {
+        m_running = true;
+    }
+    ~RunScope()
+    {
+        m_area->SetText(QString());
+        m_running = false;
+    }
+
+private:
+    bool &m_running;
+    TextField *m_area;
+};
+} // namespace
+
+Form1::Form1(Dialogs &dialogs, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Leanpage"));
+    resize(twips::toPixels(2475), twips::toPixels(1830));
+
+    Command1 = new QPushButton(QStringLiteral("Optimize"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twips::rect(360, 120, 1695, 375));
+
+    Check1 = new QCheckBox(QStringLiteral("Replace source file"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(twips::rect(120, 600, 2775, 255));
+
+    Check2 = new WrapCheckBox(QStringLiteral("Insert space instead of line wrap"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setGeometry(twips::rect(120, 960, 2295, 495));
+
+    Label1 = new QLabel(QStringLiteral("Changes made:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips::rect(120, 1560, 3495, 255));
+
+    // The work area lies beyond the right edge; kept hidden so that a wider window never
+    // shows it.
+    t = new TextField(this);
+    t->setObjectName(QStringLiteral("t"));
+    t->setGeometry(twips::rect(2880, 600, 1815, 375));
+    t->hide();
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    Form_Load();
+}
+
+void Form1::Form_Load()
+{
+    CommonDialog1.filters = fileFilters();
+    // The chosen file must exist; no read-only check box. The save dialog uses the same.
+    CommonDialog1.fileMustExist = true;
+    CommonDialog1.hideReadOnly = true;
+    CommonDialog1.confirmOverwrite = false;
+}
+
+void Form1::setCounter(qint64 lines)
+{
+    Label1->setText(counterCaption(lines));
+}
+
+void Form1::Command1_Click()
+{
+    // 1. The open dialog.
+    Dialogs::FileRequest open = CommonDialog1;
+    open.title = QStringLiteral("Open");
+    const QString source = m_dialogs.openFile(this, open);
+    if (m_running || m_closing) {
+        // Clicked while a run reads its file: the dialog was shown, nothing else happens.
+        return;
+    }
+    if (source.isEmpty())
+        return;
+    CommonDialog1.startName = source;
+
+    // 2. The source, read as bytes in the code page.
+    QFile file;
+    qint64 size = 0;
+    if (!openRegularFile(file, source, &size))
+        return;
+    RunScope scope(m_running, t);
+
+    // 3. The reading loop. The event loop gets a turn on a time slice, not after every
+    // line, and the counter is repainted then; it ends on the count of lines read.
+    LineJoiner joiner;
+    joiner.reserve(size);
+    textfile::LineReader reader(&file, CodePage::system());
+    QByteArray line;
+    qint64 n = 0;
+    QElapsedTimer slice;
+    slice.start();
+    while (!reader.atEnd()) {
+        if (slice.elapsed() >= m_yieldMs) {
+            if (n > 0)
+                setCounter(n);
+            QCoreApplication::processEvents();
+            slice.restart();
+            if (m_closing)
+                return;
+        }
+        if (!reader.readLineBytes(line))
+            break;
+        joiner.addLine(line, Check2->isChecked());
+        ++n;
+    }
+    if (n > 0)
+        setCounter(n);
+    // A read error looks like the end of the file to the reader: never write a part.
+    if (file.error() != QFileDevice::NoError)
+        return;
+    // 4.
+    file.close();
+
+    // 5. The joined text goes into the work area.
+    const CodePage &page = CodePage::system();
+    t->SetText(page.decode(joiner.joined()));
+
+    // 6. The first "<pre>" in any letter case becomes the work area's selection. The search
+    // runs over the bytes already held: in a single-byte code page their offsets are the
+    // text's, and letter case folds the same way.
+    const qsizetype pre = findPre(joiner.joined());
+    if (pre >= 0) {
+        t->SetSelStart(pre);
+        t->SetSelLength(5);
+    }
+
+    // 7. Only a first match written "<pre>" warns.
+    if (needsPreWarning(t->SelText())) {
+        const Dialogs::Answer a = m_dialogs.message(this, kPreWarning, kPreWarningTitle,
+                                                    Dialogs::Buttons::YesNo, Dialogs::Icon::None);
+        if (a != Dialogs::Answer::Yes)
+            return;
+    }
+
+    // 8. The target.
+    QString target;
+    if (Check1->isChecked()) {
+        target = source;
+    } else {
+        Dialogs::FileRequest save = CommonDialog1;
+        save.title = QStringLiteral("Save As");
+        target = m_dialogs.saveFile(this, save);
+        if (target.isEmpty())
+            return;
+        CommonDialog1.startName = target;
+    }
+
+    // 9. The work area's text and CR LF. The joined bytes are that text in the code page;
+    // writing them spares encoding it again. The file is written beside the target and
+    // renamed into place, so a failed write leaves the old file whole.
+    QByteArray bytes = joiner.take();
+    bytes.append("\r\n", 2);
+    textfile::writeBytes(target, bytes);
+    // 10. The work area is emptied by the run's scope.
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Closing during a run abandons it before anything is written.
+    if (m_running)
+        m_closing = true;
+    event->accept();
+}
+
+} // namespace leanpage
