@@ -1,6 +1,7 @@
 #include "frmpreferences.h"
 
 #include "common/twips.h"
+#include "shell/strings.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -9,25 +10,7 @@
 
 QString preferencesString(int id)
 {
-    switch (id) {
-    case 103:
-        return QStringLiteral("The function \"Quick Preview\" in Preview menu is based on "
-                              "Internet Explorer, so usually there is no need to start Internet "
-                              "Explorer for preview.\r\n\r\n"
-                              "The colors of text and background won't be saved into the file.");
-    case 104: return QStringLiteral("Preferences");
-    case 105: return QStringLiteral("Paths");
-    case 106: return QStringLiteral("IE Path");
-    case 107: return QStringLiteral("Opera Path");
-    case 108: return QStringLiteral("Mozilla Path");
-    case 109: return QStringLiteral("Colors (applies only to main text field)");
-    case 110: return QStringLiteral("Text...");
-    case 111: return QStringLiteral("Background...");
-    case 112: return QStringLiteral("Tip");
-    case 113: return QStringLiteral("Cancel");
-    case 30004: return QStringLiteral("Clear list of recent files (displayed in File menu)");
-    default: return QString();
-    }
+    return LoadResString(id);
 }
 
 namespace {
