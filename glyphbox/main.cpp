@@ -1,0 +1,16 @@
+#include "form1.h"
+
+#include "common/windowstate.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glyphbox"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Glyphbox"));
+
+    glyphbox::Form1 window;
+    windowstate::showFirstWindow(&window);
+    return app.exec();
+}

@@ -1,0 +1,18 @@
+#include "form1.h"
+#include "plaintextdialogs.h"
+
+#include "common/windowstate.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Stylewright"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Stylewright"));
+
+    PlainTextDialogs dialogs;
+    stylewright::Form1 window(dialogs, stylewright::screenFontFamilies());
+    windowstate::showFirstWindow(&window);
+    return app.exec();
+}
