@@ -1,8 +1,180 @@
 #include "searchcommands.h"
 
+#include "casetransforms.h"
+#include "charsettable.h"
+#include "frmfind.h"
+#include "frmfindreplace.h"
 #include "shell/editor.h"
+#include "shell/frmmain.h"
+#include "common/dialogs.h"
+#include "common/textfield.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+
+namespace {
+
+/** Holds the busy pointer, the blocked menu items and the read-only field for a run. */
+class ConversionGuard
+{
+public:
+    ConversionGuard(bool &flag, TextField *field, QList<QAction *> items)
+        : m_flag(flag), m_field(field), m_items(std::move(items))
+    {
+        m_flag = true;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        m_wasReadOnly = m_field->isReadOnly();
+        m_field->setReadOnly(true);
+        for (QAction *a : m_items) {
+            m_wasEnabled << a->isEnabled();
+            a->setEnabled(false);
+        }
+    }
+    ~ConversionGuard()
+    {
+        for (int i = 0; i < m_items.size(); ++i)
+            m_items.at(i)->setEnabled(m_wasEnabled.at(i));
+        m_field->setReadOnly(m_wasReadOnly);
+        QApplication::restoreOverrideCursor();
+        m_flag = false;
+    }
+
+private:
+    bool &m_flag;
+    TextField *m_field;
+    QList<QAction *> m_items;
+    QList<bool> m_wasEnabled;
+    bool m_wasReadOnly = false;
+};
+
+} // namespace
 
 SearchCommands::SearchCommands(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+    : QObject(&editor), m_editor(editor),
+      m_case(std::make_unique<CaseTransforms>(editor.main()->txtMain))
 {
+    frmMain *main = editor.main();
+    auto wire = [this, main](const char *name, void (SearchCommands::*slot)()) {
+        if (QAction *a = main->menuItem(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, slot);
+    };
+    wire("mnuEditFind", &SearchCommands::ShowFind);
+    wire("mnuEditFindReplace", &SearchCommands::ShowFindReplace);
+    wire("mnuFunctionsCaseTransformUpperCase", &SearchCommands::TransformUpperCase);
+    wire("mnuFunctionsCaseTransformLowerCase", &SearchCommands::TransformLowerCase);
+    wire("mnuFunctionsCaseRandom", &SearchCommands::RandomCase);
+    wire("mnuOtherConvertCharsetWinKoi", &SearchCommands::ConvertWinKoi);
+    wire("mnuOtherConvertCharsetKoiWin", &SearchCommands::ConvertKoiWin);
+}
+
+SearchCommands::~SearchCommands() = default;
+
+frmFind *SearchCommands::findWindow() const
+{
+    return m_find;
+}
+
+frmFindReplace *SearchCommands::findReplaceWindow() const
+{
+    return m_findReplace;
+}
+
+void SearchCommands::ShowFind()
+{
+    if (!m_find)
+        m_find = new frmFind(*m_editor.main());
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+}
+
+void SearchCommands::ShowFindReplace()
+{
+    if (!m_findReplace)
+        m_findReplace = new frmFindReplace(*m_editor.main());
+    m_findReplace->show();
+    m_findReplace->raise();
+    m_findReplace->activateWindow();
+}
+
+void SearchCommands::TransformUpperCase()
+{
+    m_case->TransformUpperCase();
+}
+
+void SearchCommands::TransformLowerCase()
+{
+    m_case->TransformLowerCase();
+}
+
+void SearchCommands::RandomCase()
+{
+    m_case->RandomCase();
+}
+
+void SearchCommands::setRandomSource(std::unique_ptr<RandomDigits> source)
+{
+    m_case->setRandomSource(std::move(source));
+}
+
+QString SearchCommands::charsetPath(const QString &name) const
+{
+    return m_editor.appDir() + QStringLiteral("/charsets/") + name;
+}
+
+std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
+{
+    if (m_converting)
+        return std::nullopt;
+    frmMain *main = m_editor.main();
+    std::optional<QString> result;
+    QString error;
+    {
+        ConversionGuard guard(m_converting, main->txtMain,
+                              {main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),
+                               main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))});
+        // The table is read completely before the document is looked at.
+        CharsetTable table;
+        const CharsetTable::ReadResult read = CharsetTable::read(path, table);
+        if (read.ok) {
+            const CharsetMapping mapping(table);
+            QElapsedTimer slice;
+            slice.start();
+            // Repaints and the busy pointer go on; input waits until the run is over.
+            const int every = m_yieldMs;
+            result = mapping.apply(main->txtMain->Text(), [&slice, every] {
+                if (slice.elapsed() >= every) {
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                    slice.restart();
+                }
+            });
+        } else {
+            error = read.error;
+        }
+    }
+    if (!result)
+        m_editor.dialogs().message(main, error, QString(), Dialogs::Buttons::Ok,
+                                   Dialogs::Icon::Critical);
+    return result;
+}
+
+void SearchCommands::convertWholeText(const QString &tableName)
+{
+    if (m_converting)
+        return;
+    const std::optional<QString> converted = ConvertCharset(charsetPath(tableName));
+    if (converted)
+        m_editor.main()->txtMain->SetText(*converted);
+}
+
+void SearchCommands::ConvertWinKoi()
+{
+    convertWholeText(QStringLiteral("winkoi"));
+}
+
+void SearchCommands::ConvertKoiWin()
+{
+    convertWholeText(QStringLiteral("koiwin"));
 }

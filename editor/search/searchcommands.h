@@ -1,17 +1,69 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
 
 class Editor;
+class CaseTransforms;
+class RandomDigits;
+class frmFind;
+class frmFindReplace;
 
-/** Find, Find and Replace, the case transforms and the charset conversion. */
+/**
+ * Find, Find and Replace, the case transforms and the charset conversion. Wires the menu
+ * items mnuEditFind, mnuEditFindReplace, the Case and Convert Charset submenus of
+ * frmMain, and creates the two search windows on first use.
+ */
 class SearchCommands : public QObject
 {
     Q_OBJECT
 
 public:
     explicit SearchCommands(Editor &editor);
+    ~SearchCommands() override;
+
+    /** Shows the Find window, loading it on first use. */
+    void ShowFind();
+    /** Shows the Find and Replace window, loading it if it is not loaded. */
+    void ShowFindReplace();
+    /** The windows if loaded, else nullptr. */
+    frmFind *findWindow() const;
+    frmFindReplace *findReplaceWindow() const;
+
+    void TransformUpperCase();
+    void TransformLowerCase();
+    void RandomCase();
+    /** Replaces the random digits RandomCase draws (for tests). */
+    void setRandomSource(std::unique_ptr<RandomDigits> source);
+
+    /**
+     * Converts the document text of txtMain through the table file at path and returns
+     * the result; txtMain is not changed. Shows the busy pointer meanwhile. A table that
+     * cannot be used (missing, unreadable, under 64 lines, a line without "=") shows one
+     * message naming the file and gives no result. Nothing while it runs can edit the
+     * document or start another conversion.
+     */
+    std::optional<QString> ConvertCharset(const QString &path);
+    /** The two menu commands: convert and put the result in place of the whole text. */
+    void ConvertWinKoi();
+    void ConvertKoiWin();
+    /** The path of a table file beside the program: <appDir>/charsets/<name>. */
+    QString charsetPath(const QString &name) const;
+    bool isConverting() const { return m_converting; }
+    /** How often a running conversion lets the window repaint, in ms (tests use 0). */
+    void setYieldIntervalMs(int ms) { m_yieldMs = ms; }
 
 private:
+    void convertWholeText(const QString &tableName);
+
     Editor &m_editor;
+    QPointer<frmFind> m_find;
+    QPointer<frmFindReplace> m_findReplace;
+    std::unique_ptr<CaseTransforms> m_case;
+    bool m_converting = false;
+    int m_yieldMs = 5;
 };

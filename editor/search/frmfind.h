@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frmMain;
+
+/**
+ * The Find dialog: modeless, on top of every window, without title-bar buttons. Find
+ * searches from the top of the document, Find Next from the end of the last result.
+ * Enter runs Find, Esc hides the window; hiding keeps the search text and position.
+ */
+class frmFind : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmFind(frmMain &main);
+
+    QLabel *lblFindWhat = nullptr;
+    QLineEdit *txtFindWhat = nullptr;
+    QPushButton *cmdFind = nullptr;
+    QPushButton *cmdFindNext = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    /** Start and length of the selection of txtMain right after the last search. */
+    qsizetype nachalo_videleniya = 0;
+    qsizetype dlina_videlenya = 0;
+
+private:
+    void onFind();
+    void onFindNext();
+    /** Searches from start, gives the main window the focus and notes the selection. */
+    void searchFrom(qsizetype start);
+
+    frmMain &m_main;
+};

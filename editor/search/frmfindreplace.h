@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frmMain;
+
+/**
+ * Find and Replace: modeless, on top of every window, with its own search text and
+ * position. Its Close button hides it; the title bar's close box unloads it (the window
+ * is deleted, so the next show starts afresh). No button is pressed by Enter or Esc.
+ */
+class frmFindReplace : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmFindReplace(frmMain &main);
+
+    QLabel *lblFindWhat = nullptr;
+    QLineEdit *txtFindWhat = nullptr;
+    QLabel *lblReplace = nullptr;
+    QLineEdit *txtReplace = nullptr;
+    QPushButton *cmdFindNext = nullptr;
+    QPushButton *cmdReplace = nullptr;
+    QPushButton *cmdReplaceAll = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    /** Start and length of the selection of txtMain right after the last Find Next. */
+    qsizetype nachalo_videleniya_a = 0;
+    qsizetype dlina_videlenya_a = 0;
+
+private:
+    void onFindNext();
+    void onReplace();
+    void onReplaceAll();
+
+    frmMain &m_main;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <memory>
+
+/**
+ * Case-insensitive matching by the user's locale: each UTF-16 unit (each surrogate pair)
+ * is lowered by the locale's rules and then case-folded, one character at a time, so a
+ * folded text has exactly the length of the original and offsets carry over unchanged.
+ * A character whose locale lower case is longer than itself (U+0130 outside Turkish)
+ * takes the first unit of it, its base letter.
+ */
+class CaseFolder
+{
+public:
+    explicit CaseFolder(const QLocale &locale = QLocale());
+    ~CaseFolder();
+
+    /** The folded form of one BMP unit (surrogates come back unchanged). */
+    char16_t fold(char16_t c) const;
+    /** The folded text; always as long as text. */
+    QString fold(QStringView text) const;
+
+private:
+    char16_t computeFold(char16_t c) const;
+
+    QLocale m_locale;
+    // Folded units of the BMP, computed on first use; 0 marks "not computed yet".
+    mutable std::unique_ptr<char16_t[]> m_map;
+};
+
+namespace textsearch {
+
+/**
+ * Replace All: scans text from its start, replaces each occurrence of what (letter case
+ * ignored by the locale's rules) by with as typed, and resumes after the occurrence, so
+ * occurrences never overlap and replacements are never searched again. An empty what
+ * gives the text back unchanged. *hits, when given, receives the number of replacements.
+ */
+QString ReplaceAllText(const QString &text, const QString &what, const QString &with,
+                       const QLocale &locale = QLocale(), qsizetype *hits = nullptr);
+
+} // namespace textsearch
