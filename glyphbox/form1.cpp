@@ -5,6 +5,7 @@
 #include "common/twips.h"
 
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,6 +92,8 @@ Form1::Form1(QWidget *parent)
     connect(List1, &QListWidget::itemSelectionChanged, this, &Form1::List1_Click);
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
 
+    List1->installEventFilter(this);
+
     setTabOrder(List1, Text1);
     setTabOrder(Text1, Command1);
     List1->setFocus();
@@ -103,6 +106,21 @@ void Form1::List1_Click()
         return;
     if (const std::optional<QString> text = textForIndex(List1->row(selected.constFirst())))
         Text1->setText(*text);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    // With nothing selected yet, the first arrow key selects the row that has the focus
+    // frame (the first one) instead of stepping past it.
+    if (watched == List1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && List1->selectedItems().isEmpty()) {
+            const int row = List1->currentRow() >= 0 ? List1->currentRow() : 0;
+            List1->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::Command1_Click()

@@ -32,6 +32,9 @@ public:
     /** Puts the text box's current text on the clipboard as plain text. */
     void Command1_Click();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QListWidget *List1;
     GlyphPicture *Picture1;

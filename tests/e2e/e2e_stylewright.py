@@ -1,11 +1,11 @@
 """Stylewright from the build folder: its window "Stylewright" at its design size; ticking
-font-family, pressing Add style and then Copy puts the rule on the clipboard."""
+font-family, pressing Add style and then Copy puts the rule on the clipboard; Exit ends it."""
 import os
 
 from xhelper import Session, check
 
 with Session() as s:
-    s.start("stylewright")
+    app = s.start("stylewright")
     win = s.wait_window("Stylewright")
     x, y, w, h = s.geometry(win)
     check((w, h) == (6720 // 15, 3600 // 15), "window is %dx%d, not 448x240" % (w, h))
@@ -27,4 +27,12 @@ with Session() as s:
     shot = os.environ.get("TAGLOOM_SHOT")
     if shot:
         s.screenshot(shot)
-print("2 passed, 0 failed")
+
+    # Exit ends the program at once, asking nothing.
+    s.click_twips(win, 5520 + 547, 3120 + 187)        # Command2 "Exit"
+    try:
+        code = app.wait(10)
+    except Exception:
+        code = None
+    check(code == 0, "Exit did not end the program (exit code %r)" % code)
+print("3 passed, 0 failed")

@@ -30,6 +30,8 @@ private slots:
     void nextSelectionOverwritesAHandEdit();
     void clearingTheSelectionKeepsTheText();
     void focusAloneDoesNotChangeTheText();
+    void firstArrowKeySelectsTheFirstEntry_data();
+    void firstArrowKeySelectsTheFirstEntry();
 
 private:
     Form1 *form = nullptr;
@@ -179,6 +181,28 @@ void TestForm1::focusAloneDoesNotChangeTheText()
     QVERIFY(list()->hasFocus());
     QVERIFY(list()->selectedItems().isEmpty());
     QCOMPARE(text()->text(), QStringLiteral("mine"));
+}
+
+void TestForm1::firstArrowKeySelectsTheFirstEntry_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("down") << int(Qt::Key_Down);
+    QTest::newRow("up") << int(Qt::Key_Up);
+}
+
+void TestForm1::firstArrowKeySelectsTheFirstEntry()
+{
+    QFETCH(int, key);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    text()->setText(QStringLiteral("mine"));
+    list()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(list(), Qt::Key(key));
+    QCOMPARE(list()->currentRow(), 0);
+    QCOMPARE(text()->text(), QStringLiteral("&lt;"));
+    // From then on the arrows step as usual.
+    QTest::keyClick(list(), Qt::Key_Down);
+    QCOMPARE(text()->text(), QStringLiteral("&gt;"));
 }
 
 QTEST_MAIN(TestForm1)
