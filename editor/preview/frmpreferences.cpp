@@ -56,6 +56,15 @@ frmPreferences::frmPreferences(QWidget *parent)
     setWindowTitle(preferencesString(104));
     setModal(false);
     setFixedSize(twips::toPixels(4680), twips::toPixels(3765));
+    // The design's face is the classic 8 pt dialog face; narrow stand-ins keep the
+    // captions inside their design widths where it is missing.
+    QFont face(QStringLiteral("MS Sans Serif"));
+    face.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
+    face.setStyleHint(QFont::SansSerif);
+    face.setPointSize(8);
+    setFont(face);
 
     Frame2 = place(new QGroupBox(preferencesString(105), this), "Frame2", 120, 120, 4455, 1335);
     Label1 = place(new QLabel(preferencesString(106), Frame2), "Label1", 120, 310, 735, 255);
@@ -64,6 +73,14 @@ frmPreferences::frmPreferences(QWidget *parent)
     Text2 = place(new QLineEdit(Frame2), "Text2", 1080, 600, 2655, 285);
     Label3 = place(new QLabel(preferencesString(108), Frame2), "Label3", 120, 1005, 855, 255);
     Text3 = place(new QLineEdit(Frame2), "Text3", 1080, 960, 2655, 285);
+    // A stand-in face may be a little wider than the design's: a path label then grows to
+    // its caption, never past the text box beside it.
+    for (QLabel *label : {Label1, Label2, Label3}) {
+        const int need = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+        const int room = Text1->x() - label->x() - 1;
+        if (label->width() < need)
+            label->resize(qMin(need, room), label->height());
+    }
     QFont dots(QStringLiteral("Tahoma"));
     dots.setStyleHint(QFont::SansSerif);
     dots.setPointSizeF(8.25);

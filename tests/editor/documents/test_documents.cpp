@@ -7,6 +7,7 @@
 #include "common/codepage.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "common/textfile.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -322,6 +323,7 @@ void TestDocuments::openFailures_data()
     QTest::newRow("missing") << QStringLiteral("missing");
     QTest::newRow("directory") << QStringLiteral("directory");
     QTest::newRow("fifo") << QStringLiteral("fifo");
+    QTest::newRow("larger-than-allowed") << QStringLiteral("huge");
 }
 
 void TestDocuments::openFailures()
@@ -336,6 +338,12 @@ void TestDocuments::openFailures()
         QVERIFY(QDir().mkdir(p));
     else if (kind == QLatin1String("fifo"))
         QVERIFY(::mkfifo(QFile::encodeName(p).constData(), 0600) == 0);
+    else if (kind == QLatin1String("huge")) {
+        // A sparse file: large on paper, no disk used.
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(textfile::kMaxFileSize + 1));
+    }
     typeText(QStringLiteral("before"));
     editor().main()->text_is_changed = false;
     openThroughDialog(p); // would hang on a FIFO if it were opened for a blocking read

@@ -391,8 +391,20 @@ void TestPreferences::layout()
     auto *widget = w->findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15,
-                                       twips.height() / 15));
+    const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    if (name.startsWith(QLatin1String("Label")) && parent == QLatin1String("Frame2")) {
+        // Path labels may grow to their caption, up to the text box beside them.
+        QCOMPARE(widget->pos(), expected.topLeft());
+        QCOMPARE(widget->height(), expected.height());
+        QVERIFY(widget->width() >= expected.width());
+        if (widget->width() > expected.width())
+            QVERIFY(widget->geometry().right() < w->Text1->x());
+        auto *label = static_cast<QLabel *>(widget);
+        QVERIFY(widget->width() >= qMin(label->fontMetrics().horizontalAdvance(label->text()),
+                                        w->Text1->x() - widget->x() - 1));
+    } else {
+        QCOMPARE(widget->geometry(), expected);
+    }
     QString text;
     if (auto *b = qobject_cast<QPushButton *>(widget))
         text = b->text();
