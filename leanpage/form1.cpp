@@ -4,7 +4,6 @@
 #include "wrapcheckbox.h"
 
 #include "common/codepage.h"
-#include "common/textfield.h"
 #include "common/textfile.h"
 #include "common/twips.h"
 
@@ -48,23 +47,15 @@ bool openRegularFile(QFile &file, const QString &path, qint64 *size)
     return true;
 }
 
-/** Empties the work area however a run ends, and marks the run over. */
+/** Marks a run as going on for as long as it lives. */
 class RunScope
 {
 public:
-    RunScope(bool &running, TextField *area) : m_running(running), m_area(area)
-    {
-        m_running = true;
-    }
-    ~RunScope()
-    {
-        m_area->SetText(QString());
-        m_running = false;
-    }
+    explicit RunScope(bool &running) : m_running(running) { m_running = true; }
+    ~RunScope() { m_running = false; }
 
 private:
     bool &m_running;
-    TextField *m_area;
 };
 } // namespace
 
@@ -92,13 +83,6 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
     Label1 = new QLabel(QStringLiteral("Changes made:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips::rect(120, 1560, 3495, 255));
-
-    // The work area lies beyond the right edge; kept hidden so that a wider window never
-    // shows it.
-    t = new TextField(this);
-    t->setObjectName(QStringLiteral("t"));
-    t->setGeometry(twips::rect(2880, 600, 1815, 375));
-    t->hide();
 
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
@@ -138,7 +122,7 @@ void Form1::Command1_Click()
     qint64 size = 0;
     if (!openRegularFile(file, source, &size))
         return;
-    RunScope scope(m_running, t);
+    RunScope scope(m_running);
 
     // 3. The reading loop. The event loop gets a turn on a time slice, not after every
     // line, and the counter is repainted then; it ends on the count of lines read.
@@ -147,16 +131,25 @@ void Form1::Command1_Click()
     textfile::LineReader reader(&file, CodePage::system());
     QByteArray line;
     qint64 n = 0;
+    qint64 nextCheck = kLinesPerClockCheck;
+    qint64 bytesAtCheck = 0;
     QElapsedTimer slice;
     slice.start();
     while (!reader.atEnd()) {
-        if (slice.elapsed() >= m_yieldMs) {
-            if (n > 0)
-                setCounter(n);
-            QCoreApplication::processEvents();
-            slice.restart();
-            if (m_closing)
-                return;
+        // Reading the clock is cheap but not free: look at it every few hundred lines or
+        // every 64 KiB, whichever comes first (a slice of 0 gives a turn for every line).
+        if (n >= nextCheck || reader.bytesRead() - bytesAtCheck >= kBytesPerClockCheck
+            || m_yieldMs <= 0) {
+            nextCheck = n + kLinesPerClockCheck;
+            bytesAtCheck = reader.bytesRead();
+            if (slice.elapsed() >= m_yieldMs) {
+                if (n > 0)
+                    setCounter(n);
+                QCoreApplication::processEvents();
+                slice.restart();
+                if (m_closing)
+                    return;
+            }
         }
         if (!reader.readLineBytes(line))
             break;
@@ -171,21 +164,13 @@ void Form1::Command1_Click()
     // 4.
     file.close();
 
-    // 5. The joined text goes into the work area.
-    const CodePage &page = CodePage::system();
-    t->SetText(page.decode(joiner.joined()));
-
-    // 6. The first "<pre>" in any letter case becomes the work area's selection. The search
-    // runs over the bytes already held: in a single-byte code page their offsets are the
-    // text's, and letter case folds the same way.
+    // 5, 6. The first "<pre>" in any letter case. The joined text is searched where it was
+    // built, as bytes in the code page: they fold letter case exactly as the text does, and
+    // copying a text of many megabytes into the work area would cost more than reading it.
     const qsizetype pre = findPre(joiner.joined());
-    if (pre >= 0) {
-        t->SetSelStart(pre);
-        t->SetSelLength(5);
-    }
 
     // 7. Only a first match written "<pre>" warns.
-    if (needsPreWarning(t->SelText())) {
+    if (pre >= 0 && needsPreWarning(QString::fromLatin1(joiner.joined().mid(pre, 5)))) {
         const Dialogs::Answer a = m_dialogs.message(this, kPreWarning, kPreWarningTitle,
                                                     Dialogs::Buttons::YesNo, Dialogs::Icon::None);
         if (a != Dialogs::Answer::Yes)
@@ -205,13 +190,11 @@ void Form1::Command1_Click()
         CommonDialog1.startName = target;
     }
 
-    // 9. The work area's text and CR LF. The joined bytes are that text in the code page;
-    // writing them spares encoding it again. The file is written beside the target and
-    // renamed into place, so a failed write leaves the old file whole.
+    // 9. The joined text and CR LF, written beside the target and renamed into place, so a
+    // failed write leaves the old file whole.
     QByteArray bytes = joiner.take();
     bytes.append("\r\n", 2);
     textfile::writeBytes(target, bytes);
-    // 10. The work area is emptied by the run's scope.
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -7,7 +7,6 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class TextField;
 
 namespace leanpage {
 
@@ -25,7 +24,8 @@ public:
     void Command1_Click();
 
     bool isRunning() const { return m_running; }
-    /** How long the reading loop works between two turns of the event loop (ms). */
+    /** How long the reading loop works between two turns of the event loop (ms); 0 gives
+     *  the event loop a turn before every line. */
     void setYieldInterval(int ms) { m_yieldMs = ms; }
 
 protected:
@@ -40,7 +40,6 @@ private:
     QCheckBox *Check1;
     QCheckBox *Check2;
     QLabel *Label1;
-    TextField *t;
 
     // The one file dialog serves open and save: its settings, and the name last chosen.
     Dialogs::FileRequest CommonDialog1;
@@ -48,6 +47,8 @@ private:
     bool m_running = false;
     bool m_closing = false;
     int m_yieldMs = 16;
+    static constexpr qint64 kLinesPerClockCheck = 256;
+    static constexpr qint64 kBytesPerClockCheck = 1 << 16;
 };
 
 } // namespace leanpage

@@ -25,8 +25,9 @@ QString counterCaption(qint64 lines)
 void LineJoiner::reserve(qint64 fileSize)
 {
     // Joining never grows the text: each line break of one or two bytes becomes at most
-    // one space, and only a last line without a break adds a space of its own.
-    m_joined.reserve(qsizetype(fileSize) + 1);
+    // one space, and only a last line without a break adds a space of its own. Two more
+    // for the CR LF the file is written with.
+    m_joined.reserve(qsizetype(fileSize) + 3);
 }
 
 void LineJoiner::addLine(const QByteArray &line, bool spaceForBreak)

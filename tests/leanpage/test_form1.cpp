@@ -1,7 +1,6 @@
 #include "form1.h"
 #include "linejoiner.h"
 
-#include "common/textfield.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -81,17 +80,13 @@ void TestLeanpageForm::windowAtStart()
     auto *replace = form.findChild<QCheckBox *>(QStringLiteral("Check1"));
     auto *space = form.findChild<QCheckBox *>(QStringLiteral("Check2"));
     auto *counter = form.findChild<QLabel *>(QStringLiteral("Label1"));
-    auto *area = form.findChild<TextField *>(QStringLiteral("t"));
-    QVERIFY(optimize && replace && space && counter && area);
+    QVERIFY(optimize && replace && space && counter);
     QCOMPARE(optimize->text(), QStringLiteral("Optimize"));
     QCOMPARE(replace->text(), QStringLiteral("Replace source file"));
     QCOMPARE(space->text(), QStringLiteral("Insert space instead of line wrap"));
     QCOMPARE(counter->text(), QStringLiteral("Changes made:"));
     QVERIFY(!replace->isChecked());
     QVERIFY(!space->isChecked());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(!area->isVisible());
     QVERIFY(dialogs.asked.isEmpty());
 }
 
@@ -214,7 +209,6 @@ void TestLeanpageForm::optimize()
     if (saveAsked)
         QCOMPARE(firstAsked(dialogs, Kind::SaveFile)->file.startName, src);
     QVERIFY(!form.isRunning());
-    QCOMPARE(form.findChild<TextField *>(QStringLiteral("t"))->Text(), QString());
 }
 
 void TestLeanpageForm::dialogSettings()
