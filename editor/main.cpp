@@ -21,5 +21,8 @@ int main(int argc, char *argv[])
     SettingsStore settings;
     Editor editor(dialogs, settings, QApplication::applicationDirPath());
     editor.LoadApplication(commandLine);
+    // A failed screen test ends the program at once, without any close handling.
+    if (editor.startupEnded())
+        return 0;
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class Dialogs;
@@ -18,6 +19,7 @@ class TagCommands;
 class Builders;
 class Preview;
 class Launcher;
+class WindowRegistry;
 
 /**
  * The editor's composition root: owns the main window and one object per subsystem.
@@ -51,9 +53,22 @@ public:
     Builders *builders() const { return m_builders; }
     Preview *preview() const { return m_preview; }
     Launcher *launcher() const { return m_launcher; }
+    /** The program's top-level windows in the order they came into being. */
+    WindowRegistry *windows() const { return m_windows; }
 
     /** The start-up sequence; commandLine is the whole argument text (may be empty). */
     void LoadApplication(const QString &commandLine);
+
+    /** The screen test: true when the screen is high enough. Otherwise it shows the
+     *  message, marks start-up as ended (startupEnded()) and returns false. */
+    bool CheckScreenResolution();
+    /** True when the screen test failed: the program must end at once, saving nothing. */
+    bool startupEnded() const { return m_startupEnded; }
+
+    /** The screen that start-up measures and places the splash on, in pixels: the
+     *  primary screen unless a test set one. */
+    QRect screenGeometry() const;
+    void setScreenGeometry(const QRect &pixels) { m_screenOverride = pixels; }
 
 private:
     Dialogs &m_dialogs;
@@ -72,4 +87,7 @@ private:
     Builders *m_builders = nullptr;
     Preview *m_preview = nullptr;
     Launcher *m_launcher = nullptr;
+    WindowRegistry *m_windows = nullptr;
+    QRect m_screenOverride;
+    bool m_startupEnded = false;
 };

@@ -1,6 +1,10 @@
 #include "frmmain.h"
 
 #include "editor.h"
+#include "windowregistry.h"
+#include "common/dialogs.h"
+#include "documents/documents.h"
+#include "documents/recentfiles.h"
 #include "common/textfield.h"
 #include "common/twips.h"
 
@@ -10,7 +14,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QTimer>
 
 namespace {
@@ -71,9 +77,13 @@ frmMain::frmMain(Editor &editor, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildControls();
     buildMenus();
-    setMouseTracking(true);
-    centralWidget()->setMouseTracking(true);
-    resize(twips::toPixels(8880), twips::toPixels(6945) + menuBar()->sizeHint().height());
+    // The client area never gets smaller than the smallest outer size allows.
+    centralWidget()->setMinimumSize(twips::toPixels(kMinOuterWidthTwips - kFrameWidthTwips),
+                                    twips::toPixels(kMinOuterHeightTwips - kFrameHeightTwips));
+    // The design's client area is below that minimum, so the window opens at the minimum.
+    resize(twips::toPixels(kMinOuterWidthTwips - kFrameWidthTwips),
+           twips::toPixels(kMinOuterHeightTwips - kFrameHeightTwips) + menuBar()->sizeHint().height());
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::commitData);
 }
 
 frmMain::~frmMain() = default;
@@ -82,33 +92,45 @@ void frmMain::buildControls()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("frmMainClient"));
+    central->setMouseTracking(true);
+    central->installEventFilter(this);
     setCentralWidget(central);
 
+    // "Tahoma" is a Windows face; a sans face stands in where it is missing.
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     tahoma.setStyleHint(QFont::SansSerif);
+    // The buttons that name no face use the classic dialog face, 8.25 pt, so that the
+    // longer captions ("<strike>", "<table>") fit their 49-pixel width.
+    QFont plain(QStringLiteral("MS Sans Serif"));
+    plain.setPointSizeF(8.25);
+    plain.setStyleHint(QFont::SansSerif);
     for (const ButtonDef &b : kButtons) {
         auto *button = new QPushButton(QString::fromLatin1(b.caption), central);
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(twips::rect(b.left, b.top, b.width, kButtonHeight));
         button->setFocusPolicy(Qt::TabFocus);
         button->setMouseTracking(true);
-        if (b.tahoma)
-            button->setFont(tahoma);
+        button->setFont(b.tahoma ? tahoma : plain);
     }
 
     txtMain = new TextField(central);
     txtMain->setObjectName(QStringLiteral("txtMain"));
     txtMain->setGeometry(twips::rect(0, 480, 8895, 6135));
+    txtMain->SetBackColor(0xFFFFFF);
+    // A vertical scroll bar only: long lines wrap at the field's width.
+    txtMain->setWrapMode(QsciScintilla::WrapWord);
+    txtMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     Label1 = new QLabel(central);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label1->setGeometry(twips::rect(0, 6650, 6735, 255));
 
     Label2 = new QLabel(QStringLiteral("File size:"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label2->setGeometry(twips::rect(6960, 6645, 1935, 255));
 
     Timer1 = new QTimer(this);
@@ -119,6 +141,9 @@ void frmMain::buildControls()
         Timer1->stop();
     });
     Timer1->start();
+
+    // The caret starts in the text field.
+    txtMain->setFocus(Qt::OtherFocusReason);
 
     connect(txtMain, &TextField::changed, this, &frmMain::onTextChanged);
     connect(txtMain, &TextField::keyDown, this, &frmMain::onKeyDown);
@@ -233,7 +258,7 @@ void frmMain::buildMenus()
                     {"mnuHelp2", "| questions,      |", ""},
                     {"mnuHelp3", "| suggestions?  |", ""},
                     {"mnuHelp4", "| Send them to |", ""},
-                    {"mnuHelp6", "| tagloom@localhost |", ""},
+                    {"mnuHelp6", "| tagloom@example.org  |", ""},
                     {"mnuHelpDontremember", "\\___________ /", ""},
                     {"mnuHelpAbout", "About", "F1"}});
     for (const char *n : {"mnuHelp0", "mnuHelp1", "mnuHelp2", "mnuHelp3", "mnuHelp4", "mnuHelp6",
@@ -278,49 +303,92 @@ QList<QPushButton *> frmMain::columnButtons() const
 void frmMain::ShowStatus(const QString &text)
 {
     Label1->setText(text);
-    Timer1->start();
+    // Enabling a running timer does not restart it: the text goes at the next tick.
+    if (!Timer1->isActive())
+        Timer1->start();
 }
 
 void frmMain::onTextChanged()
 {
-    Label2->setText(QStringLiteral("File size: %1 bytes.").arg(txtMain->length()));
+    Label2->setText(QStringLiteral("File size: ") + QString::number(txtMain->length())
+                    + QStringLiteral(" bytes."));
     text_is_changed = true;
     emit textChanged();
 }
 
 void frmMain::onKeyDown(int key, int mask)
 {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mask != 0)
+    // Enter with Shift, Ctrl or Alt puts a line-break tag before the usual new line.
+    const int modifiers = TextField::ShiftBit | TextField::CtrlBit | TextField::AltBit;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mask & modifiers) != 0)
         txtMain->SetSelText(QStringLiteral("<br>"));
 }
 
 void frmMain::onMouseUp(int button, const QPoint &pos)
 {
-    if (button == 2)
-        mnuPopUpTXTMAIN->popup(txtMain->mapToGlobal(pos));
+    // The selection is left alone, so the menu's Cut and Copy act on it.
+    if (button == 2) {
+        mnuPopUpTXTMAIN->setDefaultAction(menuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
+        mnuPopUpTXTMAIN->popup(txtMain->viewport()->mapToGlobal(pos));
+    }
+}
+
+// The resize rules are written for the outer size of a window with the classic frame:
+// caption, borders and menu bar included. Here the outer size is the client area (the
+// central widget, below Qt's own menu bar) plus that classic frame (kFrameWidthTwips,
+// kFrameHeightTwips), whatever frame and menu bar height the window system really uses.
+// So the controls keep the design's distances to the client area's edges: the column
+// 7 px from the right edge, the status lines 2 px above the bottom, under the text field.
+QSize frmMain::outerSizeTwips() const
+{
+    const QSize client = centralWidget()->size();
+    return QSize(twips::fromPixels(client.width()) + kFrameWidthTwips,
+                 twips::fromPixels(client.height()) + kFrameHeightTwips);
 }
 
 void frmMain::layoutForOuterSize(int outerWidthTwips, int outerHeightTwips)
 {
+    // Below the smallest outer size the window snaps back to it (the resize runs these
+    // rules again), so the rules below work with the snapped size.
+    const int width = qMax(outerWidthTwips, int(kMinOuterWidthTwips));
+    const int height = qMax(outerHeightTwips, int(kMinOuterHeightTwips));
+    const QSize now = outerSizeTwips();
+    if (now.width() < kMinOuterWidthTwips || now.height() < kMinOuterHeightTwips) {
+        resize(size() + QSize(twips::toPixels(qMax(0, kMinOuterWidthTwips - now.width())),
+                              twips::toPixels(qMax(0, kMinOuterHeightTwips - now.height()))));
+    }
+
     for (QPushButton *b : columnButtons())
-        b->move(twips::toPixels(outerWidthTwips - 960), b->y());
-    txtMain->setGeometry(txtMain->x(), txtMain->y(), twips::toPixels(outerWidthTwips - 1000),
-                         twips::toPixels(outerHeightTwips - 1550));
-    const int statusTop = twips::toPixels(outerHeightTwips - 985);
+        b->move(twips::toPixels(width - 960), b->y());
+    txtMain->setGeometry(txtMain->x(), txtMain->y(), twips::toPixels(width - 1000),
+                         twips::toPixels(height - 1550));
+    const int statusTop = twips::toPixels(height - 985);
     Label1->move(Label1->x(), statusTop);
     Label2->move(Label2->x(), statusTop);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget()) {
+        if (event->type() == QEvent::Resize) {
+            if (!isMinimized()) {
+                const QSize outer = outerSizeTwips();
+                layoutForOuterSize(outer.width(), outer.height());
+            }
+        } else if (event->type() == QEvent::MouseMove) {
+            // Only the bare surface clears the status line; moves over a control that
+            // reach here from the control are not the window's own.
+            auto *move = static_cast<QMouseEvent *>(event);
+            if (!centralWidget()->childAt(move->position().toPoint()))
+                ShowStatus(QString());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (isMinimized())
-        return;
-    const QSize frameExtra = frameGeometry().size() - geometry().size();
-    setMinimumSize(twips::toPixels(kMinOuterWidthTwips) - frameExtra.width(),
-                   twips::toPixels(kMinOuterHeightTwips) - frameExtra.height());
-    const QSize outer = size() + frameExtra;
-    layoutForOuterSize(twips::fromPixels(outer.width()), twips::fromPixels(outer.height()));
 }
 
 void frmMain::changeEvent(QEvent *event)
@@ -330,20 +398,66 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::mouseMoveEvent(QMouseEvent *event)
 {
-    ShowStatus(QString());
+    // The client area's own moves are handled in eventFilter(); what arrives here came
+    // up from a control.
     QMainWindow::mouseMoveEvent(event);
 }
 
 bool frmMain::confirmClose()
 {
-    return true;
+    if (!text_is_changed || !m_askOnClose)
+        return true;
+    const Dialogs::Answer answer = m_editor.dialogs().message(
+        this, QStringLiteral("Save document?"), QStringLiteral("Document Not Saved"),
+        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
+    switch (answer) {
+    case Dialogs::Answer::Yes:
+        // The window closes even when the save did not happen.
+        m_editor.documents()->SaveDocument();
+        return true;
+    case Dialogs::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void frmMain::closeOtherWindows()
+{
+    m_editor.recent()->StoreList();
+    for (const QPointer<QWidget> &w : m_editor.windows()->windowsNewestFirst(this)) {
+        if (w)
+            w->close();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
+    if (m_closing) {
+        event->accept();
+        return;
+    }
     if (!confirmClose()) {
         event->ignore();
         return;
     }
+    m_closing = true;
+    closeOtherWindows();
     event->accept();
+}
+
+bool frmMain::closeForSessionEnd(bool interactionAllowed)
+{
+    if (m_closing || !isVisible())
+        return true;
+    m_askOnClose = interactionAllowed;
+    const bool closed = close();
+    m_askOnClose = true;
+    return closed;
+}
+
+void frmMain::commitData(QSessionManager &manager)
+{
+    if (!closeForSessionEnd(manager.allowsInteraction()))
+        manager.cancel();
 }

@@ -7,6 +7,7 @@ class Editor;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSessionManager;
 class QTimer;
 class TextField;
 
@@ -55,6 +56,18 @@ public:
     /** Applies the resize rules for an outer size in twips (public for tests). */
     void layoutForOuterSize(int outerWidthTwips, int outerHeightTwips);
 
+    /** What the classic window frame adds to the client area (the part below the menu
+     *  bar) to make the outer size the resize rules are written for: two 4-pixel
+     *  borders across; two borders, a 19-pixel caption and a 20-pixel menu bar down. */
+    static constexpr int kFrameWidthTwips = 120;
+    static constexpr int kFrameHeightTwips = 705;
+    /** The outer size, in twips, that the window has now. */
+    QSize outerSizeTwips() const;
+
+    /** The desktop session is ending: the close handling, with the prompt only when the
+     *  session allows it. False when the user chose to stay (Cancel). */
+    bool closeForSessionEnd(bool interactionAllowed);
+
 signals:
     /** Emitted by the change handling after text_is_changed and the size line are updated. */
     void textChanged();
@@ -64,6 +77,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -73,7 +87,11 @@ private:
     void onMouseUp(int button, const QPoint &pos);
     /** The close prompt and what follows it; false when the close is abandoned. */
     bool confirmClose();
+    /** Stores the recent list and closes every other window, the newest first. */
+    void closeOtherWindows();
+    void commitData(QSessionManager &manager);
 
     Editor &m_editor;
     bool m_closing = false;
+    bool m_askOnClose = true;
 };
