@@ -240,6 +240,11 @@ void TestRecentFiles::listSurvivesRestart()
     QCOMPARE(m_store->ReadSection(kApp, kMenu).size(), 4);
     QCOMPARE(m_store->ReadSetting(kApp, kMenu, QStringLiteral("0"), QString()), opened.first());
 
+    // On disk, not only in this process's settings cache.
+    const QByteArray onDisk = testenv::readAll(SettingsStore::filePath(kApp));
+    QVERIFY(onDisk.contains("[Menu]"));
+    QVERIFY(onDisk.contains("3="));
+
     // The files need not exist any more to be listed again.
     QFile::remove(opened.last());
     restart();
