@@ -1,7 +1,6 @@
 #include "frmquickpreview.h"
 
-// Caption: the numbered string 141.
-static const char kQuickPreviewCaption[] = "Quick Preview";
+#include "shell/strings.h"
 #include "common/twips.h"
 
 #include <QLabel>
@@ -64,7 +63,7 @@ frmQuickPreviewWithFuckinIE::frmQuickPreviewWithFuckinIE(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmQuickPreviewWithFuckinIE"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString::fromLatin1(kQuickPreviewCaption));
+    setWindowTitle(LoadResString(141));
     FuckIE = factory() ? factory()(this) : makeDefaultBrowser(this);
     FuckIE->setObjectName(QStringLiteral("FuckIE"));
     FuckIE->setGeometry(0, 0, twips::toPixels(7095), twips::toPixels(5415));
