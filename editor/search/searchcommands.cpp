@@ -86,7 +86,6 @@ void SearchCommands::ShowFind()
     if (!m_find)
         m_find = new frmFind(*m_editor.main());
     m_find->show();
-    m_find->raise();
     m_find->activateWindow();
 }
 
@@ -95,7 +94,6 @@ void SearchCommands::ShowFindReplace()
     if (!m_findReplace)
         m_findReplace = new frmFindReplace(*m_editor.main());
     m_findReplace->show();
-    m_findReplace->raise();
     m_findReplace->activateWindow();
 }
 

@@ -1,0 +1,485 @@
+// The charset tables: the reader, the first-match mapping, the shipped files and the
+// two menu commands with their faults.
+#include "search/charsettable.h"
+#include "search/searchcommands.h"
+#include "shell/editor.h"
+#include "shell/frmmain.h"
+#include "common/codepage.h"
+#include "common/settingsstore.h"
+#include "common/textfield.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const CodePage &cp1251()
+{
+    return *CodePage::byName(QStringLiteral("windows-1251"));
+}
+
+// The 64 letters in table order: А..Я, then а..я (no Ё, ё).
+QString russianLetters()
+{
+    QString s;
+    for (char16_t c = 0x0410; c < 0x0450; ++c)
+        s += QChar(c);
+    return s;
+}
+
+QString sourceTable(const QString &name)
+{
+    return QString::fromLocal8Bit(qgetenv("TAGLOOM_SOURCE_DIR")) + QStringLiteral("/data/charsets/")
+           + name;
+}
+
+// A table of 64 lines "x=x" over distinct unused characters, with some lines replaced.
+QStringList neutralLines()
+{
+    QStringList lines;
+    for (int i = 0; i < CharsetTable::kLines; ++i) {
+        const QChar c(0x2460 + i); // circled digits: never in the test texts
+        lines << QString(c) + QLatin1Char('=') + c;
+    }
+    return lines;
+}
+
+QByteArray joinCrLf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &l : lines)
+        bytes += cp1251().encode(l) + "\r\n";
+    return bytes;
+}
+
+QString convertWith(const QStringList &lines, const QString &text)
+{
+    CharsetTable table;
+    const auto r = CharsetTable::fromLines(lines, QStringLiteral("t"), table);
+    if (!r.ok)
+        return QStringLiteral("<%1>").arg(r.error);
+    return CharsetMapping(table).apply(text);
+}
+
+} // namespace
+
+class TestCharset : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // The reader and the mapping.
+    void tableLinesSplitAtEquals_data();
+    void tableLinesSplitAtEquals();
+    void mappingTakesFirstLineThatChanges_data();
+    void mappingTakesFirstLineThatChanges();
+    void linesAfter64HaveNoEffect();
+    void readerRejectsBadTables_data();
+    void readerRejectsBadTables();
+
+    // The shipped tables.
+    void shippedTablesHave64CrLfLines_data();
+    void shippedTablesHave64CrLfLines();
+    void winkoiGivesKoi8rBytes();
+    void koiwinReadsKoi8rTextShownAs1251();
+    void roundTripReturnsSameText_data();
+    void roundTripReturnsSameText();
+
+    // The menu commands.
+    void menuConvertsWholeTextAsOneEdit();
+    void emptyDocumentStillReadsTable();
+    void faultyTableLeavesDocumentAndNamesFile_data();
+    void faultyTableLeavesDocumentAndNamesFile();
+    void runningConversionBlocksEditsAndSecondRun();
+
+private:
+    void installShippedTables();
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_app;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<Editor> m_editor;
+};
+
+void TestCharset::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    testenv::isolateSettings(m_home);
+    QVERIFY(QFile::exists(sourceTable(QStringLiteral("koiwin"))));
+}
+
+void TestCharset::init()
+{
+    m_app = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_app->path()).mkdir(QStringLiteral("charsets")));
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_settings = std::make_unique<SettingsStore>();
+    m_editor = std::make_unique<Editor>(*m_dialogs, *m_settings, m_app->path());
+}
+
+void TestCharset::cleanup()
+{
+    m_editor.reset();
+}
+
+void TestCharset::installShippedTables()
+{
+    for (const char *name : {"koiwin", "winkoi"})
+        QVERIFY(QFile::copy(sourceTable(QString::fromLatin1(name)),
+                            m_editor->search()->charsetPath(QString::fromLatin1(name))));
+}
+
+void TestCharset::tableLinesSplitAtEquals_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("one-to-one") << "a=b" << "a" << "b";
+    QTest::newRow("blanks-kept") << " a = b " << " a " << " b ";
+    QTest::newRow("third-part-ignored") << "a=b=c" << "a" << "b";
+    QTest::newRow("empty-target") << "a=" << "a" << "";
+    QTest::newRow("empty-source") << "=b" << "" << "b";
+    QTest::newRow("longer-texts") << "ab=cd" << "ab" << "cd";
+}
+
+void TestCharset::tableLinesSplitAtEquals()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QStringList lines = neutralLines();
+    lines[5] = line;
+    CharsetTable table;
+    QVERIFY(CharsetTable::fromLines(lines, QStringLiteral("t"), table).ok);
+    QCOMPARE(table.sources.at(5), source);
+    QCOMPARE(table.targets.at(5), target);
+}
+
+void TestCharset::mappingTakesFirstLineThatChanges_data()
+{
+    QTest::addColumn<QStringList>("replaced"); // "<line number>:<line>"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("identity-line-3-then-line-10")
+        << QStringList{"3:a=a", "10:a=b"} << "aXa" << "bXb";
+    QTest::newRow("earliest-changing-line-wins") << QStringList{"2:a=b", "7:a=c"} << "a" << "b";
+    QTest::newRow("converted-not-looked-up-again")
+        << QStringList{"1:a=b", "2:b=c"} << "ab" << "bc";
+    QTest::newRow("swap") << QStringList{"1:a=b", "2:b=a"} << "abba" << "baab";
+    QTest::newRow("case-matters") << QStringList{"1:a=b"} << "aA" << "bA";
+    QTest::newRow("long-source-never-matches") << QStringList{"1:ab=x"} << "ab" << "ab";
+    QTest::newRow("empty-source-never-matches") << QStringList{"1:=x"} << "ab" << "ab";
+    QTest::newRow("blank-before-equals-belongs-to-source")
+        << QStringList{"1:a =b"} << "a a " << "a a ";
+    QTest::newRow("target-of-two-characters") << QStringList{"1:a=xy"} << "aba" << "xybxy";
+    QTest::newRow("empty-target-drops-character") << QStringList{"1:a="} << "abc" << "bc";
+    QTest::newRow("line-breaks-are-characters") << QStringList{"1:\n=|"} << "a\r\nb" << "a\r|b";
+    QTest::newRow("empty-text") << QStringList{"1:a=b"} << "" << "";
+}
+
+void TestCharset::mappingTakesFirstLineThatChanges()
+{
+    QFETCH(QStringList, replaced);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QStringList lines = neutralLines();
+    for (const QString &r : replaced) {
+        const qsizetype colon = r.indexOf(QLatin1Char(':'));
+        lines[r.left(colon).toInt() - 1] = r.mid(colon + 1);
+    }
+    QCOMPARE(convertWith(lines, text), expected);
+}
+
+void TestCharset::linesAfter64HaveNoEffect()
+{
+    QStringList lines = neutralLines();
+    lines << QStringLiteral("a=b") << QStringLiteral("no equals sign here") << QString();
+    const QString path = m_app->path() + QStringLiteral("/long");
+    QVERIFY(testenv::writeAll(path, joinCrLf(lines)));
+    CharsetTable table;
+    QVERIFY(CharsetTable::read(path, table, cp1251()).ok);
+    QCOMPARE(table.sources.size(), 64);
+    QCOMPARE(CharsetMapping(table).apply(QStringLiteral("abc")), QStringLiteral("abc"));
+}
+
+void TestCharset::readerRejectsBadTables_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray good = joinCrLf(neutralLines());
+    QTest::newRow("empty-file") << QByteArray() << "has 0 lines";
+    QTest::newRow("63-lines") << joinCrLf(neutralLines().mid(0, 63)) << "has 63 lines";
+    QStringList noEq = neutralLines();
+    noEq[9] = QStringLiteral("ab");
+    QTest::newRow("line-10-without-equals") << joinCrLf(noEq) << "Line 10 ";
+    QStringList blank = neutralLines();
+    blank[63] = QString();
+    QTest::newRow("blank-line-64") << joinCrLf(blank) << "Line 64 ";
+    // A lone LF does not end a line, so these 64 "lines" are one.
+    QTest::newRow("lf-only-line-ends") << QByteArray(good).replace("\r\n", "\n") << "has 1 lines";
+}
+
+void TestCharset::readerRejectsBadTables()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString path = m_app->path() + QStringLiteral("/bad");
+    QVERIFY(testenv::writeAll(path, bytes));
+    CharsetTable table;
+    const auto r = CharsetTable::read(path, table, cp1251());
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(reason), qPrintable(r.error));
+    QVERIFY2(r.error.contains(path), qPrintable(r.error));
+    QVERIFY(table.sources.isEmpty());
+}
+
+void TestCharset::shippedTablesHave64CrLfLines_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sourcePage");
+    QTest::addColumn<QString>("targetPage");
+    QTest::newRow("koiwin") << "koiwin" << "koi8-r" << "windows-1251";
+    QTest::newRow("winkoi") << "winkoi" << "windows-1251" << "koi8-r";
+}
+
+void TestCharset::shippedTablesHave64CrLfLines()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sourcePage);
+    QFETCH(QString, targetPage);
+    const QByteArray bytes = testenv::readAll(sourceTable(name));
+    const QString letters = russianLetters();
+    QByteArray expected;
+    for (QChar letter : letters) {
+        expected += char(CodePage::byName(sourcePage)->encodeChar(letter));
+        expected += '=';
+        expected += char(CodePage::byName(targetPage)->encodeChar(letter));
+        expected += "\r\n";
+    }
+    QCOMPARE(bytes, expected);
+    // The build puts the same files beside the program.
+    const QString built = testenv::binDir() + QStringLiteral("/charsets/") + name;
+    if (QFile::exists(built))
+        QCOMPARE(testenv::readAll(built), bytes);
+}
+
+void TestCharset::winkoiGivesKoi8rBytes()
+{
+    CharsetTable table;
+    QVERIFY(CharsetTable::read(sourceTable(QStringLiteral("winkoi")), table, cp1251()).ok);
+    const CharsetMapping mapping(table);
+    const CodePage &koi = *CodePage::byName(QStringLiteral("koi8-r"));
+    for (QChar letter : russianLetters()) {
+        const QByteArray saved = cp1251().encode(mapping.apply(QString(letter)));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(int(uchar(saved.at(0))), koi.encodeChar(letter));
+    }
+    // Spot checks against the published code page.
+    QCOMPARE(cp1251().encode(mapping.apply(QStringLiteral("АЯая"))), QByteArray("\xE1\xF1\xC1\xD1"));
+}
+
+void TestCharset::koiwinReadsKoi8rTextShownAs1251()
+{
+    CharsetTable table;
+    QVERIFY(CharsetTable::read(sourceTable(QStringLiteral("koiwin")), table, cp1251()).ok);
+    const QString russian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.");
+    const QByteArray koiBytes = CodePage::byName(QStringLiteral("koi8-r"))->encode(russian);
+    const QString shownAs1251 = cp1251().decode(koiBytes);
+    // ё is not in the tables: it passes as the character its KOI8-R byte shows in 1251.
+    QString expected = russian;
+    expected.replace(QStringLiteral("ё"), cp1251().decode(QByteArray("\xA3")));
+    QCOMPARE(CharsetMapping(table).apply(shownAs1251), expected);
+}
+
+void TestCharset::roundTripReturnsSameText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("all-letters") << russianLetters();
+    QTest::newRow("mixed-page")
+        << QStringLiteral("<p>ПРИВЕТ, Мир! Ёлка и ёж: 2024 год.</p>\r\nLatin text 0123456789 "
+                          ".,;:!?-()[]{}<>\"'&=+*/\\\r\nЩука\r\n");
+    QTest::newRow("no-russian") << QStringLiteral("plain ascii only\r\n");
+}
+
+void TestCharset::roundTripReturnsSameText()
+{
+    QFETCH(QString, text);
+    CharsetTable winkoi, koiwin;
+    QVERIFY(CharsetTable::read(sourceTable(QStringLiteral("winkoi")), winkoi, cp1251()).ok);
+    QVERIFY(CharsetTable::read(sourceTable(QStringLiteral("koiwin")), koiwin, cp1251()).ok);
+    const QString there = CharsetMapping(winkoi).apply(text);
+    QCOMPARE(there.size(), text.size());
+    QCOMPARE(CharsetMapping(koiwin).apply(there), text);
+    QCOMPARE(CharsetMapping(winkoi).apply(CharsetMapping(koiwin).apply(text)), text);
+    // Ё, ё and everything that is not a Russian letter stay where they are.
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!russianLetters().contains(text.at(i)))
+            QCOMPARE(there.at(i), text.at(i));
+}
+
+void TestCharset::menuConvertsWholeTextAsOneEdit()
+{
+    installShippedTables();
+    frmMain *main = m_editor->main();
+    const QString text = QStringLiteral("Привет, Ёж!\r\nABC");
+    main->txtMain->SetText(text);
+    main->text_is_changed = false;
+    QSignalSpy changes(main->txtMain, &TextField::changed);
+
+    main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi"))->trigger();
+    const QString koi = main->txtMain->Text();
+    // Saved in Windows-1251, the Russian letters are KOI8-R bytes; all else stays.
+    QByteArray expected;
+    for (QChar c : text)
+        expected += char(russianLetters().contains(c)
+                             ? CodePage::byName(QStringLiteral("koi8-r"))->encodeChar(c)
+                             : cp1251().encodeChar(c));
+    QCOMPARE(cp1251().encode(koi), expected);
+    QCOMPARE(changes.size(), 1);
+    QVERIFY(main->text_is_changed);
+    QVERIFY(m_dialogs->asked.isEmpty());
+
+    // One Undo gives back the text from before the conversion.
+    main->menuItem(QStringLiteral("mnuEditUndo"))->trigger();
+    QCOMPARE(main->txtMain->Text(), text);
+    main->menuItem(QStringLiteral("mnuEditRedo"))->trigger();
+
+    main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->trigger();
+    QCOMPARE(main->txtMain->Text(), text);
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!main->txtMain->isReadOnly());
+}
+
+void TestCharset::emptyDocumentStillReadsTable()
+{
+    frmMain *main = m_editor->main();
+    QSignalSpy changes(main->txtMain, &TextField::changed);
+    // Without a table even the empty document reports the missing file.
+    main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->trigger();
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QCOMPARE(changes.size(), 0);
+
+    installShippedTables();
+    main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->trigger();
+    QCOMPARE(main->txtMain->Text(), QString());
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(m_dialogs->messages().size(), 1);
+}
+
+void TestCharset::faultyTableLeavesDocumentAndNamesFile_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("asFolder");
+    QStringList noEq = neutralLines();
+    noEq[0] = QStringLiteral("\xE1\xC0"); // the two bytes without "="
+    QTest::newRow("missing-winkoi") << "mnuOtherConvertCharsetWinKoi" << "winkoi" << QByteArray()
+                                    << false;
+    QTest::newRow("folder-in-place-of-koiwin") << "mnuOtherConvertCharsetKoiWin" << "koiwin"
+                                               << QByteArray() << true;
+    QTest::newRow("63-lines") << "mnuOtherConvertCharsetWinKoi" << "winkoi"
+                              << joinCrLf(neutralLines().mid(0, 63)) << false;
+    QTest::newRow("line-without-equals") << "mnuOtherConvertCharsetKoiWin" << "koiwin"
+                                         << joinCrLf(noEq) << false;
+}
+
+void TestCharset::faultyTableLeavesDocumentAndNamesFile()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, table);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, asFolder);
+    const QString path = m_editor->search()->charsetPath(table);
+    QCOMPARE(path, m_app->path() + QStringLiteral("/charsets/") + table);
+    if (asFolder)
+        QVERIFY(QDir().mkpath(path));
+    else if (!bytes.isEmpty())
+        QVERIFY(testenv::writeAll(path, bytes));
+
+    frmMain *main = m_editor->main();
+    const QString text = QStringLiteral("Текст\r\nText");
+    main->txtMain->SetText(text);
+    main->txtMain->SetSelStart(3);
+    main->text_is_changed = false;
+    QSignalSpy changes(main->txtMain, &TextField::changed);
+
+    main->menuItem(item)->trigger();
+    QCOMPARE(main->txtMain->Text(), text);
+    QCOMPARE(changes.size(), 0);
+    QVERIFY(!main->text_is_changed);
+    QCOMPARE(main->txtMain->SelStart(), qsizetype(3));
+    QCOMPARE(m_dialogs->messages().size(), 1);
+    QVERIFY2(m_dialogs->messages().constFirst().contains(path), qPrintable(m_dialogs->messages().constFirst()));
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!main->txtMain->isReadOnly());
+    QVERIFY(main->menuItem(item)->isEnabled());
+}
+
+void TestCharset::runningConversionBlocksEditsAndSecondRun()
+{
+    installShippedTables();
+    SearchCommands *search = m_editor->search();
+    search->setYieldIntervalMs(0); // yield after every slice of the text
+    frmMain *main = m_editor->main();
+    const QString text = QStringLiteral("абв").repeated(100000);
+    main->txtMain->SetText(text);
+    main->txtMain->SetSelStart(0);
+    QSignalSpy changes(main->txtMain, &TextField::changed);
+
+    int yields = 0;
+    bool busy = true, readOnly = true, itemsOff = true, running = true, secondRefused = true;
+    auto *probe = new QTimer(this);
+    probe->setInterval(0);
+    connect(probe, &QTimer::timeout, this, [&] {
+        ++yields;
+        running &= search->isConverting();
+        busy &= QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        readOnly &= main->txtMain->isReadOnly();
+        itemsOff &= !main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->isEnabled()
+                    && !main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi"))->isEnabled();
+        secondRefused &= !search->ConvertCharset(search->charsetPath(QStringLiteral("koiwin")));
+        main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->trigger();
+        // A key that reaches the field meanwhile must not change the document.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(main->txtMain, &press);
+    });
+    probe->start();
+    main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi"))->trigger();
+    probe->stop();
+
+    QVERIFY(yields > 0);
+    QVERIFY(running);
+    QVERIFY(busy);
+    QVERIFY(readOnly);
+    QVERIFY(itemsOff);
+    QVERIFY(secondRefused);
+    QCOMPARE(changes.size(), 1);
+    CharsetTable winkoi;
+    QVERIFY(CharsetTable::read(search->charsetPath(QStringLiteral("winkoi")), winkoi, cp1251()).ok);
+    QCOMPARE(main->txtMain->Text(), CharsetMapping(winkoi).apply(text));
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QVERIFY(!search->isConverting());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!main->txtMain->isReadOnly());
+    QVERIFY(main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->isEnabled());
+}
+
+QTEST_MAIN(TestCharset)
+#include "test_charset.moc"

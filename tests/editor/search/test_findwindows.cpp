@@ -1,0 +1,501 @@
+// The Find and Find & Replace windows driven as a user would, on the real main window.
+#include "search/frmfind.h"
+#include "search/frmfindreplace.h"
+#include "search/searchcommands.h"
+#include "shell/editor.h"
+#include "shell/frmmain.h"
+#include "common/settingsstore.h"
+#include "common/textfield.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using Sel = QPair<qsizetype, qsizetype>;
+
+class TestFindWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void findWindowLooksAsDesigned();
+    void findThenFindNextWalksHits();
+    void findStartsAtTopWhereverTheCaretIs();
+    void changedSearchTextRestartsAtTop();
+    void missKeepsSelectionAndNotesIt();
+    void shorterDocumentFindsNothing();
+    void emptySearchTextDoesNothing();
+    void hidingKeepsTextAndPosition();
+    void enterFindsAndEscHides();
+    void searchActivatesMainWindow();
+
+    void findReplaceWindowLooksAsDesigned();
+    void replaceAllAsOneEdit_data();
+    void replaceAllAsOneEdit();
+    void replaceAllWithEmptySearchLeavesDocument();
+    void replaceThenFindNextSkipsSecondHit();
+    void replaceTakesHandMadeSelection();
+    void replaceWithoutSelectionDoesNothing();
+    void findReplaceRestartsOnNewSearchText();
+    void closeButtonHidesCloseBoxUnloads();
+    void enterPressesNoButton();
+    void windowsKeepSeparatePositions();
+
+private:
+    frmMain *main() const { return m_editor->main(); }
+    TextField *txt() const { return m_editor->main()->txtMain; }
+    Sel selection() const { return {txt()->SelStart(), txt()->SelLength()}; }
+    frmFind *openFind();
+    frmFindReplace *openFindReplace();
+
+    QTemporaryDir m_home;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<Editor> m_editor;
+};
+
+void TestFindWindows::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    testenv::isolateSettings(m_home);
+}
+
+void TestFindWindows::init()
+{
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    m_settings = std::make_unique<SettingsStore>();
+    m_editor = std::make_unique<Editor>(*m_dialogs, *m_settings, m_home.path());
+    main()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+}
+
+void TestFindWindows::cleanup()
+{
+    m_editor.reset();
+}
+
+frmFind *TestFindWindows::openFind()
+{
+    main()->menuItem(QStringLiteral("mnuEditFind"))->trigger();
+    return m_editor->search()->findWindow();
+}
+
+frmFindReplace *TestFindWindows::openFindReplace()
+{
+    main()->menuItem(QStringLiteral("mnuEditFindReplace"))->trigger();
+    return m_editor->search()->findReplaceWindow();
+}
+
+void TestFindWindows::findWindowLooksAsDesigned()
+{
+    QVERIFY(!m_editor->search()->findWindow()); // not loaded before the first show
+    frmFind *f = openFind();
+    QVERIFY(f);
+    QVERIFY(f->isVisible());
+    QVERIFY(!f->isModal());
+    QCOMPARE(f->windowTitle(), QStringLiteral("Find"));
+    const Qt::WindowFlags flags = f->windowFlags();
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
+                       | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(f->size(), QSize(3975 / 15, 1320 / 15));
+    struct Control { const char *name; QRect twips; QString caption; };
+    const Control controls[] = {
+        {"lblFindWhat", {120, 200, 855, 375}, QStringLiteral("Find What:")},
+        {"txtFindWhat", {1080, 120, 2775, 375}, QString()},
+        {"cmdFind", {120, 840, 1095, 375}, QStringLiteral("&Find")},
+        {"cmdFindNext", {1440, 840, 1095, 375}, QStringLiteral("Find &Next")},
+        {"cmdClose", {2760, 840, 1095, 375}, QStringLiteral("&Close")},
+    };
+    for (const Control &c : controls) {
+        QWidget *w = f->findChild<QWidget *>(QString::fromLatin1(c.name));
+        QVERIFY2(w, c.name);
+        QCOMPARE(w->geometry(), QRect(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
+                                      c.twips.height() / 15));
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QCOMPARE(l->text(), c.caption);
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            QCOMPARE(b->text(), c.caption);
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(w)->text(), c.caption);
+    }
+    QVERIFY(f->cmdFind->isDefault());
+    QCOMPARE(f->nachalo_videleniya, 0);
+    QCOMPARE(f->dlina_videlenya, 0);
+}
+
+void TestFindWindows::findThenFindNextWalksHits()
+{
+    txt()->SetText(QStringLiteral("Abc abc ABC"));
+    frmFind *f = openFind();
+    f->txtFindWhat->setText(QStringLiteral("abc"));
+    f->cmdFind->click();
+    QCOMPARE(selection(), Sel(0, 3));
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(4, 3));
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(8, 3));
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(8, 3));
+    QCOMPARE(f->nachalo_videleniya, 8);
+    QCOMPARE(f->dlina_videlenya, 3);
+    // Find goes back to the top.
+    f->cmdFind->click();
+    QCOMPARE(selection(), Sel(0, 3));
+}
+
+void TestFindWindows::findStartsAtTopWhereverTheCaretIs()
+{
+    txt()->SetText(QStringLiteral("one two one"));
+    txt()->SetSelStart(11);
+    frmFind *f = openFind();
+    f->txtFindWhat->setText(QStringLiteral("ONE"));
+    f->cmdFind->click();
+    QCOMPARE(selection(), Sel(0, 3));
+}
+
+void TestFindWindows::changedSearchTextRestartsAtTop()
+{
+    txt()->SetText(QStringLiteral("abx abc abx abc"));
+    frmFind *f = openFind();
+    f->txtFindWhat->setText(QStringLiteral("abc"));
+    f->cmdFind->click();
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(12, 3));
+    f->txtFindWhat->setText(QStringLiteral("abx")); // one letter changed
+    QCOMPARE(f->nachalo_videleniya, 0);
+    QCOMPARE(f->dlina_videlenya, 0);
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(0, 3));
+}
+
+void TestFindWindows::missKeepsSelectionAndNotesIt()
+{
+    txt()->SetText(QStringLiteral("hello world"));
+    txt()->SetSelStart(6);
+    txt()->SetSelLength(2);
+    frmFind *f = openFind();
+    f->txtFindWhat->setText(QStringLiteral("zzz"));
+    f->cmdFind->click();
+    QCOMPARE(selection(), Sel(6, 2));
+    QCOMPARE(f->nachalo_videleniya, 6);
+    QCOMPARE(f->dlina_videlenya, 2);
+    // Find Next now starts after that selection: "l" at 9 is found, "l" at 2 is not.
+    f->txtFindWhat->setText(QStringLiteral("l"));
+    f->nachalo_videleniya = 6;
+    f->dlina_videlenya = 2;
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(9, 1));
+}
+
+void TestFindWindows::shorterDocumentFindsNothing()
+{
+    txt()->SetText(QStringLiteral("aaa bbb aaa"));
+    frmFind *f = openFind();
+    f->txtFindWhat->setText(QStringLiteral("aaa"));
+    f->cmdFind->click();
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(8, 3));
+    txt()->SetText(QStringLiteral("aaa"));
+    txt()->SetSelStart(1);
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(1, 0));
+}
+
+void TestFindWindows::emptySearchTextDoesNothing()
+{
+    txt()->SetText(QStringLiteral("abc"));
+    txt()->SetSelStart(1);
+    txt()->SetSelLength(1);
+    frmFind *f = openFind();
+    f->nachalo_videleniya = 2;
+    f->dlina_videlenya = 0;
+    f->cmdFind->click();
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(1, 1));
+    QCOMPARE(f->nachalo_videleniya, 2);
+    QCOMPARE(f->dlina_videlenya, 0);
+    QCOMPARE(txt()->Text(), QStringLiteral("abc"));
+}
+
+void TestFindWindows::hidingKeepsTextAndPosition()
+{
+    txt()->SetText(QStringLiteral("x ab ab ab"));
+    frmFind *f = openFind();
+    f->txtFindWhat->setText(QStringLiteral("ab"));
+    f->cmdFind->click();
+    QCOMPARE(selection(), Sel(2, 2));
+    f->cmdClose->click();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(openFind(), f); // the same window comes back
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->txtFindWhat->text(), QStringLiteral("ab"));
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(5, 2));
+}
+
+void TestFindWindows::enterFindsAndEscHides()
+{
+    txt()->SetText(QStringLiteral("ab ab"));
+    frmFind *f = openFind();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->txtFindWhat->setText(QStringLiteral("ab"));
+    f->cmdFind->click();
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(3, 2));
+    f->activateWindow();
+    f->txtFindWhat->setFocus();
+    QTest::keyClick(f->txtFindWhat, Qt::Key_Return);
+    QCOMPARE(selection(), Sel(0, 2)); // Find, not Find Next
+    QTest::keyClick(f->txtFindWhat, Qt::Key_Escape);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->txtFindWhat->text(), QStringLiteral("ab"));
+    QCOMPARE(m_editor->search()->findWindow(), f);
+}
+
+void TestFindWindows::searchActivatesMainWindow()
+{
+    txt()->SetText(QStringLiteral("find me"));
+    frmFind *f = openFind();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f));
+    f->txtFindWhat->setText(QStringLiteral("me"));
+    f->cmdFind->click();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(main()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(txt()));
+    QVERIFY(f->isVisible());
+    QCOMPARE(selection(), Sel(5, 2));
+}
+
+void TestFindWindows::findReplaceWindowLooksAsDesigned()
+{
+    frmFindReplace *r = openFindReplace();
+    QVERIFY(r);
+    QVERIFY(r->isVisible());
+    QCOMPARE(r->windowTitle(), QStringLiteral("Find & Replace"));
+    const Qt::WindowFlags flags = r->windowFlags();
+    QVERIFY(flags & Qt::WindowStaysOnTopHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(r->size(), QSize(5040 / 15, 1500 / 15));
+    QCOMPARE(r->minimumSize(), r->maximumSize()); // fixed border
+    struct Control { const char *name; QRect twips; QString caption; };
+    const Control controls[] = {
+        {"lblFindWhat", {120, 240, 1095, 255}, QStringLiteral("Find What:")},
+        {"txtFindWhat", {1320, 210, 3615, 285}, QString()},
+        {"lblReplace", {120, 600, 1095, 255}, QStringLiteral("Replace with:")},
+        {"txtReplace", {1320, 600, 3615, 285}, QString()},
+        {"cmdFindNext", {120, 1080, 1215, 375}, QStringLiteral("&Find Next")},
+        {"cmdReplace", {1320, 1080, 1215, 375}, QStringLiteral("&Replace")},
+        {"cmdReplaceAll", {2520, 1080, 1215, 375}, QStringLiteral("Replace &All")},
+        {"cmdClose", {3720, 1080, 1215, 375}, QStringLiteral("&Close")},
+    };
+    for (const Control &c : controls) {
+        QWidget *w = r->findChild<QWidget *>(QString::fromLatin1(c.name));
+        QVERIFY2(w, c.name);
+        QCOMPARE(w->geometry(), QRect(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
+                                      c.twips.height() / 15));
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QCOMPARE(l->text(), c.caption);
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            QCOMPARE(b->text(), c.caption);
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(w)->text(), c.caption);
+    }
+}
+
+void TestFindWindows::replaceAllAsOneEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a-b-A") << "a-b-A" << "a" << "x" << "x-b-x";
+    QTest::newRow("aaaa") << "aaaa" << "aa" << "a" << "aa";
+    QTest::newRow("no-hit-still-one-write") << "abc" << "z" << "x" << "abc";
+    QTest::newRow("crlf-kept") << "A\r\nb\r\na" << "a" << "<a>" << "<a>\r\nb\r\n<a>";
+}
+
+void TestFindWindows::replaceAllAsOneEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(QString, with);
+    QFETCH(QString, expected);
+    txt()->SetText(text);
+    txt()->SetSelStart(1);
+    frmFindReplace *r = openFindReplace();
+    r->txtFindWhat->setText(what);
+    r->txtReplace->setText(with);
+    r->nachalo_videleniya_a = 1;
+    r->dlina_videlenya_a = 2;
+    QSignalSpy changes(txt(), &TextField::changed);
+    r->cmdReplaceAll->click();
+    QCOMPARE(txt()->Text(), expected);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(r->nachalo_videleniya_a, 1);
+    QCOMPARE(r->dlina_videlenya_a, 2);
+    // One Undo gives back the whole text from before.
+    main()->menuItem(QStringLiteral("mnuEditUndo"))->trigger();
+    QCOMPARE(txt()->Text(), text);
+}
+
+void TestFindWindows::replaceAllWithEmptySearchLeavesDocument()
+{
+    txt()->SetText(QStringLiteral("abc"));
+    txt()->SetSelStart(2);
+    main()->text_is_changed = false;
+    frmFindReplace *r = openFindReplace();
+    r->txtReplace->setText(QStringLiteral("x"));
+    QSignalSpy changes(txt(), &TextField::changed);
+    r->cmdReplaceAll->click();
+    QCOMPARE(txt()->Text(), QStringLiteral("abc"));
+    QCOMPARE(changes.size(), 0);
+    QVERIFY(!main()->text_is_changed);
+    QCOMPARE(selection(), Sel(2, 0));
+}
+
+void TestFindWindows::replaceThenFindNextSkipsSecondHit()
+{
+    txt()->SetText(QStringLiteral("abab"));
+    frmFindReplace *r = openFindReplace();
+    r->txtFindWhat->setText(QStringLiteral("ab"));
+    r->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(0, 2));
+    r->cmdReplace->click();
+    QCOMPARE(txt()->Text(), QStringLiteral("ab"));
+    QCOMPARE(selection(), Sel(0, 0)); // caret after the empty replacement
+    QCOMPARE(r->nachalo_videleniya_a, 0);
+    QCOMPARE(r->dlina_videlenya_a, 2);
+    r->cmdFindNext->click(); // from offset 2 of "ab": nothing
+    QCOMPARE(txt()->Text(), QStringLiteral("ab"));
+    QCOMPARE(selection(), Sel(0, 0));
+    QCOMPARE(r->nachalo_videleniya_a, 0);
+    QCOMPARE(r->dlina_videlenya_a, 0);
+}
+
+void TestFindWindows::replaceTakesHandMadeSelection()
+{
+    txt()->SetText(QStringLiteral("hello world"));
+    txt()->SetSelStart(6);
+    txt()->SetSelLength(5);
+    frmFindReplace *r = openFindReplace();
+    r->txtFindWhat->setText(QStringLiteral("nothing like it"));
+    r->txtReplace->setText(QStringLiteral("there"));
+    QSignalSpy changes(txt(), &TextField::changed);
+    r->cmdReplace->click();
+    QCOMPARE(txt()->Text(), QStringLiteral("hello there"));
+    QCOMPARE(selection(), Sel(11, 0));
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(r->nachalo_videleniya_a, 0);
+}
+
+void TestFindWindows::replaceWithoutSelectionDoesNothing()
+{
+    txt()->SetText(QStringLiteral("abc"));
+    txt()->SetSelStart(1);
+    frmFindReplace *r = openFindReplace();
+    r->txtReplace->setText(QStringLiteral("x"));
+    QSignalSpy changes(txt(), &TextField::changed);
+    r->cmdReplace->click();
+    QCOMPARE(txt()->Text(), QStringLiteral("abc"));
+    QCOMPARE(changes.size(), 0);
+}
+
+void TestFindWindows::findReplaceRestartsOnNewSearchText()
+{
+    txt()->SetText(QStringLiteral("cd ab cd ab"));
+    frmFindReplace *r = openFindReplace();
+    r->txtFindWhat->setText(QStringLiteral("ab"));
+    r->cmdFindNext->click();
+    r->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(9, 2));
+    r->txtReplace->setText(QStringLiteral("zz")); // the replacement does not reset
+    QCOMPARE(r->nachalo_videleniya_a, 9);
+    r->txtFindWhat->setText(QStringLiteral("cd"));
+    QCOMPARE(r->nachalo_videleniya_a, 0);
+    QCOMPARE(r->dlina_videlenya_a, 0);
+    r->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(0, 2));
+}
+
+void TestFindWindows::closeButtonHidesCloseBoxUnloads()
+{
+    txt()->SetText(QStringLiteral("ab ab"));
+    QPointer<frmFindReplace> r = openFindReplace();
+    r->txtFindWhat->setText(QStringLiteral("ab"));
+    r->txtReplace->setText(QStringLiteral("x"));
+    r->cmdFindNext->click();
+    r->cmdClose->click();
+    QVERIFY(!r->isVisible());
+    QCOMPARE(openFindReplace(), r.data());
+    QCOMPARE(r->txtReplace->text(), QStringLiteral("x"));
+    r->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(3, 2));
+
+    r->close(); // the title bar's close box
+    QTRY_VERIFY(r.isNull());
+    QVERIFY(!m_editor->search()->findReplaceWindow());
+    frmFindReplace *fresh = openFindReplace();
+    QVERIFY(fresh);
+    QCOMPARE(fresh->txtFindWhat->text(), QString());
+    QCOMPARE(fresh->txtReplace->text(), QString());
+    QCOMPARE(fresh->nachalo_videleniya_a, 0);
+    QCOMPARE(fresh->dlina_videlenya_a, 0);
+}
+
+void TestFindWindows::enterPressesNoButton()
+{
+    txt()->SetText(QStringLiteral("ab ab"));
+    frmFindReplace *r = openFindReplace();
+    QVERIFY(QTest::qWaitForWindowExposed(r));
+    r->txtFindWhat->setText(QStringLiteral("ab"));
+    r->txtReplace->setText(QStringLiteral("x"));
+    for (QPushButton *b : r->findChildren<QPushButton *>())
+        QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+    QSignalSpy changes(txt(), &TextField::changed);
+    for (QWidget *w : {static_cast<QWidget *>(r->txtFindWhat), static_cast<QWidget *>(r->txtReplace),
+                       static_cast<QWidget *>(r->cmdReplaceAll)}) {
+        r->activateWindow();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Return);
+        QTest::keyClick(w, Qt::Key_Escape);
+    }
+    QCOMPARE(changes.size(), 0);
+    QCOMPARE(selection(), Sel(0, 0));
+    QVERIFY(r->isVisible());
+}
+
+void TestFindWindows::windowsKeepSeparatePositions()
+{
+    txt()->SetText(QStringLiteral("ab ab ab"));
+    frmFind *f = openFind();
+    f->txtFindWhat->setText(QStringLiteral("ab"));
+    f->cmdFind->click();
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(3, 2));
+    frmFindReplace *r = openFindReplace();
+    QCOMPARE(r->txtFindWhat->text(), QString());
+    r->txtFindWhat->setText(QStringLiteral("ab"));
+    r->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(0, 2));
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(6, 2));
+}
+
+QTEST_MAIN(TestFindWindows)
+#include "test_findwindows.moc"
