@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include <cerrno>
@@ -47,6 +48,31 @@ bool openRegularFile(QFile &file, const QString &path, qint64 *size)
     return true;
 }
 
+/** The window icon: three short lines drawn together into one long line. */
+QIcon joinIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        QPixmap pix(size, size);
+        pix.fill(Qt::transparent);
+        QPainter p(&pix);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal u = size / 16.0;
+        p.setPen(QPen(QColor(0x1F, 0x4E, 0xA8), 1.6 * u, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(2 * u, (2.5 + 2.5 * i) * u), QPointF((7 - i) * u, (2.5 + 2.5 * i) * u));
+        p.setPen(QPen(QColor(0xB0, 0x3A, 0x2E), 1.2 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(8.5 * u, 5 * u), QPointF(8.5 * u, 10 * u));
+        p.drawLine(QPointF(7 * u, 8.5 * u), QPointF(8.5 * u, 10 * u));
+        p.drawLine(QPointF(10 * u, 8.5 * u), QPointF(8.5 * u, 10 * u));
+        p.setPen(QPen(QColor(0x2E, 0x7D, 0x32), 1.8 * u, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(2 * u, 13 * u), QPointF(14 * u, 13 * u));
+        p.end();
+        icon.addPixmap(pix);
+    }
+    return icon;
+}
+
 /** Marks a run as going on for as long as it lives. */
 class RunScope
 {
@@ -66,6 +92,7 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Leanpage"));
+    setWindowIcon(joinIcon());
     resize(twips::toPixels(2475), twips::toPixels(1830));
 
     Command1 = new QPushButton(QStringLiteral("Optimize"), this);
