@@ -1,12 +1,103 @@
 #include "undoredo.h"
 
 #include "editor.h"
+#include "frmmain.h"
+#include "common/textfield.h"
+
+#include <QAction>
+
+void UndoRecords::noteModification(qsizetype offset, const QString &removed,
+                                   qsizetype insertedLength)
+{
+    if (removed.isEmpty() && insertedLength == 0)
+        return;
+    m_pending.append({offset, removed, insertedLength});
+}
+
+void UndoRecords::record()
+{
+    m_last.swap(m_pending);
+    m_pending.clear();
+    m_previousEmpty = false;
+}
+
+void UndoRecords::clearPrevious()
+{
+    m_last.clear();
+    m_previousEmpty = true;
+}
+
+void UndoRecords::undoEdits(QString &text, const QList<Edit> &edits)
+{
+    for (auto it = edits.crbegin(); it != edits.crend(); ++it) {
+        const qsizetype at = qBound<qsizetype>(0, it->offset, text.size());
+        text.replace(at, qMin(it->insertedLength, text.size() - at), it->removed);
+    }
+}
+
+QString UndoRecords::previous(const QString &liveText) const
+{
+    if (m_previousEmpty)
+        return QString();
+    QString text = liveText;
+    undoEdits(text, m_pending); // back to current, should anything be unrecorded
+    undoEdits(text, m_last);
+    return text;
+}
 
 UndoRedo::UndoRedo(Editor &editor)
     : QObject(&editor), m_editor(editor)
 {
+    frmMain *main = editor.main();
+    m_undoItem = main->menuItem(QStringLiteral("mnuEditUndo"));
+    m_redoItem = main->menuItem(QStringLiteral("mnuEditRedo"));
+    connect(main->txtMain, &TextField::modified, this,
+            [this](qsizetype offset, const QString &removed, const QString &inserted) {
+                m_records.noteModification(offset, removed, inserted.size());
+            });
+    if (m_undoItem)
+        connect(m_undoItem, &QAction::triggered, this, &UndoRedo::UndoChange);
+    if (m_redoItem)
+        connect(m_redoItem, &QAction::triggered, this, &UndoRedo::RedoChange);
 }
 
-void UndoRedo::RecordUndo() {}
-void UndoRedo::UndoChange() {}
-void UndoRedo::RedoChange() {}
+TextField *UndoRedo::field() const
+{
+    return m_editor.main()->txtMain;
+}
+
+void UndoRedo::RecordUndo()
+{
+    m_records.record();
+    m_undoItem->setEnabled(true);
+}
+
+void UndoRedo::UndoChange()
+{
+    // Only offered while enabled; a call from elsewhere must not empty the document.
+    if (!m_undoItem->isEnabled())
+        return;
+    TextField *txt = field();
+    m_redo = txt->Text();
+    const QString before = m_records.previous(m_redo);
+    txt->SetText(before); // a change: the change handling runs RecordUndo at once
+    m_undoItem->setEnabled(false);
+    m_redoItem->setEnabled(true);
+    m_records.clearPrevious();
+}
+
+void UndoRedo::RedoChange()
+{
+    if (!m_redoItem->isEnabled())
+        return;
+    const QString text = m_redo;
+    field()->SetText(text); // RecordUndo keeps the text from before the redo
+    m_redo.clear();
+    m_undoItem->setEnabled(true);
+    m_redoItem->setEnabled(false);
+}
+
+QString UndoRedo::previousText() const
+{
+    return m_records.previous(field()->Text());
+}

@@ -1,8 +1,50 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QString>
 
 class Editor;
+class QAction;
+class TextField;
+
+/**
+ * The records of one level of undo, kept as the edits of the last change instead of a
+ * copy of the text before it: "previous" is rebuilt from the live text only when asked
+ * for, so recording a keystroke costs the same in a small and in a huge document.
+ * The text after the last recorded change ("current") is the live text itself.
+ */
+class UndoRecords
+{
+public:
+    /** One modification: at offset, `removed` was replaced by insertedLength units. */
+    struct Edit {
+        qsizetype offset;
+        QString removed;
+        qsizetype insertedLength;
+    };
+
+    /** A modification of the live text, reported before the change is recorded. */
+    void noteModification(qsizetype offset, const QString &removed, qsizetype insertedLength);
+    /** RecordUndo: previous := current, current := the live text. */
+    void record();
+    /** previous := "". */
+    void clearPrevious();
+
+    /** The text before the last recorded change, rebuilt from the live text. */
+    QString previous(const QString &liveText) const;
+
+    /** For tests: edits kept for the last change and not yet recorded. */
+    qsizetype keptEdits() const { return m_last.size(); }
+    qsizetype pendingEdits() const { return m_pending.size(); }
+
+private:
+    static void undoEdits(QString &text, const QList<Edit> &edits);
+
+    QList<Edit> m_pending;       // since the last record
+    QList<Edit> m_last;          // previous -> current
+    bool m_previousEmpty = true; // previous is "" (at start and after an undo)
+};
 
 /** One level of undo and redo over the whole text of txtMain. */
 class UndoRedo : public QObject
@@ -14,9 +56,21 @@ public:
 
     /** Called by the main window's change handling after every change of the text. */
     void RecordUndo();
+    /** The handler of "Undo": puts back the text from before the last change. */
     void UndoChange();
+    /** The handler of "Redo": puts back the text that the last Undo replaced. */
     void RedoChange();
 
+    /** The records, for tests. */
+    QString previousText() const;
+    QString redoText() const { return m_redo; }
+
 private:
+    TextField *field() const;
+
     Editor &m_editor;
+    QAction *m_undoItem = nullptr;
+    QAction *m_redoItem = nullptr;
+    UndoRecords m_records;
+    QString m_redo;
 };

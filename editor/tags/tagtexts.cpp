@@ -1,0 +1,226 @@
+#include "tagtexts.h"
+
+#include "shell/strings.h"
+
+namespace tagtexts {
+
+namespace {
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+Button insertButton(const char *name, const char *text, const char *hint)
+{
+    return {s(name), ButtonAction::Insert, s(text), s(hint), false};
+}
+
+Button popUpButton(const char *name, const char *menu, const char *hint, bool focusAfter)
+{
+    return {s(name), ButtonAction::PopUp, s(menu), s(hint), focusAfter};
+}
+
+MenuItem ins(const char *name, const char *caption, const char *text = nullptr)
+{
+    return {ItemKind::Insert, s(name), s(caption), s(text ? text : caption), Tool::None};
+}
+
+MenuItem tip(const char *name, const char *caption)
+{
+    return {ItemKind::Tip, s(name), s(caption), QString(), Tool::None};
+}
+
+MenuItem tool(const char *name, const char *caption, Tool which)
+{
+    return {ItemKind::Tool, s(name), s(caption), QString(), which};
+}
+
+MenuItem sep()
+{
+    return {ItemKind::Separator, QString(), QString(), QString(), Tool::None};
+}
+
+} // namespace
+
+const QList<Button> &buttons()
+{
+    static const QList<Button> list = {
+        popUpButton("cmdA", "mnupopUpA", "Inserts a hyperlink or an anchor", true),
+        insertButton("cmdB", "<b></b>", "Makes text bold"),
+        insertButton("cmdBIG", "<big></big>", "Makes font size bigger"),
+        popUpButton("cmdBR", "mnuPopUpBr", "New line", true),
+        insertButton("cmdCENTER", "<center></center>", "Makes hypertext centered"),
+        popUpButton("cmdDIV", "mnuPopUpDIV", "Insert a new text block", true),
+        popUpButton("cmdFONT", "mnuPopUpFont", "Changes font properties", false),
+        popUpButton("cmdH", "mnuPopUpH", "Makes a header", true),
+        popUpButton("cmdHR", "mnuPopUpHR", "Inserts a horizontal line", true),
+        insertButton("cmdI", "<i></i>", "Makes the text italic"),
+        popUpButton("cmdIMG", "mnuPopUpIMG", "Adds an image", false),
+        insertButton("cmdLI", "<li></li>", "A new list item"),
+        popUpButton("cmdMETA", "mnuPopUpMETA",
+                    "Inserts metatags. They won't be displayed in browser", false),
+        popUpButton("cmdOL", "mnuPopUpOL", "Creates a new ordered list", true),
+        popUpButton("cmdP", "mnuPopUpP", "Simply a new paragraph", true),
+        insertButton("cmdPRE", "<pre></pre>", "Marks the text as pre-formatted"),
+        insertButton("cmdSMALL", "<small></small>", "Decreases font size"),
+        insertButton("cmdSTRIKE", "<strike></strike>", "Makes the text strike-through"),
+        insertButton("cmdSUB", "<sub></sub>", "Subscript"),
+        insertButton("cmdSUP", "<sup></sup>", "Superscript"),
+        {s("cmdTABLE"), ButtonAction::Table, QString(), QString(), false},
+        insertButton("cmdTD", "<td></td>", "Creates a cell in the table"),
+        insertButton("cmdTR", "<tr></tr>", "Begins a new row in the table"),
+        insertButton("cmdTH", "<th></th>", "Creates a header in table"),
+        insertButton("cmdU", "<u></u>", "Makes the text underlined"),
+        insertButton("cmdUL", "<ul></ul>", "Creates unsorted list"),
+    };
+    return list;
+}
+
+const QList<Menu> &menus()
+{
+    static const QList<Menu> list = [] {
+        QList<Menu> m;
+        m.append({s("mnuPopUpH"), s("cmdH"),
+                  {ins("mnuPopUpH1", "<h1></h1>"), ins("mnuPopUpH2", "<h2></h2>"),
+                   ins("mnuPopUpH3", "<h3></h3>"), ins("mnuPopUpH4", "<h4></h4>"),
+                   ins("mnuPopUpH5", "<h5></h5>"), ins("mnuPopUpH6", "<h6></h6>"), sep(),
+                   tip("mnuPopUpHtip1", "H1 - the biggest,"),
+                   tip("mnuPopUpHtip2", "H6 - the smallest")}});
+        m.append({s("mnupopUpA"), s("cmdA"),
+                  {ins("mnupopUpAHref", "<a href=\"\"></a>"),
+                   ins("mnupopUpAHrefTarget", "<a href=\"\" target=\"\"></a>"),
+                   ins("mnuPopUpAName", "<a name=\"\"></a>")}});
+        MenuItem brbr = ins("mnuPopUpBrbr", "<br>");
+        brbr.kind = ItemKind::InsertDirect;
+        m.append({s("mnuPopUpBr"), s("cmdBR"),
+                  {brbr, ins("mnuPopUpBRbrClearAll", "<br clear=\"all\">"),
+                   ins("mnuPopUpBRbrClearLeft", "<br clear=\"left\">"),
+                   ins("mnuPopUpBrbrClearRight", "<br clear=\"right\">"), sep(),
+                   tip("mnuBRTip1", "To insert <br>,"), tip("mnuBRTip2", "press Shift+Enter")}});
+        m.append({s("mnuPopUpDIV"), s("cmdDIV"),
+                  {ins("mnuPopUpDIVLeft", "<div align=\"left\"></div>"),
+                   ins("mnuPopUpDIVCenter", "<div align=\"center\"></div>"),
+                   ins("mnuPopUpDIVRight", "<div align=\"right\"></div>"),
+                   ins("mnuPopUpDIVJustify", "<div align=\"justify\"></div>")}});
+        QList<MenuItem> font = {ins("mnuPopUpFONTColor", "<font color=\"\"></font>"),
+                                ins("mnuPopUpFONTFace", "<font face=\"\"></font>"),
+                                ins("mnuPopUpFONTSize", "<font size=\"\"></font>"),
+                                ins("mnuPopUpFONTColorFaceSize",
+                                    "<font color=\"\" face=\"\" size=\"\"></font>")};
+        for (MenuItem &it : font)
+            it.kind = ItemKind::InsertRefocus;
+        font << sep() << tool("mnuPopUpFontTool", "Start Font Tool", Tool::Font);
+        m.append({s("mnuPopUpFont"), s("cmdFONT"), font});
+        m.append({s("mnuPopUpHR"), s("cmdHR"),
+                  {ins("mnuPopUpHRhr", "<hr>"), ins("mnuPopUpHRNoshade", "<hr noshade>"),
+                   ins("mnuPopUpHRIEMUSTDIE", "<hr noshade color=\"\">"), sep(),
+                   tip("mnuPopUpHRTip0", "Line color is supported by"),
+                   tip("mnuPopUpHRTip1", "Internet Explorer only.")}});
+        m.append({s("mnuPopUpIMG"), s("cmdIMG"),
+                  {ins("mnuPopUpIMGWithParams",
+                       "<img src=\"\" width=\"\" height=\"\" alt=\"\">"),
+                   sep(), tool("mnuPopUpIMGTool", "Start DurAviri Tool", Tool::DurAviri)}});
+        m.append({s("mnuPopUpMETA"), s("cmdMETA"),
+                  {ins("mnuPopUpKeywords", "<meta name=\"keywords\" content=\"\">"),
+                   ins("mnuPopUpMETADescription", "<meta name=\"description\" content=\"\">"),
+                   ins("mnuPopUpMETARobots", "<meta name=\"robots\" content=\"\">"), sep(),
+                   ins("mnuPopUpMETAContentType",
+                       "<meta http-equiv=\"content-type\" content=\"text/html; charset= \">"),
+                   ins("mnuPopUpMETARefresh", "<meta http-equiv=\"refresh\" content=\"\">"),
+                   ins("mnuPopUpMETAPragma",
+                       "<meta http-equiv=\"pragma\" content=\"no-cache\">"),
+                   sep(), tool("mnuPopUpMETAMMTool", "Start DidaVevavu Tool", Tool::DidaVevavu)}});
+        // These show only the opening tag but insert both tags.
+        m.append({s("mnuPopUpOL"), s("cmdOL"),
+                  {ins("mnuPopUpOL1", "<ol>", "<ol></ol>"),
+                   ins("mnuPopUpOLI", "<ol type=\"I\">", "<ol type=\"I\"></ol>"),
+                   ins("mnuPopUpOLABig", "<ol type=\"A\">", "<ol type=\"A\"></ol>"),
+                   ins("mnuPopUpOLAsmall", "<ol type=\"a\">", "<ol type=\"a\"></ol>")}});
+        m.append({s("mnuPopUpP"), s("cmdP"),
+                  {ins("MnuPopUpPPP", "<p></p>"), sep(),
+                   ins("mnuPopUpPPcenter", "<p align=\"center\"></p>"),
+                   ins("mnuPopUpPPright", "<p align=\"right\"></p>"),
+                   ins("mnuPopUpPPjustify", "<p align=\"justify\"></p>")}});
+        return m;
+    }();
+    return list;
+}
+
+const Button *button(const QString &name)
+{
+    for (const Button &b : buttons())
+        if (b.name == name)
+            return &b;
+    return nullptr;
+}
+
+const Menu *menu(const QString &name)
+{
+    for (const Menu &m : menus())
+        if (m.name == name)
+            return &m;
+    return nullptr;
+}
+
+QString htmlTemplate()
+{
+    return LoadResString(102);
+}
+
+const QList<Entity> &entities()
+{
+    static const QList<Entity> list = {
+        {s("mnuInsertQuot"), s("&quot;")},
+        {s("mnuInsertLt"), s("&lt;")},
+        {s("mnuInsertNdash"), s("&ndash;")},
+        {s("mnuInsertAmpersand"), s("&amp;")},
+    };
+    return list;
+}
+
+QString dateText(const QLocale &locale, const QDate &date)
+{
+    return locale.toString(date, QLocale::ShortFormat);
+}
+
+QString timeFormatWithSeconds(const QLocale &locale)
+{
+    // The long format is the locale's time with seconds; drop its time-zone part ("t"
+    // outside quoted literals) together with one blank that separated it.
+    const QString longFormat = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    bool hasSeconds = false;
+    for (qsizetype i = 0; i < longFormat.size(); ++i) {
+        const QChar c = longFormat.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+            continue;
+        }
+        if (!quoted && c == QLatin1Char('t')) {
+            while (i + 1 < longFormat.size() && longFormat.at(i + 1) == QLatin1Char('t'))
+                ++i;
+            if (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            else if (i + 1 < longFormat.size() && longFormat.at(i + 1).isSpace())
+                ++i;
+            continue;
+        }
+        if (!quoted && c == QLatin1Char('s'))
+            hasSeconds = true;
+        out += c;
+    }
+    out = out.trimmed();
+    if (!hasSeconds || out.isEmpty())
+        return QStringLiteral("HH:mm:ss");
+    return out;
+}
+
+QString timeText(const QLocale &locale, const QTime &time)
+{
+    return locale.toString(time, timeFormatWithSeconds(locale));
+}
+
+} // namespace tagtexts
