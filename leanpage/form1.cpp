@@ -132,11 +132,11 @@ void Form1::setCounter(qint64 lines)
 
 void Form1::Command1_Click()
 {
-    // 1. The open dialog.
+    // The one file dialog, in its open form.
     Dialogs::FileRequest open = CommonDialog1;
     open.title = QStringLiteral("Open");
     const QString source = m_dialogs.openFile(this, open);
-    if (m_running || m_closing) {
+    if (m_running) {
         // Clicked while a run reads its file: the dialog was shown, nothing else happens.
         return;
     }
@@ -144,14 +144,15 @@ void Form1::Command1_Click()
         return;
     CommonDialog1.startName = source;
 
-    // 2. The source, read as bytes in the code page.
+    // The source, read as bytes in the code page.
     QFile file;
     qint64 size = 0;
     if (!openRegularFile(file, source, &size))
         return;
     RunScope scope(m_running);
+    m_closing = false;
 
-    // 3. The reading loop. The event loop gets a turn on a time slice, not after every
+    // The reading loop. The event loop gets a turn on a time slice, not after every
     // line, and the counter is repainted then; it ends on the count of lines read.
     LineJoiner joiner;
     joiner.reserve(size);
@@ -188,15 +189,14 @@ void Form1::Command1_Click()
     // A read error looks like the end of the file to the reader: never write a part.
     if (file.error() != QFileDevice::NoError)
         return;
-    // 4.
     file.close();
 
-    // 5, 6. The first "<pre>" in any letter case. The joined text is searched where it was
+    // The first "<pre>" in any letter case. The joined text is searched where it was
     // built, as bytes in the code page: they fold letter case exactly as the text does, and
     // copying a text of many megabytes into the work area would cost more than reading it.
     const qsizetype pre = findPre(joiner.joined());
 
-    // 7. Only a first match written "<pre>" warns.
+    // Only a first match written "<pre>" warns.
     if (pre >= 0 && needsPreWarning(QString::fromLatin1(joiner.joined().mid(pre, 5)))) {
         const Dialogs::Answer a = m_dialogs.message(this, kPreWarning, kPreWarningTitle,
                                                     Dialogs::Buttons::YesNo, Dialogs::Icon::None);
@@ -204,7 +204,8 @@ void Form1::Command1_Click()
             return;
     }
 
-    // 8. The target.
+    // The target: the source itself, or the name chosen in the save form of the dialog,
+    // which proposes the name chosen last.
     QString target;
     if (Check1->isChecked()) {
         target = source;
@@ -217,7 +218,7 @@ void Form1::Command1_Click()
         CommonDialog1.startName = target;
     }
 
-    // 9. The joined text and CR LF, written beside the target and renamed into place, so a
+    // The joined text and CR LF, written beside the target and renamed into place, so a
     // failed write leaves the old file whole.
     QByteArray bytes = joiner.take();
     bytes.append("\r\n", 2);

@@ -64,9 +64,9 @@ qsizetype findPre(const QByteArray &text)
     return -1;
 }
 
-bool needsPreWarning(const QString &selectedText)
+bool needsPreWarning(const QString &match)
 {
-    return selectedText == QLatin1String("<pre>");
+    return match == QLatin1String("<pre>");
 }
 
 } // namespace leanpage

@@ -40,8 +40,8 @@ private:
  *  ASCII only: in every code page of the suite no other byte folds to p, r or e. */
 qsizetype findPre(const QByteArray &text);
 
-/** True when the first "<pre>" in any letter case is written exactly "<pre>": only that
- *  gives the warning. */
-bool needsPreWarning(const QString &selectedText);
+/** True when the first "<pre>" found in any letter case is written exactly "<pre>":
+ *  only that gives the warning. */
+bool needsPreWarning(const QString &match);
 
 } // namespace leanpage

@@ -363,6 +363,12 @@ void TestLeanpageForm::closingDuringRunWritesNothing()
     QCOMPARE(bytesOf(src), QByteArray("a\r\nb\r\nc\r\n"));
     QCOMPARE(dialogs.asked.size(), 1);
     QVERIFY(!form.isRunning());
+
+    // Shown again, the window runs as before.
+    form.show();
+    dialogs.files << src;
+    click(form, "Command1");
+    QCOMPARE(bytesOf(src), QByteArray("abc\r\n"));
 }
 
 void TestLeanpageForm::counterRepaintedDuringRun()
