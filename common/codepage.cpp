@@ -57,19 +57,30 @@ QStringList CodePage::knownNames()
     return names;
 }
 
+const CodePage &CodePage::fromSetting(const QByteArray &value, QString *warning)
+{
+    if (warning)
+        warning->clear();
+    const CodePage *fallback = byName(QStringLiteral("windows-1251"));
+    if (value.trimmed().isEmpty())
+        return *fallback;
+    if (const CodePage *p = byName(QString::fromLocal8Bit(value)))
+        return *p;
+    if (warning)
+        *warning = QStringLiteral("Unknown code page \"%1\" in TAGLOOM_CODEPAGE; using "
+                                  "windows-1251. Known code pages: %2")
+                       .arg(QString::fromLocal8Bit(value), knownNames().join(QStringLiteral(", ")));
+    return *fallback;
+}
+
 const CodePage &CodePage::system()
 {
     static const CodePage *page = [] {
-        const QByteArray env = qgetenv("TAGLOOM_CODEPAGE");
-        if (!env.isEmpty()) {
-            if (const CodePage *p = byName(QString::fromLocal8Bit(env)))
-                return p;
-            std::fprintf(stderr,
-                         "Unknown code page \"%s\" in TAGLOOM_CODEPAGE; using windows-1251. "
-                         "Known code pages: %s\n",
-                         env.constData(), qPrintable(knownNames().join(QStringLiteral(", "))));
-        }
-        return byName(QStringLiteral("windows-1251"));
+        QString warning;
+        const CodePage *p = &fromSetting(qgetenv("TAGLOOM_CODEPAGE"), &warning);
+        if (!warning.isEmpty())
+            std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
+        return p;
     }();
     return *page;
 }

@@ -11,6 +11,10 @@ public:
     /** The suite's code page: TAGLOOM_CODEPAGE if it names a known one, else Windows-1251.
      *  An unknown name is reported once on standard error. */
     static const CodePage &system();
+    /** The page a TAGLOOM_CODEPAGE value chooses: empty means Windows-1251; an unknown
+     *  name also gives Windows-1251 and puts a message for standard error in *warning
+     *  (cleared otherwise). system() is this function applied to the environment. */
+    static const CodePage &fromSetting(const QByteArray &value, QString *warning = nullptr);
     /** A known code page by name (case-insensitive), or nullptr. */
     static const CodePage *byName(const QString &name);
     static QStringList knownNames();
@@ -20,8 +24,9 @@ public:
     QString decode(const QByteArray &bytes) const;
     QChar decodeByte(unsigned char byte) const { return m_toUnicode[byte]; }
 
-    /** Encodes text. A character the code page has no byte for becomes '?', and the
-     *  offset of the first such character is stored in *firstUnencodable (else -1). */
+    /** Encodes text. A character the code page has no byte for becomes '?' (one per
+     *  UTF-16 unit), and the offset of the first such character is stored in
+     *  *firstUnencodable (else -1); callers that must not lose text check it. */
     QByteArray encode(const QString &text, qsizetype *firstUnencodable = nullptr) const;
     /** The byte for a character, or -1 when the code page has none. */
     int encodeChar(QChar c) const;

@@ -45,6 +45,8 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const Q
 {
     QMessageBox box(parent);
     box.setWindowTitle(titleOrAppName(title));
+    // Messages quote document text such as "<pre>": never read it as rich text.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;

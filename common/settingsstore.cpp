@@ -3,35 +3,61 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-// Checked once per application and run, before the first read or write.
-QSet<QString> &checkedApplications()
+// Per store file and run: checked before the first use; false when a broken file could
+// not be moved aside, so it must be neither read nor written over.
+QHash<QString, bool> &usableFiles()
 {
-    static QSet<QString> set;
-    return set;
+    static QHash<QString, bool> files;
+    return files;
+}
+
+bool usable(const QString &application)
+{
+    const QString path = SettingsStore::filePath(application);
+    auto it = usableFiles().find(path);
+    if (it == usableFiles().end()) {
+        const QString aside = SettingsStore::setAsideIfBroken(application);
+        it = usableFiles().insert(path, aside.isEmpty() || !QFileInfo::exists(path));
+    }
+    return *it;
 }
 
 std::unique_ptr<QSettings> open(const QString &application)
 {
-    if (!checkedApplications().contains(application)) {
-        checkedApplications().insert(application);
-        SettingsStore::setAsideIfBroken(application);
-    }
-    auto s = std::make_unique<QSettings>(SettingsStore::filePath(application), QSettings::IniFormat);
-    return s;
+    return std::make_unique<QSettings>(SettingsStore::filePath(application), QSettings::IniFormat);
 }
 
-bool looksBinary(const QByteArray &bytes)
+// A hand-written "a,b" reads back as a list; the text is what was written.
+QString asText(const QVariant &v)
 {
-    return bytes.contains('\0');
+    if (v.userType() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    return v.toString();
+}
+
+bool fileIsSound(const QString &path)
+{
+    const QFileInfo info(path);
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError || !SettingsStore::looksSound(bytes))
+        return false;
+    f.close();
+    QSettings probe(path, QSettings::IniFormat);
+    probe.allKeys();
+    return probe.status() == QSettings::NoError;
 }
 
 } // namespace
@@ -43,54 +69,55 @@ QString SettingsStore::filePath(const QString &application)
         + QStringLiteral(".conf");
 }
 
+bool SettingsStore::looksSound(const QByteArray &bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    return !utf8.hasError();
+}
+
 QString SettingsStore::setAsideIfBroken(const QString &application)
 {
     const QString path = filePath(application);
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists() && !info.isSymLink())
         return QString();
-    bool broken = false;
-    QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
-        broken = true;
-    } else {
-        const QByteArray bytes = f.readAll();
-        f.close();
-        if (looksBinary(bytes)) {
-            broken = true;
-        } else {
-            QSettings probe(path, QSettings::IniFormat);
-            probe.allKeys();
-            broken = probe.status() != QSettings::NoError;
-        }
-    }
-    if (!broken)
+    if (fileIsSound(path))
         return QString();
-    const QString aside = path + QStringLiteral(".bad");
-    QFile::remove(aside);
-    if (!QFile::rename(path, aside)) {
-        // Cannot move it: at least do not write over it in place.
-        QFile::remove(path);
+    // The newest broken file is kept as ".bad"; one that cannot be replaced stays, and the
+    // broken file then takes the next free numbered name.
+    QString aside = path + QStringLiteral(".bad");
+    const QFileInfo old(aside);
+    if ((old.isFile() || old.isSymLink()) && !old.isDir())
+        QFile::remove(aside);
+    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n) {
+        if (n > 99)
+            return aside; // no free name: the caller leaves the file alone
+        aside = path + QStringLiteral(".bad.") + QString::number(n);
     }
+    QDir().rename(path, aside);
     return aside;
 }
 
 QString SettingsStore::ReadSetting(const QString &application, const QString &section,
                                    const QString &key, const QString &defaultValue) const
 {
+    if (!usable(application))
+        return defaultValue;
     auto s = open(application);
     const QString full = section + QLatin1Char('/') + key;
     if (!s->contains(full))
         return defaultValue;
-    const QVariant v = s->value(full);
-    if (v.userType() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    return asText(s->value(full));
 }
 
 void SettingsStore::WriteSetting(const QString &application, const QString &section,
                                  const QString &key, const QString &value)
 {
+    if (!usable(application))
+        return;
     auto s = open(application);
     QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
     s->setValue(section + QLatin1Char('/') + key, value);
@@ -100,31 +127,32 @@ void SettingsStore::WriteSetting(const QString &application, const QString &sect
 QList<SettingsStore::Row> SettingsStore::ReadSection(const QString &application,
                                                      const QString &section) const
 {
+    QList<Row> rows;
+    if (!usable(application))
+        return rows;
     auto s = open(application);
     s->beginGroup(section);
     QStringList keys = s->childKeys();
+    // Numeric keys (the recent files "0" to "5") first, in number order; others by name.
     std::stable_sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
         bool okA = false, okB = false;
         const qlonglong na = a.toLongLong(&okA), nb = b.toLongLong(&okB);
         if (okA && okB)
             return na < nb;
         if (okA != okB)
-            return okA; // numbers first
+            return okA;
         return a < b;
     });
-    QList<Row> rows;
-    for (const QString &k : keys) {
-        const QVariant v = s->value(k);
-        rows << Row(k, v.userType() == QMetaType::QStringList
-                           ? v.toStringList().join(QLatin1Char(','))
-                           : v.toString());
-    }
+    for (const QString &k : keys)
+        rows << Row(k, asText(s->value(k)));
     s->endGroup();
     return rows;
 }
 
 bool SettingsStore::DeleteSection(const QString &application, const QString &section)
 {
+    if (!usable(application))
+        return false;
     auto s = open(application);
     if (!s->childGroups().contains(section))
         return false;

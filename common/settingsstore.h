@@ -26,6 +26,12 @@ public:
 
     /** A store file that cannot be read or parsed is renamed to "<file>.bad" before
      *  anything is written over it; the run then starts from the defaults. Returns the
-     *  path it was moved to, or an empty string when the file was sound or absent. */
+     *  path it was moved to, or an empty string when the file was sound or absent. Should
+     *  the move fail, the file is left alone and the store reads defaults and writes
+     *  nothing for the rest of the run. Runs by itself before a run's first use. */
     static QString setAsideIfBroken(const QString &application);
+
+    /** Whether these bytes can be the contents of a store file: no NUL byte and valid
+     *  UTF-8 (the INI reader takes the rest). */
+    static bool looksSound(const QByteArray &bytes);
 };

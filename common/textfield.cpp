@@ -5,14 +5,98 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
 namespace {
 constexpr int kColorIndicator = 8;
-constexpr int kPartColorStyle = 1; // style used for partly coloured text
+constexpr int kPartColorStyle = 1; // kept in step with the default style
+// Scintilla's flag that takes an indicator's text colour from each range's own value.
+constexpr int kIndicatorValueFore = 1;
+// On long lines a known (position, offset) pair is kept about this many bytes apart.
+constexpr qsizetype kMarkSpacing = 16 * 1024;
+constexpr qsizetype kMaxMarks = 1 << 20;
+constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
+
+inline bool isContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
 }
+
+// Bytes of the UTF-8 sequence a byte starts. The text comes from valid UTF-8; a stray
+// continuation byte would count as no unit, as unitsIn() counts it.
+inline int sequenceLength(unsigned char b)
+{
+    if (b < 0xC0)
+        return 1;
+    if (b < 0xE0)
+        return 2;
+    if (b < 0xF0)
+        return 3;
+    return 4;
+}
+
+// UTF-16 units in n bytes of whole UTF-8 sequences: one per lead byte, two for a 4-byte one.
+// How many bytes of w have bit 7 set, when no other bit is set.
+inline qsizetype countHighBits(quint64 w)
+{
+    return qsizetype(((w >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+inline qsizetype unitsIn(const unsigned char *p, qsizetype n)
+{
+    constexpr quint64 high = 0x8080808080808080ULL;
+    qsizetype units = 0;
+    qsizetype i = 0;
+    // Eight bytes at a time: bit 7 of each byte marks, after the shifts, bytes 10xxxxxx
+    // (continuations) and 1111xxxx (4-byte leads).
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        const quint64 continuation = w & ~(w << 1) & high;
+        const quint64 fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & high;
+        units += 8 - countHighBits(continuation) + countHighBits(fourByteLead);
+    }
+    for (; i < n; ++i)
+        units += qsizetype(!isContinuation(p[i])) + qsizetype(p[i] >= 0xF0);
+    return units;
+}
+
+// Judged by the glyphs: some fixed-pitch faces do not declare themselves so.
+bool isMonospace(const QFont &font)
+{
+    const QFontMetrics m(font);
+    const int w = m.horizontalAdvance(QLatin1Char('M'));
+    return w > 0 && m.horizontalAdvance(QLatin1Char('i')) == w
+        && m.horizontalAdvance(QChar(0x0436)) == w;
+}
+
+// Lets the field's own operations write a read-only field.
+class Writable
+{
+public:
+    explicit Writable(QsciScintilla *f) : m_f(f), m_readOnly(f->isReadOnly())
+    {
+        if (m_readOnly)
+            m_f->setReadOnly(false);
+    }
+    ~Writable()
+    {
+        if (m_readOnly)
+            m_f->setReadOnly(true);
+    }
+
+private:
+    QsciScintilla *m_f;
+    bool m_readOnly;
+};
+} // namespace
 
 TextField::Batch::~Batch()
 {
@@ -25,7 +109,7 @@ TextField::Batch::~Batch()
 TextField::TextField(QWidget *parent)
     : QsciScintilla(parent)
 {
-    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    setUtf8(true);
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -33,7 +117,9 @@ TextField::TextField(QWidget *parent)
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 0L);
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
-    setUtf8(true);
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0L);
+    // Rectangular selections have no meaning for SelStart and SelLength.
+    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, long(SCMOD_SUPER));
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
@@ -43,20 +129,24 @@ TextField::TextField(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    // "Fixedsys" is a Windows face; fall back to the system's fixed-pitch font.
+    // "Fixedsys" is a Windows face; fall back to the system's fixed-pitch font. Scintilla
+    // looks faces up by name without a style hint, so it is given the face that exists.
     QFont font(QStringLiteral("Fixedsys"));
-    font.setPointSizeF(9.75);
     font.setStyleHint(QFont::Monospace);
-    if (!QFontInfo(font).fixedPitch()) {
+    font.setPointSizeF(9.75);
+    font.setFamily(QFontInfo(font).family());
+    if (!isMonospace(font)) {
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setPointSizeF(9.75);
+        font.setFamily(QFontInfo(font).family());
     }
     setFont(font);
+    SendScintilla(SCI_STYLECLEARALL);
     applyBaseStyle();
     clearClashingKeys();
 
     SendScintilla(SCI_INDICSETSTYLE, kColorIndicator, INDIC_TEXTFORE);
-    SendScintilla(SCI_INDICSETUNDER, kColorIndicator, 1L);
+    SendScintilla(SCI_INDICSETFLAGS, kColorIndicator, kIndicatorValueFore);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int,
@@ -65,15 +155,19 @@ TextField::TextField(QWidget *parent)
 
 void TextField::clearClashingKeys()
 {
-    // The window's menus own undo, the clipboard, select all and these letters.
+    // The window's menus own undo, the clipboard, select all and these letters; rectangular
+    // selection is not offered.
     const QList<QsciCommand::Command> owned = {
         QsciCommand::Undo, QsciCommand::Redo, QsciCommand::SelectAll, QsciCommand::SelectionCut,
         QsciCommand::SelectionCopy, QsciCommand::Paste, QsciCommand::LineCut,
         QsciCommand::LineDelete, QsciCommand::LineCopy, QsciCommand::LineTranspose,
         QsciCommand::SelectionDuplicate, QsciCommand::SelectionLowerCase,
         QsciCommand::SelectionUpperCase, QsciCommand::LineDuplicate,
-        QsciCommand::EditToggleOvertype, QsciCommand::ZoomIn,
-        QsciCommand::ZoomOut};
+        QsciCommand::EditToggleOvertype, QsciCommand::ZoomIn, QsciCommand::ZoomOut,
+        QsciCommand::LineDownRectExtend, QsciCommand::LineUpRectExtend,
+        QsciCommand::CharLeftRectExtend, QsciCommand::CharRightRectExtend,
+        QsciCommand::VCHomeRectExtend, QsciCommand::LineEndRectExtend,
+        QsciCommand::PageUpRectExtend, QsciCommand::PageDownRectExtend};
     for (QsciCommand *cmd : standardCommands()->commands()) {
         if (owned.contains(cmd->command())) {
             cmd->setKey(0);
@@ -84,7 +178,6 @@ void TextField::clearClashingKeys()
 
 void TextField::applyBaseStyle()
 {
-    const QFont f = font();
     for (int style : {int(STYLE_DEFAULT), 0, kPartColorStyle}) {
         SendScintilla(SCI_STYLESETFORE, style, long(m_textColor));
         SendScintilla(SCI_STYLESETBACK, style, long(m_backColor));
@@ -102,18 +195,20 @@ void TextField::connectNotify(const QMetaMethod &signal)
 
 void TextField::onModified(int type, qsizetype position, const char *text, qsizetype length)
 {
-    if (m_reportModifications) {
-        // Removed text is read before it goes; inserted text comes with the notification.
-        if (type & SC_MOD_BEFOREDELETE) {
+    if (type & SC_MOD_BEFOREDELETE) {
+        // Removed text is read before it goes; the text is still as the marks know it.
+        if (m_reportModifications) {
             const char *ptr = reinterpret_cast<const char *>(
                 SendScintilla(SCI_GETRANGEPOINTER, long(position), long(length)));
             emit modified(offsetFromPosition(position), QString::fromUtf8(ptr, length), QString());
-        } else if (type & SC_MOD_INSERTTEXT) {
-            emit modified(offsetFromPosition(position), QString(), QString::fromUtf8(text, length));
         }
+        return;
     }
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
+    forgetMarksAfter(position);
+    if (m_reportModifications && (type & SC_MOD_INSERTTEXT))
+        emit modified(offsetFromPosition(position), QString(), QString::fromUtf8(text, length));
     if (m_batchDepth > 0) {
         m_pendingChange = true;
         return;
@@ -121,47 +216,144 @@ void TextField::onModified(int type, qsizetype position, const char *text, qsize
     emit changed();
 }
 
-bool TextField::isAsciiOnly() const
+qsizetype TextField::byteLength() const
 {
-    const long lines = SendScintilla(SCI_GETLINECOUNT);
-    const long units = SendScintilla(SCI_INDEXPOSITIONFROMLINE, lines, SC_LINECHARACTERINDEX_UTF16);
-    return units == SendScintilla(SCI_GETLENGTH);
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+void TextField::forgetMarksAfter(qsizetype pos)
+{
+    // Text before the modified place is unchanged, and so are the marks there.
+    const auto it = std::upper_bound(m_marks.begin(), m_marks.end(), pos,
+                                     [](qsizetype p, const Mark &m) { return p < m.pos; });
+    m_marks.erase(it, m_marks.end());
+    m_marksLength = byteLength();
+}
+
+TextField::Mark TextField::startFor(qsizetype line, qsizetype pos, qsizetype off) const
+{
+    Mark start{qsizetype(SendScintilla(SCI_POSITIONFROMLINE, long(line))),
+               qsizetype(SendScintilla(SCI_INDEXPOSITIONFROMLINE, long(line),
+                                       SC_LINECHARACTERINDEX_UTF16))};
+    const bool byPos = pos != kNoLimit;
+    if ((byPos ? pos - start.pos : off - start.off) <= kMarkSpacing)
+        return start;
+    const qsizetype len = byteLength();
+    if (m_marksLength != len) {
+        m_marks.clear();
+        m_marksLength = len;
+    }
+    const auto it = byPos ? std::upper_bound(m_marks.begin(), m_marks.end(), pos,
+                                             [](qsizetype p, const Mark &m) { return p < m.pos; })
+                          : std::upper_bound(m_marks.begin(), m_marks.end(), off,
+                                             [](qsizetype o, const Mark &m) { return o < m.off; });
+    if (it != m_marks.begin() && std::prev(it)->pos > start.pos)
+        return *std::prev(it);
+    return start;
+}
+
+TextField::Mark TextField::walk(Mark from, qsizetype toPos, qsizetype toOff) const
+{
+    const qsizetype len = byteLength();
+    qsizetype span = len - from.pos;
+    if (toPos != kNoLimit)
+        span = qMin(span, toPos - from.pos);
+    else
+        span = qMin(span, (toOff - from.off) * 3); // no UTF-16 unit takes more than 3 bytes
+    if (span <= 0)
+        return from;
+    // A few bytes past the span show whether it ends inside a character.
+    const qsizetype avail = qMin(len - from.pos, span + 4);
+    const auto *p = reinterpret_cast<const unsigned char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, long(from.pos), long(avail)));
+    if (!p)
+        return from;
+    const auto boundaryAtOrBefore = [p, avail](qsizetype i, qsizetype floor) {
+        while (i > floor && i < avail && isContinuation(p[i]))
+            --i;
+        return i;
+    };
+    if (toPos != kNoLimit)
+        span = boundaryAtOrBefore(span, 0);
+
+    const bool keepMarks = span > kMarkSpacing;
+    std::vector<Mark> fresh;
+    qsizetype i = 0;
+    qsizetype off = from.off;
+    while (i < span) {
+        qsizetype blockEnd = qMin(span, i + kMarkSpacing);
+        if (blockEnd < span)
+            blockEnd = boundaryAtOrBefore(blockEnd, i);
+        if (blockEnd == i)
+            blockEnd = qMin(span, i + 4); // only continuation bytes: not valid UTF-8
+        const qsizetype units = unitsIn(p + i, blockEnd - i);
+        if (off + units > toOff) {
+            // The target lies in this block: finish character by character.
+            while (i < blockEnd) {
+                const int n = sequenceLength(p[i]);
+                const int u = isContinuation(p[i]) ? 0 : n == 4 ? 2 : 1;
+                if (i + n > span || off + u > toOff)
+                    break;
+                i += n;
+                off += u;
+            }
+            break;
+        }
+        i = blockEnd;
+        off += units;
+        if (keepMarks && i < span)
+            fresh.push_back({from.pos + i, off});
+    }
+    if (!fresh.empty() && qsizetype(m_marks.size() + fresh.size()) <= kMaxMarks) {
+        if (m_marksLength != len) {
+            m_marks.clear();
+            m_marksLength = len;
+        }
+        // The walked stretch's marks are replaced as one block, which keeps them sorted.
+        const auto byPos = [](qsizetype q, const Mark &m) { return q < m.pos; };
+        const auto first = std::upper_bound(m_marks.begin(), m_marks.end(), from.pos, byPos);
+        const auto last = std::upper_bound(first, m_marks.end(), from.pos + i, byPos);
+        m_marks.insert(m_marks.erase(first, last), fresh.begin(), fresh.end());
+    }
+    return Mark{from.pos + i, off};
 }
 
 qsizetype TextField::offsetFromPosition(qsizetype pos) const
 {
-    if (isAsciiOnly())
+    if (pos <= 0)
+        return 0;
+    const qsizetype len = byteLength();
+    const qsizetype units = length();
+    if (pos >= len)
+        return units;
+    if (units == len) // ASCII only
         return pos;
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, long(pos));
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    return lineIndex + SendScintilla(SCI_COUNTCODEUNITS, lineStart, long(pos));
+    const qsizetype line = SendScintilla(SCI_LINEFROMPOSITION, long(pos));
+    return walk(startFor(line, pos, kNoLimit), pos, kNoLimit).off;
 }
 
 qsizetype TextField::positionFromOffset(qsizetype offset) const
 {
-    const long docLength = SendScintilla(SCI_GETLENGTH);
     if (offset <= 0)
         return 0;
-    if (isAsciiOnly())
-        return qMin<qsizetype>(offset, docLength);
-    const long line = SendScintilla(SCI_LINEFROMINDEXPOSITION, long(offset), SC_LINECHARACTERINDEX_UTF16);
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long lineIndex = SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, SC_LINECHARACTERINDEX_UTF16);
-    const long pos = SendScintilla(SCI_POSITIONRELATIVECODEUNITS, lineStart, long(offset - lineIndex));
-    // Past the end Scintilla answers 0.
-    if (pos == 0 && offset > 0)
-        return docLength;
-    return pos;
+    const qsizetype len = byteLength();
+    const qsizetype units = length();
+    if (offset >= units)
+        return len;
+    if (units == len) // ASCII only
+        return offset;
+    const qsizetype line =
+        SendScintilla(SCI_LINEFROMINDEXPOSITION, long(offset), SC_LINECHARACTERINDEX_UTF16);
+    return walk(startFor(line, kNoLimit, offset), kNoLimit, offset).pos;
 }
 
 QString TextField::Text() const
 {
     const long len = SendScintilla(SCI_GETLENGTH);
-    const char *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    if (!ptr || len <= 0)
+    if (len <= 0)
         return QString();
-    return QString::fromUtf8(ptr, len);
+    const char *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, len));
+    return ptr ? QString::fromUtf8(ptr, len) : QString();
 }
 
 qsizetype TextField::length() const
@@ -170,20 +362,33 @@ qsizetype TextField::length() const
     return SendScintilla(SCI_INDEXPOSITIONFROMLINE, lines, SC_LINECHARACTERINDEX_UTF16);
 }
 
+void TextField::selectPositions(qsizetype anchor, qsizetype caret)
+{
+    // SCI_SETSEL and SCI_GOTOPOS lay out the caret's line to scroll to it, which takes
+    // seconds on a line of megabytes; these two only move the selection.
+    SendScintilla(SCI_SETEMPTYSELECTION, long(anchor));
+    if (caret != anchor)
+        SendScintilla(SCI_SETCURRENTPOS, long(caret));
+}
+
+void TextField::showCaret()
+{
+    if (isVisible() && !visibleRegion().isEmpty())
+        SendScintilla(SCI_SCROLLCARET);
+}
+
 void TextField::SetText(const QString &text)
 {
     Batch batch(this);
-    const bool wasReadOnly = isReadOnly();
-    if (wasReadOnly)
-        setReadOnly(false);
+    Writable writable(this);
     const QByteArray utf8 = text.toUtf8();
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ADDTEXT, long(utf8.size()), utf8.constData());
-    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, long(utf8.size()));
-    SendScintilla(SCI_GOTOPOS, 0L);
-    if (wasReadOnly)
-        setReadOnly(true);
-    // Clearing an empty field and adding nothing is still a write of the whole text.
+    if (!utf8.isEmpty())
+        SendScintilla(SCI_ADDTEXT, long(utf8.size()), utf8.constData());
+    selectPositions(0, 0);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
+    SendScintilla(SCI_SETXOFFSET, 0L);
+    // Writing the whole text is a change even when the field was and stays empty.
     m_pendingChange = true;
 }
 
@@ -201,14 +406,16 @@ QString TextField::SelText() const
 void TextField::SetSelText(const QString &text)
 {
     Batch batch(this);
+    Writable writable(this);
     const QByteArray utf8 = text.toUtf8();
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
-    SendScintilla(SCI_SETTARGETRANGE, start, end);
-    SendScintilla(SCI_REPLACETARGET, long(utf8.size()), utf8.constData());
-    SendScintilla(SCI_GOTOPOS, long(start + utf8.size()));
-    if (end > start || !utf8.isEmpty())
-        m_pendingChange = true;
+    if (end > start || !utf8.isEmpty()) {
+        SendScintilla(SCI_SETTARGETRANGE, start, end);
+        SendScintilla(SCI_REPLACETARGET, long(utf8.size()), utf8.constData());
+    }
+    selectPositions(start + utf8.size(), start + utf8.size());
+    showCaret();
 }
 
 qsizetype TextField::SelStart() const
@@ -218,7 +425,9 @@ qsizetype TextField::SelStart() const
 
 void TextField::SetSelStart(qsizetype offset)
 {
-    SendScintilla(SCI_GOTOPOS, long(positionFromOffset(offset)));
+    const qsizetype pos = positionFromOffset(offset);
+    selectPositions(pos, pos);
+    showCaret();
 }
 
 qsizetype TextField::SelLength() const
@@ -232,37 +441,44 @@ qsizetype TextField::SelLength() const
 
 void TextField::SetSelLength(qsizetype count)
 {
-    const qsizetype startOffset = SelStart();
-    const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    const long end = long(positionFromOffset(startOffset + qMax<qsizetype>(0, count)));
-    SendScintilla(SCI_SETSEL, start, end);
+    const qsizetype start = SendScintilla(SCI_GETSELECTIONSTART);
+    const qsizetype startOffset = offsetFromPosition(start);
+    const qsizetype end = positionFromOffset(startOffset + qMax<qsizetype>(0, count));
+    selectPositions(start, qMax(start, end));
+    showCaret();
+}
+
+quint32 TextField::SelColor() const
+{
+    return colorAt(SelStart());
 }
 
 void TextField::SetSelColor(quint32 bgr)
 {
+    bgr &= 0xFFFFFF;
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     const long docLength = SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
     if (start == 0 && end == docLength) {
         // The whole text: the colour becomes the field's text colour, also for typing.
-        m_textColor = bgr & 0xFFFFFF;
-        SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
+        m_textColor = bgr;
         SendScintilla(SCI_INDICATORCLEARRANGE, 0L, docLength);
         applyBaseStyle();
         return;
     }
     if (end <= start)
         return;
-    SendScintilla(SCI_INDICSETFORE, kColorIndicator, long(bgr & 0xFFFFFF));
-    SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
+    SendScintilla(SCI_SETINDICATORVALUE, long(SC_INDICVALUEBIT | bgr));
     SendScintilla(SCI_INDICATORFILLRANGE, start, long(end - start));
 }
 
 quint32 TextField::colorAt(qsizetype offset) const
 {
     const long pos = long(positionFromOffset(offset));
-    if (SendScintilla(SCI_INDICATORVALUEAT, kColorIndicator, pos))
-        return quint32(SendScintilla(SCI_INDICGETFORE, kColorIndicator));
+    const long value = SendScintilla(SCI_INDICATORVALUEAT, kColorIndicator, pos);
+    if (value & SC_INDICVALUEBIT)
+        return quint32(value & SC_INDICVALUEMASK);
     return m_textColor;
 }
 
@@ -274,16 +490,44 @@ void TextField::SetBackColor(quint32 bgr)
 
 qsizetype TextField::Find(const QString &what, qsizetype start)
 {
-    if (what.isEmpty())
+    if (what.isEmpty() || start > length())
         return -1;
-    const QString text = Text();
-    const qsizetype hit = text.indexOf(what, qMax<qsizetype>(0, start), Qt::CaseInsensitive);
-    if (hit < 0)
-        return -1;
-    const long a = long(positionFromOffset(hit));
-    const long b = long(positionFromOffset(hit + what.size()));
-    SendScintilla(SCI_SETSEL, a, b);
-    return hit;
+    // Scintilla folds only ASCII letters in UTF-8; QString folds every letter, so the text
+    // is searched as QString, a piece at a time, so that a match near the start is cheap.
+    const qsizetype len = byteLength();
+    qsizetype pos = positionFromOffset(qMax<qsizetype>(0, start));
+    qsizetype off = offsetFromPosition(pos);
+    qsizetype chunkBytes = (qsizetype(1) << 16) + 4 * what.size();
+    while (pos < len) {
+        const qsizetype avail = qMin(len - pos, chunkBytes + 4);
+        const auto *p = reinterpret_cast<const unsigned char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, long(pos), long(avail)));
+        if (!p)
+            return -1;
+        qsizetype end = qMin(avail, chunkBytes);
+        while (end < avail && isContinuation(p[end]))
+            --end;
+        const QString chunk = QString::fromUtf8(reinterpret_cast<const char *>(p), end);
+        const qsizetype hit = chunk.indexOf(what, 0, Qt::CaseInsensitive);
+        if (hit >= 0) {
+            const qsizetype matchStart = off + hit;
+            selectPositions(positionFromOffset(matchStart),
+                            positionFromOffset(matchStart + what.size()));
+            showCaret();
+            return matchStart;
+        }
+        if (pos + end >= len)
+            break;
+        // A match may straddle the pieces: the next one repeats what could begin it.
+        qsizetype keep = what.size() - 1;
+        if (keep > 0 && chunk.at(chunk.size() - keep).isLowSurrogate())
+            ++keep;
+        const qsizetype keepBytes = QStringView(chunk).right(keep).toUtf8().size();
+        off += chunk.size() - keep;
+        pos += end - keepBytes;
+        chunkBytes = qMin<qsizetype>(chunkBytes * 2, (qsizetype(4) << 20) + 4 * what.size());
+    }
+    return -1;
 }
 
 void TextField::SetFocus()
@@ -297,8 +541,9 @@ void TextField::keyPressEvent(QKeyEvent *event)
     if (event->modifiers() & Qt::ShiftModifier) mask |= ShiftBit;
     if (event->modifiers() & Qt::ControlModifier) mask |= CtrlBit;
     if (event->modifiers() & Qt::AltModifier) mask |= AltBit;
-    Batch batch(this);
+    // Outside the batch: a write made by a listener is a change of its own, before the key's.
     emit keyDown(event->key(), mask);
+    Batch batch(this);
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && mask != 0) {
         // Enter with a modifier still breaks the line, as plain Enter does.
@@ -316,10 +561,25 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
     QsciScintilla::inputMethodEvent(event);
 }
 
-void TextField::mouseReleaseEvent(QMouseEvent *event)
+void TextField::mousePressEvent(QMouseEvent *event)
 {
     Batch batch(this);
-    QsciScintilla::mouseReleaseEvent(event);
+    QsciScintilla::mousePressEvent(event);
+}
+
+void TextField::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging a selection out of the field runs the whole drag and drop from here.
+    Batch batch(this);
+    QsciScintilla::mouseMoveEvent(event);
+}
+
+void TextField::mouseReleaseEvent(QMouseEvent *event)
+{
+    {
+        Batch batch(this);
+        QsciScintilla::mouseReleaseEvent(event);
+    }
     int button = 0;
     switch (event->button()) {
     case Qt::LeftButton: button = 1; break;

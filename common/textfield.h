@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 /**
  * The multi-line text field of the editor and of Leanpage, over QScintilla.
  *
@@ -38,19 +40,26 @@ public:
     /** Selects from SelStart() on for this many units. */
     void SetSelLength(qsizetype count);
 
-    /** Colours as 0x00BBGGRR. */
-    quint32 SelColor() const { return m_textColor; }
+    /** Colours as 0x00BBGGRR. SelColor is the colour of the first selected character (of
+     *  the character at the caret when nothing is selected). Colouring is no change of the
+     *  text: it raises no notification. Colouring the whole text sets the field's text
+     *  colour, which typing then uses too. */
+    quint32 SelColor() const;
     void SetSelColor(quint32 bgr);
     quint32 BackColor() const { return m_backColor; }
     void SetBackColor(quint32 bgr);
 
     /** Case-insensitive search from an offset to the end; a match becomes the selection.
-     *  Returns the match's offset, or -1. */
+     *  Returns the match's offset, or -1 (an empty search text, or a start past the end,
+     *  finds nothing). */
     qsizetype Find(const QString &what, qsizetype start = 0);
 
     void SetFocus();
 
-    /** Offsets <-> Scintilla byte positions. */
+    /** Offsets <-> Scintilla byte positions. Both clamp to the text; an offset inside a
+     *  surrogate pair or a position inside a UTF-8 sequence rounds down to the character's
+     *  start. Fast on large texts: line starts come from Scintilla's UTF-16 line index, and
+     *  on long lines known (position, offset) pairs about 16 KiB apart bound the walk. */
     qsizetype offsetFromPosition(qsizetype pos) const;
     qsizetype positionFromOffset(qsizetype offset) const;
 
@@ -78,6 +87,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
 private:
     /** Groups the modifications of one operation into one changed(). */
     class Batch
@@ -89,14 +101,33 @@ private:
         TextField *m_f;
     };
 
+    /** A byte position with its UTF-16 offset. */
+    struct Mark {
+        qsizetype pos;
+        qsizetype off;
+    };
+
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     void applyBaseStyle();
-    bool isAsciiOnly() const;
     void clearClashingKeys();
+    qsizetype byteLength() const;
+    /** The nearest known place at or before a target on the target's line. */
+    Mark startFor(qsizetype line, qsizetype pos, qsizetype off) const;
+    /** Walks whole characters from `from` up to the byte position or the offset given. */
+    Mark walk(Mark from, qsizetype toPos, qsizetype toOff) const;
+    void forgetMarksAfter(qsizetype pos);
+    /** Selects from anchor to caret (byte positions) without forcing a layout. */
+    void selectPositions(qsizetype anchor, qsizetype caret);
+    /** Scrolls the caret into view, unless the field cannot be seen. */
+    void showCaret();
 
     int m_batchDepth = 0;
     bool m_reportModifications = false; // only while someone listens to modified()
     bool m_pendingChange = false;
     quint32 m_textColor = 0x000000;
     quint32 m_backColor = 0xFFFFFF;
+    // Known (position, offset) pairs on long lines, sorted; all valid for the text as it
+    // is while m_marksLength matches its byte length (a guard for missed notifications).
+    mutable std::vector<Mark> m_marks;
+    mutable qsizetype m_marksLength = 0;
 };

@@ -121,9 +121,14 @@ WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
     qsizetype bad = -1;
     QByteArray bytes = page.encode(text, &bad);
     if (bad >= 0) {
+        // Name the whole character, also when it takes two UTF-16 units.
+        char32_t code = text.at(bad).unicode();
+        if (QChar::isHighSurrogate(code) && bad + 1 < text.size()
+            && text.at(bad + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(text.at(bad), text.at(bad + 1));
         WriteResult w;
         w.error = QStringLiteral("The character U+%1 at position %2 has no place in the %3 code page")
-                      .arg(text.at(bad).unicode(), 4, 16, QLatin1Char('0'))
+                      .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
                       .arg(bad)
                       .arg(page.name());
         return w;

@@ -7,7 +7,9 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const Q
     asked << a;
     if (!answers.isEmpty())
         return answers.dequeue();
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    // What Escape answers in the real box.
+    return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No
+                                                                            : Answer::Cancel;
 }
 
 QString ScriptedDialogs::openFile(QWidget *, const FileRequest &request)

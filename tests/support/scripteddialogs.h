@@ -5,8 +5,9 @@
 #include <QList>
 #include <QQueue>
 
-/** Dialogs for tests: records every question and answers from queues.
- *  An empty queue answers Cancel (or the box's only button), so a test never blocks. */
+/** Dialogs for tests: records every question and answers from queues. An empty queue
+ *  answers what Escape answers in the real box (Ok, No for Yes/No, Cancel for
+ *  Yes/No/Cancel) and Cancel for file and colour dialogs, so a test never blocks. */
 class ScriptedDialogs : public Dialogs
 {
 public:

@@ -7,8 +7,8 @@
 /** Helpers shared by the tests. */
 namespace testenv {
 
-/** Points XDG_CONFIG_HOME (and HOME) at a fresh temporary folder so settings never touch
- *  the user's own; call from initTestCase() and keep the returned folder alive. */
+/** Points XDG_CONFIG_HOME at a folder "config" inside dir, so settings never touch the
+ *  user's own; call from initTestCase() and keep dir alive while the test runs. */
 void isolateSettings(const QTemporaryDir &dir);
 
 QByteArray readAll(const QString &path);

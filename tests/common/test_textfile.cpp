@@ -1,0 +1,313 @@
+#include "common/textfile.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return 0;
+    return st.st_mode;
+}
+
+// Everything in a folder but the names given: a failed save must leave no stray file.
+QStringList entriesBut(const QString &dir, const QStringList &known)
+{
+    QStringList out = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                          | QDir::NoDotAndDotDot);
+    for (const QString &k : known)
+        out.removeAll(k);
+    return out;
+}
+} // namespace
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void writeTextBytes_data();
+    void writeTextBytes();
+    void writeTextRefusesUnencodable_data();
+    void writeTextRefusesUnencodable();
+    void writeReplacesAndKeepsPermissions_data();
+    void writeReplacesAndKeepsPermissions();
+    void writeThroughSymlinkKeepsLink();
+    void writeRefusesIrregularTarget_data();
+    void writeRefusesIrregularTarget();
+    void writeFailsCleanly_data();
+    void writeFailsCleanly();
+    void fullDiskLeavesOldFile();
+
+    void readRoundTrip_data();
+    void readRoundTrip();
+    void readRefuses_data();
+    void readRefuses();
+    void readRefusesTooLarge();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestTextFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestTextFile::writeTextBytes_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("crlf");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("abc-crlf") << "windows-1251" << "abc" << true << QByteArray("abc\r\n");
+    QTest::newRow("abc-bare") << "windows-1251" << "abc" << false << QByteArray("abc");
+    QTest::newRow("empty-crlf") << "windows-1251" << "" << true << QByteArray("\r\n");
+    QTest::newRow("empty-bare") << "windows-1251" << "" << false << QByteArray();
+    QTest::newRow("line-ends-kept") << "windows-1251" << "a\r\nb\nc\r" << false
+                                    << QByteArray("a\r\nb\nc\r");
+    QTest::newRow("cyrillic-1251") << "windows-1251" << QStringLiteral("\u0416\u0451") << true
+                                   << QByteArray("\xC6\xB8\r\n");
+    QTest::newRow("cyrillic-koi8") << "koi8-r" << QStringLiteral("\u0416\u0451") << false
+                                   << QByteArray("\xF6\xA3");
+    QTest::newRow("nul-and-1a") << "windows-1251" << QStringLiteral("a") + QChar(0) + QChar(0x1A)
+                                << false << QByteArray("a\0\x1A", 3);
+    QTest::newRow("c1-controls") << "windows-1251" << QStringLiteral("\u0098") << false
+                                 << QByteArray("\x98");
+}
+
+void TestTextFile::writeTextBytes()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    QFETCH(bool, crlf);
+    QFETCH(QByteArray, bytes);
+    const QString file = path(QStringLiteral("out.htm"));
+    const textfile::WriteResult w = textfile::writeText(file, text, crlf, *CodePage::byName(page));
+    QVERIFY2(w.ok, qPrintable(w.error));
+    QCOMPARE(testenv::readAll(file), bytes);
+    const textfile::TextResult r = textfile::readText(file, *CodePage::byName(page));
+    QVERIFY(r.ok);
+    QCOMPARE(r.text, crlf ? text + QStringLiteral("\r\n") : text);
+}
+
+void TestTextFile::writeTextRefusesUnencodable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("cjk") << QStringLiteral("ab\u4E2D") << "U+4E2D at position 2";
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600") << "U+1F600 at position 0";
+    QTest::newRow("latin-in-1251") << QStringLiteral("x\u00E9") << "U+00E9 at position 1";
+}
+
+void TestTextFile::writeTextRefusesUnencodable()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    const QString file = path(QStringLiteral("keep.htm"));
+    QVERIFY(testenv::writeAll(file, "old"));
+    const textfile::WriteResult w =
+        textfile::writeText(file, text, true, *CodePage::byName(QStringLiteral("windows-1251")));
+    QVERIFY(!w.ok);
+    QVERIFY2(w.error.contains(named), qPrintable(w.error));
+    QVERIFY2(w.error.contains(QLatin1String("windows-1251")), qPrintable(w.error));
+    QCOMPARE(testenv::readAll(file), QByteArray("old"));
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("keep.htm")}), QStringList());
+}
+
+void TestTextFile::writeReplacesAndKeepsPermissions_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0644") << 0644;
+    QTest::newRow("0600") << 0600;
+    QTest::newRow("0755-script") << 0755;
+    QTest::newRow("0444-read-only") << 0444;
+}
+
+void TestTextFile::writeReplacesAndKeepsPermissions()
+{
+    QFETCH(int, mode);
+    const QString file = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(file, "a much longer old content than the new one"));
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
+    const textfile::WriteResult w = textfile::writeBytes(file, "new");
+    if (mode == 0444 && ::geteuid() != 0) {
+        // Without root a read-only file is not replaced, and stays as it was.
+        QVERIFY(!w.ok);
+        return;
+    }
+    QVERIFY2(w.ok, qPrintable(w.error));
+    QCOMPARE(testenv::readAll(file), QByteArray("new"));
+    QCOMPARE(int(modeOf(file) & 07777), mode);
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("page.htm")}), QStringList());
+}
+
+void TestTextFile::writeThroughSymlinkKeepsLink()
+{
+    const QString target = path(QStringLiteral("real.htm"));
+    const QString link = path(QStringLiteral("link.htm"));
+    QVERIFY(testenv::writeAll(target, "old"));
+    QVERIFY(QFile::link(target, link));
+    const textfile::WriteResult w = textfile::writeBytes(link, "new");
+    QVERIFY2(w.ok, qPrintable(w.error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(testenv::readAll(target), QByteArray("new"));
+}
+
+void TestTextFile::writeRefusesIrregularTarget_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("char-device") << "device";
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("symlink-to-directory") << "dirlink";
+}
+
+void TestTextFile::writeRefusesIrregularTarget()
+{
+    QFETCH(QString, kind);
+    const QString target = path(QStringLiteral("target"));
+    const QByteArray native = QFile::encodeName(target);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+    } else if (kind == QLatin1String("device")) {
+        // A private copy of /dev/null: a wrong save would replace only this one.
+        if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("cannot make a device node here (needs root)");
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkdir(target));
+    } else {
+        QVERIFY(QDir().mkdir(path(QStringLiteral("real-dir"))));
+        QVERIFY(QFile::link(path(QStringLiteral("real-dir")), target));
+    }
+    const mode_t before = modeOf(target);
+    const textfile::WriteResult w = textfile::writeBytes(target, "data");
+    QVERIFY(!w.ok);
+    QVERIFY(!w.error.isEmpty());
+    QCOMPARE(modeOf(target), before);
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("target"), QStringLiteral("real-dir")}),
+             QStringList());
+    // Reading one is refused too, without blocking on the FIFO.
+    const textfile::ReadResult r = textfile::readBytes(target);
+    QVERIFY(!r.ok);
+}
+
+void TestTextFile::writeFailsCleanly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("under-a-regular-file") << "plain.txt/page.htm";
+    QTest::newRow("missing-folder") << "no/such/folder/page.htm";
+    QTest::newRow("empty-name") << "";
+}
+
+void TestTextFile::writeFailsCleanly()
+{
+    QFETCH(QString, name);
+    QVERIFY(testenv::writeAll(path(QStringLiteral("plain.txt")), "plain"));
+    const textfile::WriteResult w =
+        textfile::writeBytes(name.isEmpty() ? QString() : path(name), "data");
+    QVERIFY(!w.ok);
+    QVERIFY(!w.error.isEmpty());
+    QCOMPARE(testenv::readAll(path(QStringLiteral("plain.txt"))), QByteArray("plain"));
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("plain.txt")}), QStringList());
+}
+
+// A disk that fills up mid-write, made with a file size limit in a child process: the old
+// file stays byte for byte, and the failure is reported.
+void TestTextFile::fullDiskLeavesOldFile()
+{
+    const QString file = path(QStringLiteral("doc.htm"));
+    const QByteArray old("old contents\r\nsecond line\r\n");
+    QVERIFY(testenv::writeAll(file, old));
+    const QByteArray big(1 << 20, 'x');
+    const pid_t pid = ::fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const textfile::WriteResult w = textfile::writeBytes(file, big);
+        ::_exit(w.ok ? 1 : w.error.isEmpty() ? 2 : 0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(testenv::readAll(file), old);
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("doc.htm")}), QStringList());
+}
+
+void TestTextFile::readRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("all-bytes") << [] {
+        QByteArray b;
+        for (int i = 0; i < 256; ++i)
+            b.append(char(i));
+        return b;
+    }();
+    QTest::newRow("over-64k") << QByteArray(200000, '\xE0');
+}
+
+void TestTextFile::readRoundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    const QString file = path(QStringLiteral("in.htm"));
+    QVERIFY(textfile::writeBytes(file, bytes).ok);
+    const textfile::ReadResult r = textfile::readBytes(file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.bytes, bytes);
+    const CodePage &page = *CodePage::byName(QStringLiteral("windows-1251"));
+    const textfile::TextResult t = textfile::readText(file, page);
+    QVERIFY(t.ok);
+    QCOMPARE(t.text.size(), bytes.size());
+    QCOMPARE(page.encode(t.text), bytes);
+}
+
+void TestTextFile::readRefuses_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << "missing.htm";
+    QTest::newRow("directory") << ".";
+}
+
+void TestTextFile::readRefuses()
+{
+    QFETCH(QString, name);
+    const textfile::ReadResult r = textfile::readBytes(path(name));
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(r.bytes.isEmpty());
+    QVERIFY(!textfile::readText(path(name)).ok);
+}
+
+void TestTextFile::readRefusesTooLarge()
+{
+    const QString file = path(QStringLiteral("big.htm"));
+    QVERIFY(testenv::writeAll(file, QByteArray(1001, 'a')));
+    QVERIFY(textfile::readBytes(file, 1001).ok);
+    const textfile::ReadResult r = textfile::readBytes(file, 1000);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestTextFile)
+#include "test_textfile.moc"
