@@ -1,10 +1,25 @@
 #pragma once
 
+#include "fontmodule.h"
+#include "mdlruzedazerar.h"
+
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 class Editor;
+class frmDidaVevavuTool;
+class frmDurAviriTool;
+class frmFontTool;
+class frmFontToolEnterObject;
+class frmRuzedAzerar;
 
-/** Opens the four tag-builder dialogs. */
+/**
+ * The four tag-builder dialogs: opens them (from the Tools menu and from the tag
+ * toolbar), and holds what outlives their windows: the Font tool's two result texts and
+ * the table text. Each window is created on first use; the Font tool and the table tool
+ * are discarded when closed, the image and meta tools and the selector prompt only hide.
+ */
 class Builders : public QObject
 {
     Q_OBJECT
@@ -13,9 +28,46 @@ public:
     enum class Tool { Font, DurAviri, DidaVevavu, RuzedAzerar };
 
     explicit Builders(Editor &editor);
+    ~Builders() override;
 
+    /** Shows the tool modeless, creating it first when it is not loaded, and gives it the
+     *  focus. */
     void openTool(Tool tool);
+
+    /** The loaded windows, or nullptr. */
+    frmFontTool *fontTool() const;
+    frmDurAviriTool *durAviriTool() const;
+    frmDidaVevavuTool *didaVevavuTool() const;
+    frmRuzedAzerar *ruzedAzerar() const;
+    /** The selector prompt; reading it loads it, hidden. */
+    frmFontToolEnterObject *fontToolEnterObject();
+    bool fontToolEnterObjectLoaded() const;
+
+    // The Font tool's procedures. The builds read the Font tool's fields, or the fields a
+    // fresh Font tool would have when it is not loaded.
+    FontModule &module1() { return m_module1; }
+    void BuildFontTag();
+    void BuildFontStyle();
+    void WrapFontTag(const QString &open, const QString &close);
+    /** Empties the tag text and discards the Font tool. */
+    void CloseFontTool();
+
+    /** Generates the table from the table tool's fields and puts it in place of the
+     *  selection. False, with a message, when rows or columns cannot be used. */
+    bool InsertTable();
+    mdlRuzedAzerar &tableModule() { return m_table; }
+
+    /** Makes the main window active with the keyboard focus in the text field. */
+    void focusMainText();
 
 private:
     Editor &m_editor;
+    FontModule m_module1;
+    mdlRuzedAzerar m_table;
+    // Held as widgets so that this header needs none of the window classes.
+    QPointer<QWidget> m_fontTool;
+    QPointer<QWidget> m_enterObject;
+    QPointer<QWidget> m_durAviri;
+    QPointer<QWidget> m_didaVevavu;
+    QPointer<QWidget> m_ruzedAzerar;
 };
