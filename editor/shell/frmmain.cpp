@@ -394,6 +394,11 @@ void frmMain::resizeEvent(QResizeEvent *event)
 void frmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    // Sizes that changed while minimised take effect when the window comes back.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
+        const QSize outer = outerSizeTwips();
+        layoutForOuterSize(outer.width(), outer.height());
+    }
 }
 
 void frmMain::mouseMoveEvent(QMouseEvent *event)
