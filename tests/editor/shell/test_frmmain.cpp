@@ -91,6 +91,8 @@ private slots:
     void enterWithModifierInsertsBr_data();
     void enterWithModifierInsertsBr();
     void rightClickShowsContextMenuKeepingSelection();
+    void selectAll_data();
+    void selectAll();
 
     void layoutForOuterSize_data();
     void layoutForOuterSize();
@@ -493,6 +495,31 @@ void TestFrmMain::rightClickShowsContextMenuKeepingSelection()
     // The left button shows no menu.
     QTest::mouseClick(field()->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!menu->isVisible());
+}
+
+void TestFrmMain::selectAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty-selects-nothing") << "";
+    QTest::newRow("two-lines") << "<p>\r\nx";
+    QTest::newRow("non-ascii") << QStringLiteral("\u0436\u20ac");
+}
+
+void TestFrmMain::selectAll()
+{
+    QFETCH(QString, text);
+    if (!text.isEmpty())
+        field()->SetText(text);
+    main()->text_is_changed = false;
+    field()->SetSelStart(text.size() / 2);
+    QAction *all = main()->menuItem(QStringLiteral("mnuEditSelectAll"));
+    QCOMPARE(all->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+    all->trigger();
+    QCOMPARE(field()->SelStart(), 0);
+    QCOMPARE(field()->SelLength(), text.size());
+    QCOMPARE(field()->SelText(), text);
+    QCOMPARE(field()->Text(), text);
+    QVERIFY(!main()->text_is_changed);
 }
 
 void TestFrmMain::layoutForOuterSize_data()
