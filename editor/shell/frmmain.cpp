@@ -100,9 +100,12 @@ void frmMain::buildControls()
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     tahoma.setStyleHint(QFont::SansSerif);
-    // The buttons that name no face use the classic dialog face, 8.25 pt, so that the
-    // longer captions ("<strike>", "<table>") fit their 49-pixel width.
-    QFont plain(QStringLiteral("MS Sans Serif"));
+    // The controls that name no face use the classic dialog face, 8.25 pt, or a narrow
+    // sans in its place, so that "<strike>" fits its 49-pixel button and a file size of
+    // seven digits its size line.
+    QFont plain;
+    plain.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
+                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     plain.setPointSizeF(8.25);
     plain.setStyleHint(QFont::SansSerif);
     for (const ButtonDef &b : kButtons) {
@@ -126,11 +129,13 @@ void frmMain::buildControls()
     Label1 = new QLabel(central);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Label1->setFont(plain);
     Label1->setGeometry(twips::rect(0, 6650, 6735, 255));
 
     Label2 = new QLabel(QStringLiteral("File size:"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Label2->setFont(plain);
     Label2->setGeometry(twips::rect(6960, 6645, 1935, 255));
 
     Timer1 = new QTimer(this);
