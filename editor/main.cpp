@@ -8,14 +8,18 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The whole argument text is one path: arguments are joined by blanks. The toolkit
+    // sees none of them, so a document named like one of its options still opens.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString commandLine = args.join(QLatin1Char(' '));
+
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tagloom"));
     QApplication::setApplicationVersion(QStringLiteral("1.2.111"));
-
-    // The whole argument text is one path: arguments are joined by blanks.
-    const QStringList args = QApplication::arguments().mid(1);
-    const QString commandLine = args.join(QLatin1Char(' '));
 
     QtDialogs dialogs;
     SettingsStore settings;
