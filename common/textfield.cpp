@@ -19,8 +19,9 @@ constexpr int kColorIndicator = 8;
 constexpr int kPartColorStyle = 1; // kept in step with the default style
 // Scintilla's flag that takes an indicator's text colour from each range's own value.
 constexpr int kIndicatorValueFore = 1;
-// On long lines a known (position, offset) pair is kept about this many bytes apart.
-constexpr qsizetype kMarkSpacing = 16 * 1024;
+// On long lines a known (position, offset) pair is kept about this many bytes apart:
+// a mapping walks at most that far.
+constexpr qsizetype kMarkSpacing = 4 * 1024;
 constexpr qsizetype kMaxMarks = 1 << 20;
 constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
 
@@ -100,6 +101,7 @@ private:
 
 TextField::Batch::~Batch()
 {
+    m_f->reportInsertion();
     if (--m_f->m_batchDepth == 0 && m_f->m_pendingChange) {
         m_f->m_pendingChange = false;
         emit m_f->changed();
@@ -115,7 +117,10 @@ TextField::TextField(QWidget *parent)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
     SendScintilla(SCI_SETPASTECONVERTENDINGS, 0L);
-    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREDELETE);
+    // Only the notifications before a change: QScintilla answers each one after a change
+    // with a count of characters from the start of the text, which made a keystroke at the
+    // end of a 10 MB text take a tenth of a second.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     SendScintilla(SCI_SETMULTIPLESELECTION, 0L);
     // Rectangular selections have no meaning for SelStart and SelLength.
@@ -193,27 +198,61 @@ void TextField::connectNotify(const QMetaMethod &signal)
     QsciScintilla::connectNotify(signal);
 }
 
-void TextField::onModified(int type, qsizetype position, const char *text, qsizetype length)
+void TextField::onModified(int type, qsizetype position, const char *, qsizetype length)
 {
-    if (type & SC_MOD_BEFOREDELETE) {
-        // Removed text is read before it goes; the text is still as the marks know it.
-        if (m_reportModifications) {
+    const bool insert = type & SC_MOD_BEFOREINSERT;
+    if (!(insert || (type & SC_MOD_BEFOREDELETE)) || length <= 0)
+        return;
+    // The modification before this one is done by now.
+    reportInsertion();
+    // Scintilla carries out the change right after this notification. The text before the
+    // place stays as it is, so its offset and the marks before it are those of the text
+    // after the change too.
+    if (m_reportModifications) {
+        const qsizetype offset = offsetFromPosition(position);
+        if (insert) {
+            // The notification does not carry the text: it is read once it is in.
+            m_insertion = {position, length, offset};
+        } else {
             const char *ptr = reinterpret_cast<const char *>(
                 SendScintilla(SCI_GETRANGEPOINTER, long(position), long(length)));
-            emit modified(offsetFromPosition(position), QString::fromUtf8(ptr, length), QString());
+            emit modified(offset, QString::fromUtf8(ptr, length), QString());
         }
-        return;
     }
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
-        return;
-    forgetMarksAfter(position);
-    if (m_reportModifications && (type & SC_MOD_INSERTTEXT))
-        emit modified(offsetFromPosition(position), QString(), QString::fromUtf8(text, length));
-    if (m_batchDepth > 0) {
-        m_pendingChange = true;
-        return;
+    if (insert)
+        marksBeforeInsert(position, length);
+    else
+        marksBeforeDelete(position, length);
+    m_pendingChange = true;
+    if (m_batchDepth == 0 && !m_flushQueued) {
+        // A change through QsciScintilla's own API, outside the field's operations and
+        // input handlers: reported once the change is done, from the event loop.
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_flushQueued = false;
+                if (m_batchDepth == 0) {
+                    reportInsertion();
+                    if (m_pendingChange) {
+                        m_pendingChange = false;
+                        emit changed();
+                    }
+                }
+            },
+            Qt::QueuedConnection);
     }
-    emit changed();
+}
+
+void TextField::reportInsertion()
+{
+    if (m_insertion.length <= 0)
+        return;
+    const Insertion done = m_insertion;
+    m_insertion = Insertion();
+    const char *ptr = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, long(done.pos), long(done.length)));
+    emit modified(done.offset, QString(), QString::fromUtf8(ptr, done.length));
 }
 
 qsizetype TextField::byteLength() const
@@ -221,13 +260,56 @@ qsizetype TextField::byteLength() const
     return SendScintilla(SCI_GETLENGTH);
 }
 
-void TextField::forgetMarksAfter(qsizetype pos)
+void TextField::settleMarks() const
 {
-    // Text before the modified place is unchanged, and so are the marks there.
-    const auto it = std::upper_bound(m_marks.begin(), m_marks.end(), pos,
-                                     [](qsizetype p, const Mark &m) { return p < m.pos; });
-    m_marks.erase(it, m_marks.end());
-    m_marksLength = byteLength();
+    const qsizetype len = byteLength();
+    if (m_shift.length > 0) {
+        // The insertion announced last is in: the marks after it move by its size.
+        const Insertion shift = m_shift;
+        m_shift = Insertion();
+        if (m_marksLength == len) {
+            const auto *p = reinterpret_cast<const unsigned char *>(
+                SendScintilla(SCI_GETRANGEPOINTER, long(shift.pos), long(shift.length)));
+            const qsizetype units = p ? unitsIn(p, shift.length) : 0;
+            for (auto it = firstMarkAfter(shift.pos); it != m_marks.end(); ++it) {
+                it->pos += shift.length;
+                it->off += units;
+            }
+        }
+    }
+    if (m_marksLength != len) {
+        m_marks.clear();
+        m_marksLength = len;
+    }
+}
+
+std::vector<TextField::Mark>::iterator TextField::firstMarkAfter(qsizetype pos) const
+{
+    return std::upper_bound(m_marks.begin(), m_marks.end(), pos,
+                            [](qsizetype p, const Mark &m) { return p < m.pos; });
+}
+
+void TextField::marksBeforeInsert(qsizetype pos, qsizetype length)
+{
+    settleMarks();
+    // The text is not in yet; the marks after pos move once it is (settleMarks).
+    m_shift = Insertion{pos, length, 0};
+    m_marksLength += length;
+}
+
+void TextField::marksBeforeDelete(qsizetype pos, qsizetype length)
+{
+    settleMarks();
+    const auto *p = reinterpret_cast<const unsigned char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, long(pos), long(length)));
+    const qsizetype units = p ? unitsIn(p, length) : 0;
+    const auto first = firstMarkAfter(pos);
+    auto rest = m_marks.erase(first, firstMarkAfter(pos + length));
+    for (; rest != m_marks.end(); ++rest) {
+        rest->pos -= length;
+        rest->off -= units;
+    }
+    m_marksLength -= length;
 }
 
 TextField::Mark TextField::startFor(qsizetype line, qsizetype pos, qsizetype off) const
@@ -238,11 +320,7 @@ TextField::Mark TextField::startFor(qsizetype line, qsizetype pos, qsizetype off
     const bool byPos = pos != kNoLimit;
     if ((byPos ? pos - start.pos : off - start.off) <= kMarkSpacing)
         return start;
-    const qsizetype len = byteLength();
-    if (m_marksLength != len) {
-        m_marks.clear();
-        m_marksLength = len;
-    }
+    settleMarks();
     const auto it = byPos ? std::upper_bound(m_marks.begin(), m_marks.end(), pos,
                                              [](qsizetype p, const Mark &m) { return p < m.pos; })
                           : std::upper_bound(m_marks.begin(), m_marks.end(), off,
@@ -288,7 +366,16 @@ TextField::Mark TextField::walk(Mark from, qsizetype toPos, qsizetype toOff) con
             blockEnd = qMin(span, i + 4); // only continuation bytes: not valid UTF-8
         const qsizetype units = unitsIn(p + i, blockEnd - i);
         if (off + units > toOff) {
-            // The target lies in this block: finish character by character.
+            // The target lies in this block: eight bytes at a time while it is not reached
+            // (a step may end inside a character: its lead byte counts it whole and its
+            // other bytes count nothing), then character by character.
+            while (i + 8 <= blockEnd) {
+                const qsizetype units8 = unitsIn(p + i, 8);
+                if (off + units8 >= toOff)
+                    break;
+                i += 8;
+                off += units8;
+            }
             while (i < blockEnd) {
                 const int n = sequenceLength(p[i]);
                 const int u = isContinuation(p[i]) ? 0 : n == 4 ? 2 : 1;
@@ -305,14 +392,10 @@ TextField::Mark TextField::walk(Mark from, qsizetype toPos, qsizetype toOff) con
             fresh.push_back({from.pos + i, off});
     }
     if (!fresh.empty() && qsizetype(m_marks.size() + fresh.size()) <= kMaxMarks) {
-        if (m_marksLength != len) {
-            m_marks.clear();
-            m_marksLength = len;
-        }
+        settleMarks();
         // The walked stretch's marks are replaced as one block, which keeps them sorted.
-        const auto byPos = [](qsizetype q, const Mark &m) { return q < m.pos; };
-        const auto first = std::upper_bound(m_marks.begin(), m_marks.end(), from.pos, byPos);
-        const auto last = std::upper_bound(first, m_marks.end(), from.pos + i, byPos);
+        const auto first = firstMarkAfter(from.pos);
+        const auto last = firstMarkAfter(from.pos + i);
         m_marks.insert(m_marks.erase(first, last), fresh.begin(), fresh.end());
     }
     return Mark{from.pos + i, off};

@@ -68,11 +68,15 @@ public:
 
 signals:
     /** One modification of the text, raised before changed(): at offset, the text
-     *  `removed` was replaced by `inserted` (one of them may be empty). A change can be
+     *  `removed` was replaced by `inserted` (one of them is empty). A removal is raised just
+     *  before it is carried out, an insertion just after; the field cannot be written
+     *  from a handler of it. A change can be
      *  made of several modifications (a keystroke over a selection: a removal, then an
      *  insertion); applying their inverses last to first gives back the text before it. */
     void modified(qsizetype offset, const QString &removed, const QString &inserted);
-    /** The text changed, once per change. */
+    /** The text changed, once per change, right after it (a change made through
+     *  QsciScintilla's own API rather than these operations is reported from the event
+     *  loop). */
     void changed();
     /** A key went down; mask holds ShiftBit, CtrlBit, AltBit (0 when none is held). */
     void keyDown(int key, int mask);
@@ -101,6 +105,11 @@ private:
         TextField *m_f;
     };
 
+    struct Insertion {
+        qsizetype pos = 0;
+        qsizetype length = 0;
+        qsizetype offset = 0;
+    };
     /** A byte position with its UTF-16 offset. */
     struct Mark {
         qsizetype pos;
@@ -108,6 +117,8 @@ private:
     };
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
+    /** Raises modified() for the insertion announced last, once it is done. */
+    void reportInsertion();
     void applyBaseStyle();
     void clearClashingKeys();
     qsizetype byteLength() const;
@@ -115,7 +126,13 @@ private:
     Mark startFor(qsizetype line, qsizetype pos, qsizetype off) const;
     /** Walks whole characters from `from` up to the byte position or the offset given. */
     Mark walk(Mark from, qsizetype toPos, qsizetype toOff) const;
-    void forgetMarksAfter(qsizetype pos);
+    /** Keep the marks in step with a modification Scintilla is about to make. */
+    void marksBeforeInsert(qsizetype pos, qsizetype length);
+    void marksBeforeDelete(qsizetype pos, qsizetype length);
+    /** Applies a finished insertion to the marks; drops them all if the text's length
+     *  shows a change they missed. */
+    void settleMarks() const;
+    std::vector<Mark>::iterator firstMarkAfter(qsizetype pos) const;
     /** Selects from anchor to caret (byte positions) without forcing a layout. */
     void selectPositions(qsizetype anchor, qsizetype caret);
     /** Scrolls the caret into view, unless the field cannot be seen. */
@@ -124,10 +141,15 @@ private:
     int m_batchDepth = 0;
     bool m_reportModifications = false; // only while someone listens to modified()
     bool m_pendingChange = false;
+    bool m_flushQueued = false;
+    Insertion m_insertion; // announced, not yet reported
+
     quint32 m_textColor = 0x000000;
     quint32 m_backColor = 0xFFFFFF;
     // Known (position, offset) pairs on long lines, sorted; all valid for the text as it
-    // is while m_marksLength matches its byte length (a guard for missed notifications).
+    // is while m_marksLength matches its byte length (a guard for missed notifications),
+    // once an insertion still to be applied (m_shift) is.
     mutable std::vector<Mark> m_marks;
     mutable qsizetype m_marksLength = 0;
+    mutable Insertion m_shift;
 };

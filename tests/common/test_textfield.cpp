@@ -144,6 +144,7 @@ private slots:
 
     void modificationsInvert_data();
     void modificationsInvert();
+    void changeOutsideOperationsReportedLater();
 
 private:
     TextField *m_field = nullptr;
@@ -405,9 +406,11 @@ void TestTextField::longLineOffsetsAfterEdits()
     QString model = filler.repeated(100000);
     m_field->SetText(model);
     QRandomGenerator rng(5);
+    // Some edits are longer than the field's 4 KiB between remembered places.
     const QString inserts[] = {QStringLiteral("X"), QStringLiteral("\u0416\u0416"), kSmile,
-                               QString(), QStringLiteral("\r\n")};
-    for (int step = 0; step < 60; ++step) {
+                               QString(), QStringLiteral("\r\n"),
+                               QStringLiteral("\u0416").repeated(5000) + kSmile};
+    for (int step = 0; step < 120; ++step) {
         // Map somewhere far along first, so there is something to be stale.
         const qsizetype far = model.size() - 1 - rng.bounded(1000);
         m_field->SetSelStart(onBoundary(model, far) ? far : far - 1);
@@ -416,11 +419,11 @@ void TestTextField::longLineOffsetsAfterEdits()
         qsizetype at = rng.bounded(int(model.size()));
         if (!onBoundary(model, at))
             --at;
-        qsizetype del = rng.bounded(3) == 0 ? rng.bounded(40) : 0;
+        qsizetype del = rng.bounded(3) == 0 ? rng.bounded(40) : rng.bounded(4) == 0 ? rng.bounded(20000) : 0;
         del = qMin(del, model.size() - at);
         if (!onBoundary(model, at + del))
             ++del;
-        const QString ins = inserts[rng.bounded(5)];
+        const QString ins = inserts[rng.bounded(6)];
         m_field->SetSelStart(at);
         m_field->SetSelLength(del);
         QCOMPARE(m_field->SelText(), model.mid(at, del));
@@ -948,6 +951,24 @@ void TestTextField::modificationsInvert()
         now = before;
     }
     QCOMPARE(now, text);
+}
+
+// Other code may still use QsciScintilla's own calls: those changes are reported too, once
+// they are done.
+void TestTextField::changeOutsideOperationsReportedLater()
+{
+    m_field->SetText(kCyr);
+    Recorder rec(m_field);
+    QStringList seen;
+    connect(m_field, &TextField::changed, this, [&] { seen << m_field->Text(); });
+    m_field->insertAt(QStringLiteral("ab"), 0, 2);
+    m_field->insertAt(QStringLiteral("c"), 0, 0);
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(), QStringLiteral("c\u043F\u0440ab\u0438\u0432\u0435\u0442"));
+    QCOMPARE(rec.changes.size(), 1);
+    QCOMPARE(applyInverses(seen.first(), rec.changes.first()), kCyr);
+    QCOMPARE(rec.changes.first().at(0).offset, qsizetype(2));
+    QCOMPARE(rec.changes.first().at(0).inserted, QStringLiteral("ab"));
 }
 
 QTEST_MAIN(TestTextField)
