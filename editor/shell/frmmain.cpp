@@ -451,14 +451,16 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A window that closes the main window from its own close handling finds it closing.
     m_closing = true;
     closeOtherWindows();
+    m_closing = false;
     event->accept();
 }
 
 bool frmMain::closeForSessionEnd(bool interactionAllowed)
 {
-    if (m_closing || !isVisible())
+    if (!isVisible())
         return true;
     m_askOnClose = interactionAllowed;
     const bool closed = close();

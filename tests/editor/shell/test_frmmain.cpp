@@ -668,6 +668,12 @@ void TestFrmMain::unchangedDocumentClosesWithoutAsking()
     showMain();
     QVERIFY(main()->close());
     QCOMPARE(m_dialogs.asked.size(), 0);
+    // Shown again and changed, the next close asks as the first would have.
+    showMain();
+    field()->SetText(QStringLiteral("x"));
+    m_dialogs.answers.enqueue(Answer::Cancel);
+    QVERIFY(!main()->close());
+    QCOMPARE(m_dialogs.messages(), QStringList({"Save document?"}));
 }
 
 void TestFrmMain::newOnNonEmptyDocumentThenCloseAsks()
