@@ -3,6 +3,7 @@
 
 #include "builders/frmdidavevavutool.h"
 #include "builders/frmduraviritool.h"
+#include "builders/frmfonttool.h"
 #include "builders/frmruzedazerar.h"
 
 #include <QCheckBox>
@@ -70,6 +71,8 @@ private slots:
     void tableStartsFromInitialContentsOnEveryOpening_data();
     void tableStartsFromInitialContentsOnEveryOpening();
     void tableSwatchlyMissingReportsTheLauncherError();
+
+    void closingTheMainWindowClosesEveryBuilderWindow();
 
 private:
     frmDurAviriTool *openImage()
@@ -624,6 +627,26 @@ void TestToolDialogs::tableSwatchlyMissingReportsTheLauncherError()
     QCOMPARE(error.icon, Dialogs::Icon::Critical);
     QCOMPARE(f.builders()->ruzedAzerar(), w);
     QVERIFY(w->isVisible());
+}
+
+void TestToolDialogs::closingTheMainWindowClosesEveryBuilderWindow()
+{
+    f.trigger("mnuToolsFont");
+    QTest::mouseClick(f.builders()->fontTool()->Command1, Qt::LeftButton); // the prompt
+    openImage();
+    openMeta();
+    openTable();
+    const QStringList names = {"frmFontTool", "frmFontToolEnterObject", "frmDurAviriTool",
+                               "frmDidaVevavuTool", "frmRuzedAzerar"};
+    for (const QString &name : names)
+        QCOMPARE(BuilderFixture::windowCount(name), 1);
+    f.main()->text_is_changed = false;
+    QVERIFY(f.main()->close());
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!names.contains(w->objectName()) || !w->isVisible(),
+                 qPrintable(w->objectName()));
+    QTRY_VERIFY(!f.builders()->fontTool());
+    QTRY_VERIFY(!f.builders()->ruzedAzerar());
 }
 
 QTEST_MAIN(TestToolDialogs)
