@@ -1,7 +1,8 @@
 """The built editor as a user sees it: the main window titled "Tagloom" at no less than its
 smallest size, with the text field and the tag-button column where the design has them;
-Help, About (F1) shows the splash box and a click on it hides it; a changed document asks
-before Exit, Cancel keeps the window and No ends the program."""
+Help, About (F1) shows the splash box and a click on it hides it; Enter with a modifier
+puts "<br>" before the line break; a changed document asks before Exit, Cancel keeps the
+window and No ends the program."""
 import os
 import subprocess
 import time
@@ -62,9 +63,24 @@ with Session() as s:
     if inside_main:
         check(pixel(shots, *probe) != (0, 0, 0), "About box still shown after a click")
 
+    # Enter with Shift, Ctrl or Alt puts "<br>" before the line break; plain Enter does not.
+    s.activate(win)
+    s.type("a")
+    s.key("shift+Return")
+    s.type("b")
+    s.key("ctrl+Return")
+    s.type("c")
+    s.key("alt+Return")
+    s.type("d")
+    s.key("Return")
+    s.type("e")
+    s.key("ctrl+a")
+    s.key("ctrl+c")
+    text = s.clipboard()
+    check(text == "a<br>\r\nb<br>\r\nc<br>\r\nd\r\ne", "Enter handling: %r" % (text,))
+
     # A changed document asks before Exit; Cancel stays, No ends the program.
     s.activate(win)
-    s.type("abc")
     s.key("alt+f")
     s.key("x")
     prompt = s.wait_window("Document Not Saved", timeout=10)

@@ -87,6 +87,7 @@ private slots:
     void changeHandling_data();
     void changeHandling();
     void changeHandlingOrderBeforeRecordUndo();
+    void typingRunsChangeHandling();
 
     void enterWithModifierInsertsBr_data();
     void enterWithModifierInsertsBr();
@@ -431,6 +432,22 @@ void TestFrmMain::changeHandlingOrderBeforeRecordUndo()
     field()->SetSelStart(2);
     field()->SetSelText(QStringLiteral("c"));
     QCOMPARE(seen, QStringList({"File size: 2 bytes.|changed", "File size: 3 bytes.|changed"}));
+}
+
+void TestFrmMain::typingRunsChangeHandling()
+{
+    showMain();
+    int changes = 0;
+    connect(main(), &frmMain::textChanged, this, [&] { ++changes; });
+    field()->SetFocus();
+    QTest::keyClicks(field(), QStringLiteral("abc"));
+    QCOMPARE(field()->Text(), QStringLiteral("abc"));
+    QCOMPARE(main()->Label2->text(), QStringLiteral("File size: 3 bytes."));
+    QVERIFY(main()->text_is_changed);
+    QCOMPARE(changes, 3);
+    // A key that changes nothing runs no change handling.
+    QTest::keyClick(field(), Qt::Key_Left);
+    QCOMPARE(changes, 3);
 }
 
 void TestFrmMain::enterWithModifierInsertsBr_data()
