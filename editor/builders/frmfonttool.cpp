@@ -171,8 +171,6 @@ void frmFontTool::Command3_Click()
 void frmFontTool::Command1_Click()
 {
     frmFontToolEnterObject *prompt = m_editor.builders()->fontToolEnterObject();
-    if (!prompt->isVisible())
-        prompt->placeAtStoredPosition();
     prompt->show();
     prompt->raise();
     prompt->activateWindow();
@@ -223,6 +221,7 @@ frmFontToolEnterObject::frmFontToolEnterObject(Editor &editor)
     Command1 = place(new QPushButton(QStringLiteral("OK"), this), "Command1", 4200, 240, 615, 315);
     Command1->setDefault(true);
     setWindowTitle(LoadResString(134));
+    placeAtStoredPosition();
 
     auto *keys = new builderwidgets::DefaultButtonKeys(Command1, this);
     keys->watch(txtObject);

@@ -74,7 +74,8 @@ class frmFontToolEnterObject : public QDialog
 public:
     explicit frmFontToolEnterObject(Editor &editor);
 
-    /** Where the prompt opens: 1830,1680 twips from the screen's top left corner. */
+    /** Where the prompt opens: 1830,1680 twips from the screen's top left corner. Set
+     *  once, when the prompt is loaded; a place the user moved it to is kept. */
     void placeAtStoredPosition();
 
     QLabel *Label1 = nullptr;

@@ -39,6 +39,7 @@ private slots:
     void insertRightAfterFirstOpeningInsertsNothingAndCloses();
     void insertAfterChanges_data();
     void insertAfterChanges();
+    void fontChosenFromTheListEntersTheTag();
     void typedFontNameIsNotInTheTag();
     void tooltipOverTwoLinesHoldsCrLf();
     void enterInTooltipPressesInsertAsTags();
@@ -232,6 +233,23 @@ void TestFontTool::insertAfterChanges()
     QTest::mouseClick(w->Command3, Qt::LeftButton);
     QCOMPARE(f.txt()->Text(), inserted);
     waitGone();
+}
+
+void TestFontTool::fontChosenFromTheListEntersTheTag()
+{
+    f.prepare(QString(), 0, 0);
+    frmFontTool *w = open();
+    const int start = w->Combo1->currentIndex();
+    const bool last = start == w->Combo1->count() - 1;
+    if (last && start == 0)
+        QSKIP("the system offers no font besides the default entry");
+    // An arrow key in the combo chooses the neighbouring entry, like a click in its list.
+    QTest::keyClick(w->Combo1, last ? Qt::Key_Up : Qt::Key_Down);
+    const QString chosen = w->Combo1->itemText(last ? start - 1 : start + 1);
+    QCOMPARE(w->Combo1->currentText(), chosen);
+    QCOMPARE(f.builders()->module1().font_tag_text, "<font face=\"" + chosen + "\" ></font>");
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    QCOMPARE(f.txt()->Text(), "<font face=\"" + chosen + "\" ></font>");
 }
 
 void TestFontTool::typedFontNameIsNotInTheTag()
