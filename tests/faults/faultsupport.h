@@ -1,0 +1,118 @@
+#pragma once
+
+// Running a step in a child process: the child may get a file-size limit (a full disk for
+// every write past it, also as root) and a watchdog turns a hang into a plain failure.
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace faults {
+
+struct ChildResult {
+    bool ok = false;     // the child ran to its end and its checks held
+    QString report;      // what went wrong, for the test's failure message
+};
+
+constexpr rlim_t kNoLimit = RLIM_INFINITY;
+
+/** Runs step in a forked child and waits at most timeoutMs. step returns an empty string
+ *  when its checks held, else what failed. With fileSizeLimit set, every write past that
+ *  many bytes fails with EFBIG, as on a full disk (SIGXFSZ is ignored in the child). */
+inline ChildResult runInChild(const std::function<QString()> &step, rlim_t fileSizeLimit = kNoLimit,
+                              int timeoutMs = 120000)
+{
+    ChildResult result;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        result.report = QStringLiteral("pipe() failed");
+        return result;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        result.report = QStringLiteral("fork() failed");
+        return result;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (fileSizeLimit != kNoLimit) {
+            struct rlimit r;
+            r.rlim_cur = fileSizeLimit;
+            r.rlim_max = fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+        const QByteArray report = step().toUtf8();
+        if (!report.isEmpty() && ::write(fds[1], report.constData(), size_t(report.size())) < 0)
+            ::_exit(3);
+        ::_exit(report.isEmpty() ? 0 : 1);
+    }
+    ::close(fds[1]);
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    bool timedOut = false;
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            break;
+        if (clock.elapsed() > timeoutMs) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            timedOut = true;
+            break;
+        }
+        ::usleep(2000);
+    }
+    QByteArray report;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, n);
+    ::close(fds[0]);
+    result.report = QString::fromUtf8(report);
+    if (timedOut) {
+        result.report = QStringLiteral("hung: killed after %1 ms").arg(timeoutMs);
+    } else if (WIFSIGNALED(status)) {
+        result.report = QStringLiteral("crashed with signal %1").arg(WTERMSIG(status));
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        result.ok = true;
+    } else if (result.report.isEmpty()) {
+        result.report = QStringLiteral("exit code %1").arg(WEXITSTATUS(status));
+    }
+    return result;
+}
+
+/** Collects the checks made in a child: the first failed one is its report. */
+class Checks
+{
+public:
+    void check(bool ok, const QString &what)
+    {
+        if (!ok && m_failed.isEmpty())
+            m_failed = what;
+    }
+    QString report() const { return m_failed; }
+
+private:
+    QString m_failed;
+};
+
+/** Every name in a folder, hidden ones too (a save's temporary file would show here). */
+inline QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+} // namespace faults
