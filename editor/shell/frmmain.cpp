@@ -393,6 +393,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::resizeEvent(QResizeEvent *event)
 {
+    // The layout follows the client area's own resize (eventFilter), which comes after
+    // the menu bar took its height.
     QMainWindow::resizeEvent(event);
 }
 
@@ -413,6 +415,12 @@ void frmMain::mouseMoveEvent(QMouseEvent *event)
     QMainWindow::mouseMoveEvent(event);
 }
 
+QString frmMain::saveFailedOnCloseText()
+{
+    return QStringLiteral("The document could not be saved. The editor stays open, so that "
+                          "it can be saved under another name.");
+}
+
 bool frmMain::confirmClose()
 {
     if (!text_is_changed || !m_askOnClose)
@@ -422,8 +430,13 @@ bool frmMain::confirmClose()
         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
     switch (answer) {
     case Dialogs::Answer::Yes:
-        // The window closes even when the save did not happen.
-        m_editor.documents()->SaveDocument();
+        // Leaving the save dialog with Cancel still closes the window. A write that
+        // failed would lose the document without a word: the window stays open instead.
+        if (!m_editor.documents()->SaveDocument() && m_editor.documents()->lastWriteFailed()) {
+            m_editor.dialogs().message(this, saveFailedOnCloseText(), QString(),
+                                       Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            return false;
+        }
         return true;
     case Dialogs::Answer::No:
         return true;

@@ -68,6 +68,9 @@ public:
      *  session allows it. False when the user chose to stay (Cancel). */
     bool closeForSessionEnd(bool interactionAllowed);
 
+    /** Shown when Yes in the close prompt led to a write that failed. */
+    static QString saveFailedOnCloseText();
+
 signals:
     /** Emitted by the change handling after text_is_changed and the size line are updated. */
     void textChanged();

@@ -105,6 +105,7 @@ private slots:
     void closePrompt_data();
     void closePrompt();
     void closeWithYesSavesToKnownFile();
+    void closeWithYesAndFailedWriteStaysOpen();
     void unchangedDocumentClosesWithoutAsking();
     void newOnNonEmptyDocumentThenCloseAsks();
     void exitClosesLikeTheCloseBox();
@@ -678,6 +679,25 @@ void TestFrmMain::closeWithYesSavesToKnownFile()
     QVERIFY(main()->close());
     QCOMPARE(m_dialogs.count(Kind::SaveFile), 0);
     QCOMPARE(testenv::readAll(path), QByteArray("abc\r\n"));
+}
+
+void TestFrmMain::closeWithYesAndFailedWriteStaysOpen()
+{
+    showMain();
+    const QString path = m_files->filePath(QStringLiteral("missing-folder/page.htm"));
+    m_editor->documents()->setFileName(path);
+    field()->SetText(QStringLiteral("keep me"));
+    m_dialogs.answers.enqueue(Answer::Yes);
+    QVERIFY(!main()->close());
+    QVERIFY(main()->isVisible());
+    QCOMPARE(field()->Text(), QStringLiteral("keep me"));
+    QVERIFY(main()->text_is_changed);
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(m_dialogs.messages(), QStringList({"Save document?", frmMain::saveFailedOnCloseText()}));
+    QCOMPARE(m_dialogs.asked.last().icon, Dialogs::Icon::Warning);
+    // Nothing was stored or closed meanwhile; No then closes.
+    m_dialogs.answers.enqueue(Answer::No);
+    QVERIFY(main()->close());
 }
 
 void TestFrmMain::unchangedDocumentClosesWithoutAsking()
