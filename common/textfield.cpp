@@ -121,6 +121,8 @@ TextField::TextField(QWidget *parent)
     // with a count of characters from the start of the text, which made a keystroke at the
     // end of a 10 MB text take a tenth of a second.
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // The horizontal scroll bar grows with the longest line shown, rather than 2000 px.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     SendScintilla(SCI_SETMULTIPLESELECTION, 0L);
     // Rectangular selections have no meaning for SelStart and SelLength.
