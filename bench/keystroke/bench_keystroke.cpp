@@ -1,0 +1,167 @@
+// Cost of one keystroke in the editor's text field at 10 KB, 1 MB and 10 MB: the key event
+// into txtMain through the whole change handling (file-size line, changed flag, undo
+// record), with the caret in the middle of the document and near its start, with and
+// without the event loop's turn that follows (painting); then the editor's own share alone
+// (a modification report and the change handling, without Scintilla), and one whole-text
+// copy for comparison.
+//
+//   bench_keystroke [keystrokes-per-size]   (runs on the offscreen platform unless told)
+#include "shell/editor.h"
+#include "shell/frmmain.h"
+#include "shell/undoredo.h"
+#include "common/dialogs.h"
+#include "common/settingsstore.h"
+#include "common/textfield.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class SilentDialogs : public Dialogs
+{
+public:
+    Answer message(QWidget *, const QString &, const QString &, Buttons, Icon) override
+    {
+        return Answer::Cancel;
+    }
+    QString openFile(QWidget *, const FileRequest &) override { return {}; }
+    QString saveFile(QWidget *, const FileRequest &) override { return {}; }
+    ColorResult chooseColor(QWidget *, const QColor &, bool) override { return {}; }
+};
+
+// Lines of HTML with Russian text, CR LF line ends.
+QString makeDocument(qsizetype units)
+{
+    const QString lines[] = {
+        QStringLiteral("<p>Съешь же ещё этих мягких французских булок, да выпей чаю.</p>\r\n"),
+        QStringLiteral("<li><a href=\"page.html\">The quick brown fox jumps over</a></li>\r\n"),
+        QStringLiteral("<td>В чащах юга жил бы цитрус? Да, но фальшивый экземпляр!</td>\r\n"),
+    };
+    QString doc;
+    doc.reserve(units + 100);
+    for (int i = 0; doc.size() < units; ++i)
+        doc += lines[i % 3];
+    doc.truncate(units);
+    return doc;
+}
+
+struct Figures {
+    double median;
+    double p90;
+};
+
+Figures summarize(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[(v.size() * 9) / 10]};
+}
+
+void pressKey(QWidget *w, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QApplication app(argc, argv);
+    const int keystrokes = argc > 1 ? std::max(20, atoi(argv[1])) : 300;
+
+    SilentDialogs dialogs;
+    SettingsStore settings;
+    Editor editor(dialogs, settings, QCoreApplication::applicationDirPath());
+    frmMain *main = editor.main();
+    main->show();
+    TextField *txt = main->txtMain;
+    txt->SetFocus();
+    QCoreApplication::processEvents();
+
+    std::printf("keystrokes per size: %d (microseconds per keystroke, median / 90th pct)\n",
+                keystrokes);
+    std::printf("%9s | %-21s | %-21s | %-17s | %-15s | %s\n", "size", "key, caret in middle",
+                "key, caret near start", "+ event loop turn", "change handling", "text copy");
+    double baseStart = 0, baseMiddle = 0, baseHandling = 0;
+    QElapsedTimer t;
+    for (qsizetype size : {qsizetype(10) * 1024, qsizetype(1024) * 1024,
+                           qsizetype(10) * 1024 * 1024}) {
+        txt->SetText(makeDocument(size));
+        QCoreApplication::processEvents();
+
+        // A key event into txtMain, through Scintilla, the change handling and RecordUndo.
+        auto typeAt = [&](qsizetype caret, std::vector<double> &keyOnly,
+                          std::vector<double> &withLoop) {
+            txt->SetSelStart(caret);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < keystrokes; ++i) {
+                t.start();
+                pressKey(txt, QStringLiteral("x"));
+                keyOnly.push_back(t.nsecsElapsed() / 1000.0);
+                QCoreApplication::processEvents();
+                withLoop.push_back(t.nsecsElapsed() / 1000.0);
+            }
+        };
+        std::vector<double> middle, middleLoop, start, startLoop;
+        typeAt(7, start, startLoop);
+        typeAt(size / 2, middle, middleLoop);
+
+        // The records are right: Undo takes back exactly the last keystroke.
+        const QString beforeUndo = txt->Text();
+        editor.undo()->UndoChange();
+        const QString afterUndo = txt->Text();
+        const bool undoOk = afterUndo.size() == beforeUndo.size() - 1
+                            && QString(beforeUndo).remove(size / 2 + keystrokes - 1, 1) == afterUndo;
+        editor.undo()->RedoChange();
+
+        // The editor's own share: one keystroke's modification report, then the change
+        // handling (file-size line, changed flag, RecordUndo), without Scintilla.
+        std::vector<double> handling;
+        for (int i = 0; i < keystrokes; ++i) {
+            t.start();
+            emit txt->modified(size / 2, QString(), QStringLiteral("x"));
+            emit txt->changed();
+            handling.push_back(t.nsecsElapsed() / 1000.0);
+        }
+        editor.undo()->RecordUndo(); // leave no synthetic edit behind
+
+        std::vector<double> copies;
+        for (int i = 0; i < 5; ++i) {
+            t.start();
+            const QString copy = txt->Text();
+            copies.push_back(t.nsecsElapsed() / 1000.0);
+            if (copy.isEmpty())
+                std::printf("(empty copy)\n");
+        }
+        const Figures m = summarize(middle), ml = summarize(middleLoop);
+        const Figures st = summarize(start), sl = summarize(startLoop);
+        const Figures h = summarize(handling), c = summarize(copies);
+        if (baseStart == 0) {
+            baseStart = st.median;
+            baseMiddle = m.median;
+            baseHandling = h.median;
+        }
+        std::printf("%9lld | %8.1f / %8.1f x%-4.1f| %8.1f / %8.1f x%-4.1f| mid %6.0f st %6.0f |"
+                    " %6.2f x%-6.2f | %9.1f%s\n",
+                    static_cast<long long>(size), m.median, m.p90, m.median / baseMiddle,
+                    st.median, st.p90, st.median / baseStart, ml.median, sl.median, h.median,
+                    h.median / baseHandling, c.median, undoOk ? "" : "  (undo check FAILED)");
+    }
+    std::printf("x: ratio to the 10 KB figure. text copy: one whole-text copy, which an undo\n"
+                "that copies the text would pay twice per keystroke.\n");
+    return 0;
+}
