@@ -109,8 +109,14 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
         w.error = file.errorString();
         return w;
     }
-    if (exists)
-        ::chmod(native.constData(), st.st_mode & 07777);
+    if (exists) {
+        // The new file takes the old one's place: its owner too, where we may set it.
+        if (::chown(native.constData(), st.st_uid, st.st_gid) != 0) {
+            // Not ours to give away (no root): the file stays the writer's.
+        }
+        // Read, write and run bits only: a rewritten file gets no set-user-ID bit back.
+        ::chmod(native.constData(), st.st_mode & 0777);
+    }
     w.ok = true;
     return w;
 }

@@ -36,7 +36,9 @@ struct WriteResult {
 };
 
 /** Replaces the file with exactly these bytes: written beside it and renamed into place,
- *  so a failed write leaves an existing file whole; the old file's permissions are kept.
+ *  so a failed write leaves an existing file whole; the old file's permissions (and, where
+ *  the writer may set it, its owner) are kept; a symbolic link stays and its target is
+ *  written.
  *  A target that exists and is not a regular file (directory, FIFO, device) is refused. */
 WriteResult writeBytes(const QString &path, const QByteArray &bytes);
 

@@ -10,12 +10,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include <functional>
 
 namespace {
-// Answers the next modal dialog: runs `act` on it once it is up. A dialog that is still up
-// after a few seconds is rejected, so that a failing test ends instead of blocking.
+// Answers the next modal dialog: runs `act` on it once it is up. Whatever dialog is still
+// up afterwards, or after a few seconds, is rejected, so that a failing test ends instead
+// of blocking.
+void rejectAllDialogs()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            d->reject();
+}
+
 void whenModal(std::function<void(QWidget *)> act)
 {
     auto *timer = new QTimer(qApp);
@@ -24,18 +33,14 @@ void whenModal(std::function<void(QWidget *)> act)
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, qApp, [timer, started, act] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->deleteLater();
-            timer->stop();
+        const bool up = modal && modal->isVisible();
+        if (!up && started->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (up)
             act(modal);
-            if (QPointer<QWidget> still = modal; still && still->isVisible()) {
-                if (auto *d = qobject_cast<QDialog *>(still.data()))
-                    d->reject();
-            }
-        } else if (started->elapsed() > 5000) {
-            timer->stop();
-            timer->deleteLater();
-        }
+        rejectAllDialogs();
     });
     timer->start();
 }

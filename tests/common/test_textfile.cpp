@@ -48,6 +48,7 @@ private slots:
     void writeReplacesAndKeepsPermissions_data();
     void writeReplacesAndKeepsPermissions();
     void writeThroughSymlinkKeepsLink();
+    void writeKeepsOwner();
     void writeRefusesIrregularTarget_data();
     void writeRefusesIrregularTarget();
     void writeFailsCleanly_data();
@@ -139,6 +140,7 @@ void TestTextFile::writeReplacesAndKeepsPermissions_data()
     QTest::newRow("0600") << 0600;
     QTest::newRow("0755-script") << 0755;
     QTest::newRow("0444-read-only") << 0444;
+    QTest::newRow("setuid-dropped") << 04755;
 }
 
 void TestTextFile::writeReplacesAndKeepsPermissions()
@@ -155,7 +157,7 @@ void TestTextFile::writeReplacesAndKeepsPermissions()
     }
     QVERIFY2(w.ok, qPrintable(w.error));
     QCOMPARE(testenv::readAll(file), QByteArray("new"));
-    QCOMPARE(int(modeOf(file) & 07777), mode);
+    QCOMPARE(int(modeOf(file) & 07777), mode & 0777);
     QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("page.htm")}), QStringList());
 }
 
@@ -169,6 +171,22 @@ void TestTextFile::writeThroughSymlinkKeepsLink()
     QVERIFY2(w.ok, qPrintable(w.error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(testenv::readAll(target), QByteArray("new"));
+}
+
+// Root saving someone else's page leaves it theirs.
+void TestTextFile::writeKeepsOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can hand a file to another owner");
+    const QString file = path(QStringLiteral("theirs.htm"));
+    QVERIFY(testenv::writeAll(file, "old"));
+    QCOMPARE(::chown(QFile::encodeName(file).constData(), 12345, 23456), 0);
+    QVERIFY(textfile::writeBytes(file, "new").ok);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(int(st.st_uid), 12345);
+    QCOMPARE(int(st.st_gid), 23456);
+    QCOMPARE(testenv::readAll(file), QByteArray("new"));
 }
 
 void TestTextFile::writeRefusesIrregularTarget_data()
