@@ -16,6 +16,7 @@ frmFind::frmFind(frmMain &main)
 {
     setObjectName(QStringLiteral("frmFind"));
     setModal(false);
+    setFont(searchcaptions::dialogFont());
     setFixedSize(twips::toPixels(3975), twips::toPixels(1320));
 
     lblFindWhat = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "frmfindreplace.h"
 
+#include "searchcaptions.h"
 #include "textsearch.h"
 #include "shell/frmmain.h"
 #include "common/textfield.h"
@@ -19,6 +20,7 @@ frmFindReplace::frmFindReplace(frmMain &main)
     // The close box unloads the window; its Close button only hides it.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Find & Replace"));
+    setFont(searchcaptions::dialogFont());
     setFixedSize(twips::toPixels(5040), twips::toPixels(1500));
 
     lblFindWhat = new QLabel(QStringLiteral("Find What:"), this);
