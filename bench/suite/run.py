@@ -181,9 +181,10 @@ class Bench:
         return env
 
     # -- one program run --------------------------------------------------------------
-    def launch(self, prog, page=None, timeout=180):
+    def launch(self, prog, page=None, timeout=None):
         """Starts prog (with a page), waits for the window and for quiet. Returns a dict
         with window/shown in ms, the running process and its window id; or None."""
+        timeout = timeout or self.args.timeout
         env = self.fresh_env()
         waiter = subprocess.Popen([self.mapwait, "--min-size", MIN_SIZE, prog.title,
                                    str(timeout)], stdout=subprocess.PIPE, text=True, env=env)
@@ -203,9 +204,16 @@ class Bench:
         mapped = int(line[1])
         settled = wait_quiet(proc.pid, mapped, timeout)
         if settled is None:
-            self.note("%s: did not settle within %d s" % (prog.label, timeout))
+            self.note("%s%s: still busy %d s after its window was mapped" % (
+                prog.label, " with " + os.path.basename(page) if page else "", timeout))
+            hwm = status_kb(proc.pid, "VmHWM")
             self.stop(proc)
-            return None
+            return {"window": (mapped - t0) / 1e6, "shown": None, "hwm": hwm, "proc": proc,
+                    "wid": line[2], "over": (now_ns() - t0) / 1e6}
+        if self.args.shots:
+            name = "%s-open-%s.png" % (prog.key, os.path.getsize(page) if page else 0)
+            subprocess.run(["import", "-window", "root", os.path.join(self.args.shots, name)],
+                           env=self.env)
         return {"window": (mapped - t0) / 1e6, "shown": (settled - t0) / 1e6,
                 "hwm": status_kb(proc.pid, "VmHWM"), "proc": proc, "wid": line[2]}
 
@@ -233,8 +241,14 @@ class Bench:
                 keep(r)
             self.stop(r["proc"])
             results.append(r)
+            if r["shown"] is None:
+                break  # one that never settles is not tried again
         if not results:
             return None
+        if any(r["shown"] is None for r in results):
+            return {"window": statistics.median(r["window"] for r in results), "shown": None,
+                    "over": max(r.get("over", 0) for r in results),
+                    "hwm": max(r["hwm"] or 0 for r in results), "runs": len(results)}
         return {"window": statistics.median(r["window"] for r in results),
                 "shown": statistics.median(r["shown"] for r in results),
                 "hwm": max(r["hwm"] or 0 for r in results), "runs": len(results)}
@@ -242,7 +256,7 @@ class Bench:
     def keystrokes(self, prog, page, keys):
         """CPU ms per keystroke with the page open, or None."""
         r = self.launch(prog, page)
-        if r is None:
+        if r is None or r["shown"] is None:
             return None
         proc, wid = r["proc"], r["wid"]
         try:
@@ -325,6 +339,8 @@ def main():
     ap.add_argument("--open-runs", type=int, default=3, help="runs per page size")
     ap.add_argument("--keys", type=int, default=100)
     ap.add_argument("--display", default=":20")
+    ap.add_argument("--timeout", type=int, default=300,
+                    help="seconds to wait for a window, and then for quiet")
     ap.add_argument("--only", default="", help="comma-separated: tagloom,minimal,featherpad,geany")
     ap.add_argument("--quick", action="store_true", help="one run each, 30 keys")
     ap.add_argument("--shots", default="", help="folder for screenshots after typing")
@@ -376,15 +392,21 @@ def main():
                 print("   keys %s %s" % (label, res[p.key]["key " + label]), file=sys.stderr)
         micro_env = dict(b.env, QT_QPA_PLATFORM="offscreen")
         micro_env.pop("DISPLAY", None)
-        search_out = leanpage_out = None
+        search_out = leanpage_out = keystroke_out = None
         if not args.no_micro:
             print("== micro-benchmarks", file=sys.stderr)
             search_out = run_micro(os.path.join(b.bin, "bench_search"), ["3"], micro_env)
             leanpage_out = run_micro(os.path.join(b.bin, "bench_leanpage"), ["50", "3"], micro_env)
+            keystroke_out = run_micro(os.path.join(b.bin, "bench_keystroke"), [], micro_env)
     finally:
         b.stop_servers()
 
-    print_table(programs, res, args, when, commit, search_out, leanpage_out, b.log)
+    print_table(programs, res, args, when, commit, search_out, leanpage_out, b.log,
+                keystroke_out)
+    for name, text in (("bench_search", search_out), ("bench_leanpage", leanpage_out),
+                       ("bench_keystroke", keystroke_out)):
+        if text:
+            print("\n%s:\n```\n%s```" % (name, text))
 
 
 def cell(res, key, field, what):
@@ -394,7 +416,8 @@ def cell(res, key, field, what):
     return r[field] if isinstance(r, dict) else r
 
 
-def print_table(programs, res, args, when, commit, search_out, leanpage_out, log):
+def print_table(programs, res, args, when, commit, search_out, leanpage_out, log,
+                keystroke_out=None):
     keys = [p.key for p in programs]
     fp = lambda what, field="shown": cell(res, "featherpad", field, what)
     out = []
@@ -411,6 +434,8 @@ def print_table(programs, res, args, when, commit, search_out, leanpage_out, log
         if base is None:
             return None
         t = cell(res, "tagloom", field, what)
+        if t is None and (res.get("tagloom", {}).get(what) or {}).get("over"):
+            t = float("inf")
         mark = "" if t is None else (" ✔" if t <= base * share else " ✘")
         return "≤ %s (FeatherPad%s)%s" % (fmt_ms(base * share), "" if share == 1 else " × %.2g" % share, mark)
 
@@ -419,10 +444,15 @@ def print_table(programs, res, args, when, commit, search_out, leanpage_out, log
 
     row("Start to main window", [fmt_ms(cell(res, k, "window", "start")) for k in keys],
         target_time("start", 1, "window"))
-    row("Start, settled", [fmt_ms(cell(res, k, "shown", "start")) for k in keys])
+    def shown(k, what):
+        r = res.get(k, {}).get(what)
+        if r and r.get("shown") is None and r.get("over"):
+            return "> %s (busy)" % fmt_ms(r["over"])
+        return fmt_ms(cell(res, k, "shown", what))
+    row("Start, settled", [shown(k, "start") for k in keys])
     for label, share in (("1 MB", None), ("10 MB", 0.25), ("50 MB", 1 / 3)):
         row("Open %s page: window" % label, [fmt_ms(cell(res, k, "window", label)) for k in keys])
-        row("Open %s page: text shown" % label, [fmt_ms(cell(res, k, "shown", label)) for k in keys],
+        row("Open %s page: text shown" % label, [shown(k, label) for k in keys],
             target_time(label, share) if share else "")
     k10 = {k: cell(res, k, None, "key 10 KB") for k in keys}
     k10m = {k: cell(res, k, None, "key 10 MB") for k in keys}
@@ -465,6 +495,11 @@ def print_table(programs, res, args, when, commit, search_out, leanpage_out, log
           "CPU use stops (quiet for %d ms, not counted) after its window is mapped. "
           "Keystroke CPU: CPU time per \"x\" key over the keys, less idle CPU. Peak memory: "
           "VmHWM when the text is shown. n/a: not installed, not built, or no result." % (QUIET * 1000))
+    print("Keystrokes are measured here (xdotool through XTEST, CPU time from /proc); "
+          + ("bench_keystroke's own figures follow below." if keystroke_out else
+             "bench_keystroke is not built, so it is not used.")
+          + " Replace All, charset conversion and Leanpage rows come from bench_search and "
+          "bench_leanpage when they are built (n/a otherwise).")
     if log:
         print()
         for line in log:
