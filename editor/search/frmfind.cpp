@@ -40,6 +40,9 @@ frmFind::frmFind(frmMain &main)
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twips::rect(2760, 840, 1095, 375));
+    // Enter runs Find wherever the focus is; Space still presses the focused button.
+    cmdFindNext->setAutoDefault(false);
+    cmdClose->setAutoDefault(false);
 
     // Window load: captions from the numbered texts, the position at the top.
     setWindowTitle(LoadResString(searchcaptions::kFind));

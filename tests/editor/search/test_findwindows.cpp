@@ -260,6 +260,13 @@ void TestFindWindows::enterFindsAndEscHides()
     f->txtFindWhat->setFocus();
     QTest::keyClick(f->txtFindWhat, Qt::Key_Return);
     QCOMPARE(selection(), Sel(0, 2)); // Find, not Find Next
+    // Also with the focus on Find Next.
+    f->cmdFindNext->click();
+    QCOMPARE(selection(), Sel(3, 2));
+    f->activateWindow();
+    f->cmdFindNext->setFocus();
+    QTest::keyClick(f->cmdFindNext, Qt::Key_Return);
+    QCOMPARE(selection(), Sel(0, 2));
     QTest::keyClick(f->txtFindWhat, Qt::Key_Escape);
     QVERIFY(!f->isVisible());
     QCOMPARE(f->txtFindWhat->text(), QStringLiteral("ab"));
