@@ -100,9 +100,11 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
         w.error = file.errorString();
         return w;
     }
-    if (file.write(bytes) != bytes.size()) {
+    // Flushed here: QSaveFile::commit() does not see a failure to write out its buffer
+    // (a full disk on a small write) and would put the truncated file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         w.error = file.errorString();
-        file.cancelWriting();
+        file.cancelWriting(); // the temporary file goes with the QSaveFile
         return w;
     }
     if (!file.commit()) {

@@ -53,6 +53,7 @@ private slots:
     void writeRefusesIrregularTarget();
     void writeFailsCleanly_data();
     void writeFailsCleanly();
+    void fullDiskLeavesOldFile_data();
     void fullDiskLeavesOldFile();
 
     void readRoundTrip_data();
@@ -247,20 +248,32 @@ void TestTextFile::writeFailsCleanly()
     QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("plain.txt")}), QStringList());
 }
 
+void TestTextFile::fullDiskLeavesOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    // Small writes stay in a buffer until the file is closed; large ones go straight out.
+    QTest::newRow("small-buffered-write") << 1000 << 64;
+    QTest::newRow("one-byte-over") << 65 << 64;
+    QTest::newRow("large-write") << (1 << 20) << 4096;
+}
+
 // A disk that fills up mid-write, made with a file size limit in a child process: the old
 // file stays byte for byte, and the failure is reported.
 void TestTextFile::fullDiskLeavesOldFile()
 {
+    QFETCH(int, size);
+    QFETCH(int, limit);
     const QString file = path(QStringLiteral("doc.htm"));
     const QByteArray old("old contents\r\nsecond line\r\n");
     QVERIFY(testenv::writeAll(file, old));
-    const QByteArray big(1 << 20, 'x');
+    const QByteArray big(size, 'x');
     const pid_t pid = ::fork();
     QVERIFY(pid >= 0);
     if (pid == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit = {4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const struct rlimit fsize = {rlim_t(limit), rlim_t(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &fsize);
         const textfile::WriteResult w = textfile::writeBytes(file, big);
         ::_exit(w.ok ? 1 : w.error.isEmpty() ? 2 : 0);
     }
