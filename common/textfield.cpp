@@ -593,7 +593,8 @@ qsizetype TextField::Find(const QString &what, qsizetype start)
         while (end < avail && isContinuation(p[end]))
             --end;
         const QString chunk = QString::fromUtf8(reinterpret_cast<const char *>(p), end);
-        const qsizetype hit = chunk.indexOf(what, 0, Qt::CaseInsensitive);
+        // The piece may begin before start: inside a surrogate pair, or repeated text.
+        const qsizetype hit = chunk.indexOf(what, qMax<qsizetype>(0, start - off), Qt::CaseInsensitive);
         if (hit >= 0) {
             const qsizetype matchStart = off + hit;
             selectPositions(positionFromOffset(matchStart),

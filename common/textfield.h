@@ -59,7 +59,8 @@ public:
     /** Offsets <-> Scintilla byte positions. Both clamp to the text; an offset inside a
      *  surrogate pair or a position inside a UTF-8 sequence rounds down to the character's
      *  start. Fast on large texts: line starts come from Scintilla's UTF-16 line index, and
-     *  on long lines known (position, offset) pairs about 16 KiB apart bound the walk. */
+     *  on long lines known (position, offset) pairs about 4 KiB apart bound the walk; they
+     *  move with each edit. */
     qsizetype offsetFromPosition(qsizetype pos) const;
     qsizetype positionFromOffset(qsizetype offset) const;
 
@@ -68,11 +69,11 @@ public:
 
 signals:
     /** One modification of the text, raised before changed(): at offset, the text
-     *  `removed` was replaced by `inserted` (one of them is empty). A removal is raised just
-     *  before it is carried out, an insertion just after; the field cannot be written
-     *  from a handler of it. A change can be
-     *  made of several modifications (a keystroke over a selection: a removal, then an
-     *  insertion); applying their inverses last to first gives back the text before it. */
+     *  `removed` was replaced by `inserted` (one of them is empty). A removal is raised
+     *  just before it is carried out, an insertion just after; a handler must not write
+     *  the field. A change can be made of several modifications (a keystroke over a
+     *  selection: a removal, then an insertion); applying their inverses last to first
+     *  gives back the text before it. */
     void modified(qsizetype offset, const QString &removed, const QString &inserted);
     /** The text changed, once per change, right after it (a change made through
      *  QsciScintilla's own API rather than these operations is reported from the event
@@ -90,7 +91,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 

@@ -602,6 +602,7 @@ void TestTextField::find_data()
     QTest::newRow("nul-in-what") << QStringLiteral("xa") + kNul + QStringLiteral("b") << QStringLiteral("A") + kNul + QStringLiteral("B") << 0 << 1;
     QTest::newRow("after-non-bmp") << kSmile + QStringLiteral("Z") << "z" << 0 << 2;
     QTest::newRow("non-bmp-what") << QStringLiteral("ab") + kSmile << kSmile << 1 << 2;
+    QTest::newRow("start-inside-pair") << QStringLiteral("x") + kSmile + QStringLiteral("y") << kSmile << 2 << -1;
 }
 
 void TestTextField::find()
