@@ -1,4 +1,5 @@
 #include "shell/editor.h"
+#include "preview/preview.h"
 
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
@@ -15,10 +16,11 @@ int main(int argc, char *argv[])
         args << QString::fromLocal8Bit(argv[i]);
     const QString commandLine = args.join(QLatin1Char(' '));
 
+    Preview::prepareProcess();
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tagloom"));
+    // No display name: X11 would append it to every window's title ("Find — Tagloom").
     QApplication::setApplicationVersion(QStringLiteral("1.2.111"));
 
     QtDialogs dialogs;

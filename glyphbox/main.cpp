@@ -8,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphbox"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Glyphbox"));
 
     glyphbox::Form1 window;
     windowstate::showFirstWindow(&window);

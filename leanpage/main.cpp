@@ -8,7 +8,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Leanpage"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Leanpage"));
 
     QtDialogs dialogs;
     leanpage::Form1 form(dialogs);

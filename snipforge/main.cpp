@@ -9,7 +9,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Snipforge"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Snipforge"));
 
     // The snippet library is the folder `codes` beside the program.
     snipforge::Form1 form(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("codes")));

@@ -9,7 +9,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stylewright"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Stylewright"));
 
     PlainTextDialogs dialogs;
     stylewright::Form1 window(dialogs, stylewright::screenFontFamilies());

@@ -11,7 +11,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Swatchly"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Swatchly"));
 
     QtDialogs dialogs;
     Form1 picker(dialogs);
