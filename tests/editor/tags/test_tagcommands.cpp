@@ -50,9 +50,9 @@ private slots:
     void tipItemsCannotBeChosen();
     void dismissedMenuInsertsNothingAndFollowsFocusRule_data();
     void dismissedMenuInsertsNothingAndFollowsFocusRule();
-    void toolItemsInsertNothing_data();
-    void toolItemsInsertNothing();
-    void tableButtonInsertsNothing();
+    void toolItemsOpenTheirDialogAndInsertNothing_data();
+    void toolItemsOpenTheirDialogAndInsertNothing();
+    void tableButtonOpensTableBuilderAndInsertsNothing();
 
     void hintShowsOnMouseOverAndClearsWithinASecond_data();
     void hintShowsOnMouseOverAndClearsWithinASecond();
@@ -73,6 +73,8 @@ private:
      *  leaves no window active after a pop-up menu closes; a window manager would give
      *  the activation back to the main window, so the test does that. */
     QWidget *focused() const;
+    /** A visible or hidden top-level window by its objectName, or nullptr. */
+    static QWidget *topLevel(const QString &name);
     /** Clicks the button, waits for its menu and chooses the item with the keyboard. */
     void chooseFromMenu(const QString &button, const QString &item);
     void prepare(const QString &text, int caret, int selLength = 0);
@@ -114,6 +116,14 @@ QWidget *TestTagCommands::focused() const
             return nullptr;
     }
     return QApplication::focusWidget();
+}
+
+QWidget *TestTagCommands::topLevel(const QString &name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == name)
+            return w;
+    return nullptr;
 }
 
 void TestTagCommands::hover(QWidget *widget, QPoint offset)
@@ -411,27 +421,38 @@ void TestTagCommands::dismissedMenuInsertsNothingAndFollowsFocusRule()
         QTRY_COMPARE(focused(), static_cast<QWidget *>(b));
 }
 
-void TestTagCommands::toolItemsInsertNothing_data()
+void TestTagCommands::toolItemsOpenTheirDialogAndInsertNothing_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("item");
-    QTest::newRow("font") << "cmdFONT" << "mnuPopUpFontTool";
-    QTest::newRow("duraviri") << "cmdIMG" << "mnuPopUpIMGTool";
-    QTest::newRow("didavevavu") << "cmdMETA" << "mnuPopUpMETAMMTool";
+    QTest::addColumn<QString>("window");
+    QTest::newRow("font") << "cmdFONT" << "mnuPopUpFontTool" << "frmFontTool";
+    QTest::newRow("duraviri") << "cmdIMG" << "mnuPopUpIMGTool" << "frmDurAviriTool";
+    QTest::newRow("didavevavu") << "cmdMETA" << "mnuPopUpMETAMMTool" << "frmDidaVevavuTool";
 }
 
-void TestTagCommands::toolItemsInsertNothing()
+void TestTagCommands::toolItemsOpenTheirDialogAndInsertNothing()
 {
     QFETCH(QString, button);
     QFETCH(QString, item);
+    QFETCH(QString, window);
     prepare(kStart, kCaret);
     main()->text_is_changed = false;
     chooseFromMenu(button, item);
     QCOMPARE(txt()->Text(), kStart);
     QVERIFY(!main()->text_is_changed);
+    // The tool's dialog is open, modeless.
+    QWidget *dialog = topLevel(window);
+    QVERIFY2(dialog, qPrintable(window));
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    // The image tool is also given the focus.
+    if (window == QLatin1String("frmDurAviriTool"))
+        QTRY_VERIFY(dialog->isActiveWindow());
+    dialog->close();
 }
 
-void TestTagCommands::tableButtonInsertsNothing()
+void TestTagCommands::tableButtonOpensTableBuilderAndInsertsNothing()
 {
     prepare(kStart, kCaret);
     main()->text_is_changed = false;
@@ -439,6 +460,10 @@ void TestTagCommands::tableButtonInsertsNothing()
     QCoreApplication::processEvents();
     QCOMPARE(txt()->Text(), kStart);
     QVERIFY(!main()->text_is_changed);
+    QWidget *dialog = topLevel(QStringLiteral("frmRuzedAzerar"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    dialog->close();
 }
 
 void TestTagCommands::hintShowsOnMouseOverAndClearsWithinASecond_data()
