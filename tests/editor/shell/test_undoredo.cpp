@@ -3,6 +3,7 @@
 #include "shell/editor.h"
 #include "shell/frmmain.h"
 #include "shell/undoredo.h"
+#include "documents/documents.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "support/scripteddialogs.h"
@@ -58,6 +59,7 @@ private slots:
     void undoAndRedoMarkTheDocumentChanged();
     void openLikeSequenceUndoesToEmptyText();
     void newLikeSequenceUndoesToTheEmptiedDocument();
+    void undoAfterTheRealNewAndOpen();
     void disabledUndoOrRedoDoesNothing();
     void undoAfterUndoIsNotOffered();
     void keysReachUndoThroughTheMenu();
@@ -316,6 +318,30 @@ void TestUndoRedo::newLikeSequenceUndoesToTheEmptiedDocument()
     txt()->SetText(QString());
     undo()->UndoChange();
     QCOMPARE(txt()->Text(), QStringLiteral("xloaded text"));
+}
+
+void TestUndoRedo::undoAfterTheRealNewAndOpen()
+{
+    // New: the emptied document comes back.
+    type(QStringLiteral("draft"));
+    m_dialogs.answers.enqueue(Dialogs::Answer::No); // do not save the draft
+    m_editor->documents()->NewDocument();
+    QCOMPARE(txt()->Text(), QString());
+    undo()->UndoChange();
+    QCOMPARE(txt()->Text(), QStringLiteral("draft"));
+
+    // Open: Undo gives the empty text that preceded the loading.
+    const QString path = m_dir.filePath(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(path, "<p>file</p>\r\n"));
+    m_dialogs.answers.enqueue(Dialogs::Answer::No);
+    m_dialogs.files.enqueue(path);
+    m_editor->documents()->OpenDocument();
+    QCOMPARE(txt()->Text(), QStringLiteral("<p>file</p>\r\n"));
+    QVERIFY(undoEnabled());
+    undo()->UndoChange();
+    QCOMPARE(txt()->Text(), QString());
+    undo()->RedoChange();
+    QCOMPARE(txt()->Text(), QStringLiteral("<p>file</p>\r\n"));
 }
 
 void TestUndoRedo::disabledUndoOrRedoDoesNothing()
