@@ -673,8 +673,9 @@ void TextField::mouseReleaseEvent(QMouseEvent *event)
     case Qt::MiddleButton: button = 4; break;
     default: break;
     }
+    // The event comes from the viewport, inside the frame: callers map from the field.
     if (button)
-        emit mouseUp(button, event->pos());
+        emit mouseUp(button, viewport()->mapTo(this, event->position().toPoint()));
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent *event)

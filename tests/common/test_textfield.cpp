@@ -854,7 +854,9 @@ void TestTextField::mouseUpButtons()
     QTest::mouseClick(m_field->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(ups.count(), 1);
     QCOMPARE(ups.at(0).at(0).toInt(), 1);
-    QCOMPARE(ups.at(0).at(1).toPoint(), QPoint(2, 2));
+    // In the field's coordinates: a menu shown at mapToGlobal(pos) opens under the pointer.
+    QCOMPARE(m_field->mapToGlobal(ups.at(0).at(1).toPoint()),
+             m_field->viewport()->mapToGlobal(QPoint(2, 2)));
 }
 
 void TestTextField::setFocusTakesFocus()
