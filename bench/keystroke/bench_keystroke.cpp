@@ -5,7 +5,12 @@
 // (a modification report and the change handling, without Scintilla), and one whole-text
 // copy for comparison.
 //
-//   bench_keystroke [keystrokes-per-size]   (runs on the offscreen platform unless told)
+//   bench_keystroke [keystrokes-per-size] [--plain-accessible]
+//   (runs on the offscreen platform unless told)
+//
+// --plain-accessible gives the text field a plain accessible object in place of
+// QScintilla's, whose update after every caret move counts the characters from the start
+// of the text; it shows how much of a keystroke that costs.
 #include "shell/editor.h"
 #include "shell/frmmain.h"
 #include "shell/undoredo.h"
@@ -13,6 +18,8 @@
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,6 +81,14 @@ void pressKey(QWidget *w, const QString &text)
 
 } // namespace
 
+// A plain accessible object for the text field, found before QScintilla's own.
+QAccessibleInterface *plainAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TextField") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -81,7 +96,16 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
-    const int keystrokes = argc > 1 ? std::max(20, atoi(argv[1])) : 300;
+    int keystrokes = 300;
+    bool plainAccessibleObject = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--plain-accessible") == 0)
+            plainAccessibleObject = true;
+        else
+            keystrokes = std::max(20, atoi(argv[i]));
+    }
+    if (plainAccessibleObject)
+        QAccessible::installFactory(plainAccessible);
 
     SilentDialogs dialogs;
     SettingsStore settings;
@@ -92,8 +116,8 @@ int main(int argc, char *argv[])
     txt->SetFocus();
     QCoreApplication::processEvents();
 
-    std::printf("keystrokes per size: %d (microseconds per keystroke, median / 90th pct)\n",
-                keystrokes);
+    std::printf("keystrokes per size: %d (microseconds per keystroke, median / 90th pct)%s\n",
+                keystrokes, plainAccessibleObject ? ", plain accessible object" : "");
     std::printf("%9s | %-21s | %-21s | %-17s | %-15s | %s\n", "size", "key, caret in middle",
                 "key, caret near start", "+ event loop turn", "change handling", "text copy");
     double baseStart = 0, baseMiddle = 0, baseHandling = 0;
