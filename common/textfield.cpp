@@ -673,9 +673,8 @@ void TextField::mouseReleaseEvent(QMouseEvent *event)
     case Qt::MiddleButton: button = 4; break;
     default: break;
     }
-    // The event comes from the viewport, inside the frame: callers map from the field.
     if (button)
-        emit mouseUp(button, viewport()->mapTo(this, event->position().toPoint()));
+        emit mouseUp(button, event->position().toPoint());
 }
 
 void TextField::contextMenuEvent(QContextMenuEvent *event)

@@ -81,8 +81,8 @@ signals:
     void changed();
     /** A key went down; mask holds ShiftBit, CtrlBit, AltBit (0 when none is held). */
     void keyDown(int key, int mask);
-    /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the field's own
-     *  coordinates (mapToGlobal(pos) is where the pointer is). */
+    /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the viewport's
+     *  coordinates, inside the frame (viewport()->mapToGlobal(pos) is the pointer). */
     void mouseUp(int button, const QPoint &pos);
 
 protected:

@@ -854,8 +854,8 @@ void TestTextField::mouseUpButtons()
     QTest::mouseClick(m_field->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(ups.count(), 1);
     QCOMPARE(ups.at(0).at(0).toInt(), 1);
-    // In the field's coordinates: a menu shown at mapToGlobal(pos) opens under the pointer.
-    QCOMPARE(m_field->mapToGlobal(ups.at(0).at(1).toPoint()),
+    // In the viewport's coordinates: a menu shown there opens under the pointer.
+    QCOMPARE(m_field->viewport()->mapToGlobal(ups.at(0).at(1).toPoint()),
              m_field->viewport()->mapToGlobal(QPoint(2, 2)));
 }
 
