@@ -192,6 +192,79 @@ class Session:
                              stdin=subprocess.PIPE)
         p.communicate(text.encode("utf-8"))
 
+    def read_document(self, win, timeout=5):
+        """The whole text of the window's focused text field, through Select All and Copy.
+        A marker put on the clipboard first tells a finished copy from a stale one."""
+        marker = "\x01tagloom-e2e-marker\x01"
+        self.set_clipboard(marker)
+        self.wait_for(lambda: self.clipboard() == marker, 5, "the clipboard marker")
+        self.activate(win)
+        self.key("ctrl+a")
+        self.key("ctrl+c")
+        got = marker
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            got = self.clipboard()
+            if got != marker:
+                return got
+            time.sleep(0.1)
+        raise AssertionError("nothing was copied from window %s" % win)
+
+    # -- waiting ----------------------------------------------------------------
+    def wait_for(self, condition, timeout, what):
+        """Polls condition() until it gives a true value, which is returned."""
+        deadline = time.time() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.time() >= deadline:
+                raise AssertionError("timed out after %ss waiting for %s" % (timeout, what))
+            time.sleep(0.1)
+
+    def windows(self, title, visible=True):
+        """Ids of the windows whose name is exactly title (mapped ones only when visible)."""
+        cmd = ["xdotool", "search"]
+        if visible:
+            cmd.append("--onlyvisible")
+        cmd += ["--name", "^%s$" % _regex_escape(title)]
+        r = subprocess.run(cmd, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return [i.decode() for i in r.stdout.split()]
+
+    def window_pid(self, win):
+        r = subprocess.run(["xdotool", "getwindowpid", win], env=self.env,
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        out = r.stdout.decode().strip()
+        return int(out) if out.isdigit() else None
+
+    def wait_program_window(self, title, timeout=30):
+        """(id, process id) of a top-level window titled exactly title, mapped or not (a
+        program started minimised may not be mapped where a window manager runs). Qt's
+        hidden helper windows carry the same name but no process id."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for win in self.windows(title, visible=False):
+                pid = self.window_pid(win)
+                if pid:
+                    time.sleep(0.3)
+                    return win, pid
+            time.sleep(0.1)
+        raise AssertionError("no window titled %r within %ss" % (title, timeout))
+
+    def starts_iconic(self, win):
+        """True when the window asked the window system to show it minimised (with no
+        window manager running it is mapped all the same)."""
+        if not shutil.which("xprop"):
+            return None
+        out = self.run("xprop", "-id", win, "WM_HINTS", check=False)
+        return "Iconic" in out
+
+    def raise_window(self, win):
+        """Puts the window above the others (with no window manager, windows overlap at
+        the top left corner and a click goes to the topmost)."""
+        self.run("xdotool", "windowraise", win, check=False)
+        time.sleep(0.1)
+
     def screenshot(self, path, win=None):
         if not shutil.which("import"):
             return None
