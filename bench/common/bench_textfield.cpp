@@ -54,6 +54,8 @@ private slots:
     void text();
     void findNearEnd_data() { addTexts(); }
     void findNearEnd();
+    void workAreaOutOfSight_data() { addTexts(); }
+    void workAreaOutOfSight();
 };
 
 // 1000 mappings at random places, per iteration.
@@ -176,6 +178,31 @@ void BenchTextField::findNearEnd()
         hit = f.Find(QStringLiteral("<pre>"), 0);
     }
     QCOMPARE(hit, t.size() - 5);
+}
+
+// Leanpage's use: a field in a shown window but beyond its right edge takes the joined
+// text, is searched for "<pre>", and is read back and emptied.
+void BenchTextField::workAreaOutOfSight()
+{
+    QFETCH(qsizetype, units);
+    QFETCH(bool, cyrillic);
+    QFETCH(bool, oneLine);
+    QWidget window;
+    window.resize(165, 122);
+    auto *t = new TextField(&window);
+    t->setGeometry(192, 40, 121, 25);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString text = makeText(units, cyrillic, oneLine) + QStringLiteral("<PRE>");
+    qsizetype size = 0;
+    QBENCHMARK {
+        t->SetText(text);
+        t->Find(QStringLiteral("<pre>"), 0);
+        size = t->SelText().size() + t->Text().size();
+        t->SetText(QString());
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(size, text.size() + 5);
 }
 
 QTEST_MAIN(BenchTextField)
