@@ -45,11 +45,14 @@ QString asText(const QVariant &v)
     return v.toString();
 }
 
+// The store holds a dozen short values; a file far larger is not one of ours.
+constexpr qint64 kMaxStoreSize = qint64(1) << 20;
+
 bool fileIsSound(const QString &path)
 {
     const QFileInfo info(path);
     QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > kMaxStoreSize || !f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError || !SettingsStore::looksSound(bytes))

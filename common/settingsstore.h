@@ -24,8 +24,9 @@ public:
     /** Where an application's values live. */
     static QString filePath(const QString &application);
 
-    /** A store file that cannot be read or parsed is renamed to "<file>.bad" before
-     *  anything is written over it; the run then starts from the defaults. Returns the
+    /** A store file that cannot be read or parsed, or is over 1 MiB, is renamed to
+     *  "<file>.bad" before anything is written over it; the run then starts from the
+     *  defaults. Returns the
      *  path it was moved to, or an empty string when the file was sound or absent. Should
      *  the move fail, the file is left alone and the store reads defaults and writes
      *  nothing for the rest of the run. Runs by itself before a run's first use. */

@@ -248,6 +248,7 @@ void TestSettingsStore::brokenFileSetAside_data()
     QTest::newRow("invalid-utf8") << QByteArray("[Menu]\n0=\xFF\xFE\n");
     QTest::newRow("unterminated-section") << QByteArray("[Menu\n0=a.htm\n");
     QTest::newRow("line-without-equals") << QByteArray("this is not a settings file\n");
+    QTest::newRow("far-too-large") << (QByteArray("[Menu]\n") + QByteArray("k=v\n").repeated(300000));
 }
 
 void TestSettingsStore::brokenFileSetAside()
