@@ -345,6 +345,8 @@ def main():
     ap.add_argument("--quick", action="store_true", help="one run each, 30 keys")
     ap.add_argument("--shots", default="", help="folder for screenshots after typing")
     ap.add_argument("--no-micro", action="store_true", help="skip bench_search/bench_leanpage")
+    ap.add_argument("--pages", default="1,10,50", help="page sizes to open, in MB")
+    ap.add_argument("--no-keys", action="store_true", help="skip the keystroke runs")
     args = ap.parse_args()
     if args.quick:
         args.runs = args.open_runs = 1
@@ -383,11 +385,11 @@ def main():
             print("== %s" % p.label, file=sys.stderr)
             res[p.key]["start"] = b.repeat(p, None, args.runs)
             print("   start %s" % res[p.key]["start"], file=sys.stderr)
-            for label in ("1 MB", "10 MB", "50 MB"):
+            for label in ["%s MB" % n for n in args.pages.split(",") if n]:
                 runs = args.open_runs if label != "50 MB" else max(1, min(args.open_runs, 2))
                 res[p.key][label] = b.repeat(p, b.pages[label], runs)
                 print("   %s %s" % (label, res[p.key][label]), file=sys.stderr)
-            for label in ("10 KB", "10 MB"):
+            for label in () if args.no_keys else ("10 KB", "10 MB"):
                 res[p.key]["key " + label] = b.keystrokes(p, b.pages[label], args.keys)
                 print("   keys %s %s" % (label, res[p.key]["key " + label]), file=sys.stderr)
         micro_env = dict(b.env, QT_QPA_PLATFORM="offscreen")
@@ -476,18 +478,19 @@ def print_table(programs, res, args, when, commit, search_out, leanpage_out, log
         else:
             out_micro.append("| %s | %s | %s |" % (name, value, target))
     out_micro = []
-    m = search_out and re.search(r"Replace All, command.*?\s([\d.]+)\s+([\d.]+)\s", search_out)
-    micro_row("Replace All, 10 MB (bench_search, menu command)", fmt_ms(float(m.group(2))) if m else "n/a")
-    m = search_out and re.search(r"Replace All, logic.*?\s([\d.]+)\s+([\d.]+)\s", search_out)
-    micro_row("Replace All, 10 MB (bench_search, logic only)", fmt_ms(float(m.group(2))) if m else "n/a")
-    m = search_out and re.search(r"Charset, command.*?\s([\d.]+)\s+([\d.]+)\s", search_out)
-    micro_row("Charset conversion, 10 MB (bench_search, menu command)", fmt_ms(float(m.group(2))) if m else "n/a")
-    m = search_out and re.search(r"Charset, logic.*?\s([\d.]+)\s+([\d.]+)\s", search_out)
-    micro_row("Charset conversion, 10 MB (bench_search, logic only)", fmt_ms(float(m.group(2))) if m else "n/a")
+    # bench_search prints one row per measure: "name   1MB-figure   10MB-figure   ratio".
+    found = False
+    for line in (search_out or "").splitlines():
+        m = re.match(r"^((?:Replace All|Charset)\S*(?: \S+)*?)\s{2,}([\d.]+)\s+([\d.]+)\s", line)
+        if m:
+            found = True
+            micro_row("%s, 10 MB (bench_search)" % m.group(1), fmt_ms(float(m.group(3))))
+    if not found:
+        micro_row("Replace All and charset conversion, 10 MB (bench_search)", "n/a")
     lo = leanpage_out and re.search(r"Optimize, lines joined directly:\s+median ([\d.]+)", leanpage_out)
     lb = leanpage_out and re.search(r"plain line-by-line read \(lines decoded to text\): median ([\d.]+)", leanpage_out)
     micro_row("Leanpage Optimize, 50 MB (bench_leanpage)", fmt_ms(float(lo.group(1))) if lo else "n/a",
-              ("%.2f× a plain line read (%s)" % (float(lo.group(1)) / float(lb.group(1)), fmt_ms(float(lb.group(1)))))
+              ("%.2f× a plain line read (%s); limit 3×" % (float(lo.group(1)) / float(lb.group(1)), fmt_ms(float(lb.group(1)))))
               if lo and lb else "")
     print("\n".join(out + out_micro))
     print()
