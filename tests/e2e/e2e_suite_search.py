@@ -51,7 +51,7 @@ with Session() as s:
     s.key("F3")
     find = s.wait_window("Find")
     s.activate(find)
-    s.type("кот")
+    s.enter_text("кот")
     s.key("Return")
     check(selection(s, main) == "Кот", "Find selected %r" % selection(s, main))
     # Find Next by its access key (Alt+N), twice.
@@ -70,7 +70,7 @@ with Session() as s:
     s.key("ctrl+F3")
     replace = s.wait_window("Find & Replace")
     s.activate(replace)
-    s.type("И")
+    s.enter_text("И")
     s.key("Tab")
     s.type("&")
     s.key("alt+f")
@@ -84,10 +84,10 @@ with Session() as s:
     s.activate(replace)
     s.click_twips(replace, 1320 + 1807, 210 + 142)   # txtFindWhat
     s.key("ctrl+a")
-    s.type("КоТ")
+    s.enter_text("КоТ")
     s.click_twips(replace, 1320 + 1807, 600 + 142)   # txtReplace
     s.key("ctrl+a")
-    s.type("пёс")
+    s.enter_text("пёс")
     s.key("alt+a")
     got = s.read_document(main)
     check(got == "пёс & пёс и пёс\r\n", "Replace All gave %r" % got)

@@ -175,6 +175,17 @@ class Session:
         self.run(*(cmd + [text]))
         time.sleep(0.2)
 
+    def enter_text(self, text):
+        """Puts text at the focus: typed when it is plain ASCII, else pasted (xdotool types
+        other characters by remapping a key for each, which a busy program may read after
+        the map has changed back, and so get another letter)."""
+        if all(32 <= ord(c) < 127 for c in text):
+            self.type(text)
+            return
+        self.set_clipboard(text)
+        self.wait_for(lambda: self.clipboard() == text, 5, "the text on the clipboard")
+        self.key("ctrl+v")
+
     # -- reading back -----------------------------------------------------------
     def clipboard(self, selection="clipboard", timeout=5):
         deadline = time.time() + timeout
