@@ -3,6 +3,8 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -108,9 +110,27 @@ TextField::Batch::~Batch()
     }
 }
 
+namespace {
+// QScintilla's own accessible object counts the characters from the start of the text on
+// every caret move, which makes each keystroke in a 10 MB text cost milliseconds. Unless an
+// assistive technology is listening, the field gets a plain accessible object instead.
+QAccessibleInterface *plainAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TextField") && object && object->isWidgetType()
+        && !QAccessible::isActive())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);
+    return nullptr;
+}
+} // namespace
+
 TextField::TextField(QWidget *parent)
     : QsciScintilla(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(plainAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setUtf8(true);
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
@@ -467,10 +487,18 @@ void TextField::SetText(const QString &text)
     Batch batch(this);
     Writable writable(this);
     const QByteArray utf8 = text.toUtf8();
+    // With wrapping on, Scintilla would lay out every line of the new text before
+    // returning (about a second per megabyte); off during the insert, it wraps later,
+    // in idle time, starting with what is on screen.
+    const long wrap = SendScintilla(SCI_GETWRAPMODE);
+    if (wrap != SC_WRAP_NONE)
+        SendScintilla(SCI_SETWRAPMODE, long(SC_WRAP_NONE));
     SendScintilla(SCI_CLEARALL);
     if (!utf8.isEmpty())
         SendScintilla(SCI_ADDTEXT, long(utf8.size()), utf8.constData());
     selectPositions(0, 0);
+    if (wrap != SC_WRAP_NONE)
+        SendScintilla(SCI_SETWRAPMODE, wrap);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
     SendScintilla(SCI_SETXOFFSET, 0L);
     // Writing the whole text is a change even when the field was and stays empty.
