@@ -1,6 +1,7 @@
 """The editor's Tools menu as a user goes through it: each of the five companion items starts
 its program from the editor's folder, asking for a minimised first window, even when the
-editor was started from another working folder; then what Glyphbox, Stylewright, Snipforge
+editor was started from another working folder, and a second choice starts a second
+instance; then what Glyphbox, Stylewright, Snipforge
 and Swatchly copy is pasted into the editor with Ctrl+V and read back."""
 import os
 import time
@@ -62,6 +63,21 @@ with Session() as s:
             iconic = s.starts_iconic(win)
             check(iconic is not False, "%s was not started minimised" % title)
         check(editor.poll() is None, "the editor ended while starting its companions")
+
+        # Chosen again, an item starts one more instance beside the first.
+        s.activate(main)
+        s.key("alt+t", *(["Down"] * 4), "Return")
+        first = started["Swatchly"][1]
+
+        def second_picker():
+            for win in s.windows("Swatchly", visible=False):
+                pid = s.window_pid(win)
+                if pid and pid != first:
+                    return win, pid
+            return None
+        win, pid = s.wait_for(second_picker, 20, "a second Swatchly")
+        started["Swatchly again"] = (win, pid)
+        check(os.path.exists("/proc/%d" % first), "the first Swatchly ended")
         passed += 1
 
         # Glyphbox: "Copyright" chosen with the keys, Copy, Ctrl+V in the editor.

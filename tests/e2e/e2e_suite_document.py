@@ -1,6 +1,7 @@
 """A Russian page in Windows-1251 as a new user meets it: named on the command line, edited
 with the tag buttons and Undo, saved with Ctrl+S, then recoded to KOI8-R and back through
-the Other menu; every save is compared byte for byte with what the file must hold."""
+the Other menu; every save is compared byte for byte with what the file must hold. With
+TAGLOOM_CODEPAGE=koi8-r the same page is read and written in KOI8-R."""
 import os
 import time
 
@@ -98,5 +99,23 @@ with Session() as s:
     got = s.read_document(main)
     check(got.encode("cp1251", errors="replace") == koi8(text),
           "Undo after the conversion back gave %r" % got)
+    passed += 1
+
+# With TAGLOOM_CODEPAGE=koi8-r the same page is read from and written in KOI8-R.
+with Session() as s:
+    path = os.path.join(s.tmp, "koi.htm")
+    with open(path, "wb") as f:
+        f.write(PAGE.encode("koi8_r"))
+    s.start("tagloom", path, env={"TAGLOOM_CODEPAGE": "koi8-r"})
+    main = s.wait_window("Tagloom")
+    got = s.read_document(main)
+    check(got == PAGE, "the KOI8-R file was read as %r" % got)
+    s.activate(main)
+    s.key("ctrl+End")
+    s.type("<hr>")
+    s.key("ctrl+s")
+    want = (PAGE + "<hr>\r\n").encode("koi8_r")
+    data = wait_bytes(path, want)
+    check(data == want, "saved in KOI8-R as %r, not %r" % (data, want))
     passed += 1
 print("%d passed, 0 failed" % passed)
