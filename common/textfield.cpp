@@ -490,15 +490,13 @@ void TextField::SetText(const QString &text)
     // With wrapping on, Scintilla would lay out every line of the new text before
     // returning (about a second per megabyte); off during the insert, it wraps later,
     // in idle time, starting with what is on screen.
-    const long wrap = SendScintilla(SCI_GETWRAPMODE);
-    if (wrap != SC_WRAP_NONE)
-        SendScintilla(SCI_SETWRAPMODE, long(SC_WRAP_NONE));
+    if (wrapMode() != WrapNone)
+        QsciScintilla::setWrapMode(WrapNone);
     SendScintilla(SCI_CLEARALL);
     if (!utf8.isEmpty())
         SendScintilla(SCI_ADDTEXT, long(utf8.size()), utf8.constData());
     selectPositions(0, 0);
-    if (wrap != SC_WRAP_NONE)
-        SendScintilla(SCI_SETWRAPMODE, wrap);
+    applyWrapMode();
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
     SendScintilla(SCI_SETXOFFSET, 0L);
     // Writing the whole text is a change even when the field was and stays empty.
@@ -642,6 +640,19 @@ qsizetype TextField::Find(const QString &what, qsizetype start)
         chunkBytes = qMin<qsizetype>(chunkBytes * 2, (qsizetype(4) << 20) + 4 * what.size());
     }
     return -1;
+}
+
+void TextField::setWrapMode(WrapMode mode)
+{
+    m_wrapWished = mode;
+    applyWrapMode();
+}
+
+void TextField::applyWrapMode()
+{
+    const WrapMode mode = SendScintilla(SCI_GETLENGTH) <= kWrapLimitBytes ? m_wrapWished : WrapNone;
+    if (mode != wrapMode())
+        QsciScintilla::setWrapMode(mode);
 }
 
 void TextField::SetFocus()

@@ -56,6 +56,14 @@ public:
 
     void SetFocus();
 
+    /** The wrap mode wished for; it applies while the text is at most kWrapLimitBytes
+     *  (as UTF-8). Scintilla's wrapped layout makes every keystroke cost time in
+     *  proportion to the whole text, so a larger text is shown unwrapped, with a
+     *  horizontal scroll bar for its long lines. */
+    void setWrapMode(WrapMode mode) override;
+    WrapMode wishedWrapMode() const { return m_wrapWished; }
+    static constexpr qsizetype kWrapLimitBytes = 1 << 20;
+
     /** Offsets <-> Scintilla byte positions. Both clamp to the text; an offset inside a
      *  surrogate pair or a position inside a UTF-8 sequence rounds down to the character's
      *  start. Fast on large texts: line starts come from Scintilla's UTF-16 line index, and
@@ -139,6 +147,8 @@ private:
     /** Scrolls the caret into view, unless the field cannot be seen. */
     void showCaret();
 
+    void applyWrapMode();
+    WrapMode m_wrapWished = WrapNone;
     int m_batchDepth = 0;
     bool m_reportModifications = false; // only while someone listens to modified()
     bool m_pendingChange = false;
