@@ -141,6 +141,7 @@ private slots:
     void mouseUpButtons();
     void setFocusTakesFocus();
     void writesReadOnlyField();
+    void wrapsOnlyTextsUpToTheLimit();
 
     void modificationsInvert_data();
     void modificationsInvert();
@@ -149,6 +150,26 @@ private slots:
 private:
     TextField *m_field = nullptr;
 };
+
+void TestTextField::wrapsOnlyTextsUpToTheLimit()
+{
+    // A whole-text write decides: wrapped as wished up to the limit, unwrapped above it.
+    m_field->setWrapMode(QsciScintilla::WrapWord);
+    QCOMPARE(m_field->wrapMode(), QsciScintilla::WrapWord);
+    const QString big(TextField::kWrapLimitBytes + 1, QLatin1Char('x'));
+    m_field->SetText(big);
+    QCOMPARE(m_field->wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(m_field->wishedWrapMode(), QsciScintilla::WrapWord);
+    QCOMPARE(m_field->Text(), big);
+    const QString atLimit(TextField::kWrapLimitBytes / 2, QChar(0x0436)); // two bytes each
+    m_field->SetText(atLimit);
+    QCOMPARE(m_field->wrapMode(), QsciScintilla::WrapWord);
+    m_field->SetText(QStringLiteral("small"));
+    QCOMPARE(m_field->wrapMode(), QsciScintilla::WrapWord);
+    m_field->setWrapMode(QsciScintilla::WrapNone);
+    m_field->SetText(QStringLiteral("small"));
+    QCOMPARE(m_field->wrapMode(), QsciScintilla::WrapNone);
+}
 
 void TestTextField::init()
 {
