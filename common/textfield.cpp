@@ -272,6 +272,10 @@ void TextField::reportInsertion()
         return;
     const Insertion done = m_insertion;
     m_insertion = Insertion();
+    if (m_knownInsert && done.length == m_knownInsertBytes) {
+        emit modified(done.offset, QString(), *m_knownInsert);
+        return;
+    }
     const char *ptr = reinterpret_cast<const char *>(
         SendScintilla(SCI_GETRANGEPOINTER, long(done.pos), long(done.length)));
     emit modified(done.offset, QString(), QString::fromUtf8(ptr, done.length));
@@ -493,8 +497,14 @@ void TextField::SetText(const QString &text)
     if (wrapMode() != WrapNone)
         QsciScintilla::setWrapMode(WrapNone);
     SendScintilla(SCI_CLEARALL);
-    if (!utf8.isEmpty())
+    if (!utf8.isEmpty()) {
+        m_knownInsert = &text;
+        m_knownInsertBytes = utf8.size();
         SendScintilla(SCI_ADDTEXT, long(utf8.size()), utf8.constData());
+        reportInsertion();
+        m_knownInsert = nullptr;
+        m_knownInsertBytes = -1;
+    }
     selectPositions(0, 0);
     applyWrapMode();
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);

@@ -119,6 +119,9 @@ private:
         qsizetype length = 0;
         qsizetype offset = 0;
     };
+    /** The text a write of ours is inserting, so its report needs no conversion back. */
+    const QString *m_knownInsert = nullptr;
+    qsizetype m_knownInsertBytes = -1;
     /** A byte position with its UTF-16 offset. */
     struct Mark {
         qsizetype pos;
