@@ -75,7 +75,6 @@ class Session:
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
         self.env["HOME"] = self.tmp
-        self.env.setdefault("QTWEBENGINE_DISABLE_SANDBOX", "1" if os.geteuid() == 0 else "0")
         os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
         return self
 
