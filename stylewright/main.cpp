@@ -1,5 +1,5 @@
 #include "form1.h"
-#include "plaintextdialogs.h"
+#include "common/dialogs.h"
 
 #include "common/windowstate.h"
 
@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stylewright"));
 
-    PlainTextDialogs dialogs;
+    QtDialogs dialogs;
     stylewright::Form1 window(dialogs, stylewright::screenFontFamilies());
     windowstate::showFirstWindow(&window);
     return app.exec();
