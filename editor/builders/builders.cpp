@@ -146,7 +146,7 @@ bool Builders::InsertTable()
         field->selectAll();
         return false;
     }
-    m_table.generate(form->spec(), rows, cols);
+    m_table.generate(form->options(), rows, cols);
     InsertTag(*m_editor.main()->txtMain, m_table.table_text);
     m_table.table_text.clear();
     return true;

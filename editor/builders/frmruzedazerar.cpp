@@ -197,9 +197,9 @@ QString frmRuzedAzerar::attributeValue(int attribute) const
     return QString();
 }
 
-ruzedazerar::TableSpec frmRuzedAzerar::spec() const
+ruzedazerar::TableOptions frmRuzedAzerar::options() const
 {
-    ruzedazerar::TableSpec s;
+    ruzedazerar::TableOptions s;
     for (int a = 0; a < ruzedazerar::AttributeCount; ++a) {
         s.attributes[size_t(a)].ticked = attributeBox(a)->isChecked();
         s.attributes[size_t(a)].value = attributeValue(a);

@@ -25,7 +25,7 @@ public:
     explicit frmRuzedAzerar(Editor &editor);
 
     /** The attribute boxes and their values as the generator reads them. */
-    ruzedazerar::TableSpec spec() const;
+    ruzedazerar::TableOptions options() const;
     /** The value field of an attribute's row. */
     QWidget *attributeField(int attribute) const;
     QString attributeValue(int attribute) const;

@@ -34,19 +34,19 @@ QString countMessage()
 
 } // namespace ruzedazerar
 
-void mdlRuzedAzerar::generate(const ruzedazerar::TableSpec &spec, int rows, int cols)
+void mdlRuzedAzerar::generate(const ruzedazerar::TableOptions &options, int rows, int cols)
 {
     using namespace ruzedazerar;
     const QString crlf = QStringLiteral("\r\n");
     const QString rowOpen = QStringLiteral("<tr>") + crlf + crlf;
     const QString rowClose = crlf + QStringLiteral("</tr>") + crlf;
-    const QString cell = QStringLiteral("<td>") + (spec.nbsp ? QStringLiteral("&nbsp;") : QString())
+    const QString cell = QStringLiteral("<td>") + (options.nbsp ? QStringLiteral("&nbsp;") : QString())
         + QStringLiteral("</td>") + crlf;
     const QString end = crlf + QStringLiteral("</table>");
 
     QString head = QStringLiteral("<table");
     for (int a = 0; a < AttributeCount; ++a) {
-        const TableSpec::Option &option = spec.attributes[size_t(a)];
+        const TableOptions::Option &option = options.attributes[size_t(a)];
         if (option.ticked)
             head += QLatin1Char(' ') + attributeName(a) + QStringLiteral("=\"") + option.value
                 + QLatin1Char('"');
@@ -74,9 +74,9 @@ QString mdlRuzedAzerar::take()
     return std::exchange(table_text, QString());
 }
 
-QString mdlRuzedAzerar::tableText(const ruzedazerar::TableSpec &spec, int rows, int cols)
+QString mdlRuzedAzerar::tableText(const ruzedazerar::TableOptions &options, int rows, int cols)
 {
     mdlRuzedAzerar module;
-    module.generate(spec, rows, cols);
+    module.generate(options, rows, cols);
     return module.take();
 }

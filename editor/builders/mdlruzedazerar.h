@@ -15,7 +15,7 @@ enum Attribute { Align, Valign, Border, Cellpadding, Cellspacing, Height, Width,
 /** The attribute name as written in the tag ("align", ... "bgcolor"). */
 QString attributeName(int attribute);
 
-struct TableSpec {
+struct TableOptions {
     struct Option {
         bool ticked = false;
         QString value;
@@ -46,11 +46,11 @@ public:
     QString table_text;
 
     void AppendTable(const QString &text) { table_text += text; }
-    /** Appends the whole table for the spec, rows x cols, in the generator's order. */
-    void generate(const ruzedazerar::TableSpec &spec, int rows, int cols);
+    /** Appends the whole table for the options, rows x cols, in the generator's order. */
+    void generate(const ruzedazerar::TableOptions &options, int rows, int cols);
     /** The table text, leaving table_text empty. */
     QString take();
 
-    /** The table text for a spec (for callers that need no module state). */
-    static QString tableText(const ruzedazerar::TableSpec &spec, int rows, int cols);
+    /** The table text for a options (for callers that need no module state). */
+    static QString tableText(const ruzedazerar::TableOptions &options, int rows, int cols);
 };

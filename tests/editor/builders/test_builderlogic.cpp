@@ -13,10 +13,10 @@
 
 using fontmodule::FontFields;
 using ruzedazerar::CountResult;
-using ruzedazerar::TableSpec;
+using ruzedazerar::TableOptions;
 
 Q_DECLARE_METATYPE(FontFields)
-Q_DECLARE_METATYPE(TableSpec)
+Q_DECLARE_METATYPE(TableOptions)
 Q_DECLARE_METATYPE(CountResult)
 
 namespace {
@@ -50,15 +50,15 @@ const QByteArray kGif120x80 = QByteArray::fromHex(
     "a6f3098d4aa7d4aaf58acd6ab7dcaef70b0e8bc7e4b2f98c4eabd7ecb6fb0d8fcbe7f4bafd8ecfebf7fcbeff0f"
     "182838485868788898a8b8c8d8e8d85000003b");
 
-TableSpec tickedSpec(std::initializer_list<int> ticked)
+TableOptions tickedSpec(std::initializer_list<int> ticked)
 {
     const char *initial[] = {"center", "middle", "0", "0", "0", "100%", "100%", "green"};
-    TableSpec spec;
+    TableOptions options;
     for (int a = 0; a < ruzedazerar::AttributeCount; ++a)
-        spec.attributes[size_t(a)].value = QString::fromLatin1(initial[a]);
+        options.attributes[size_t(a)].value = QString::fromLatin1(initial[a]);
     for (int a : ticked)
-        spec.attributes[size_t(a)].ticked = true;
-    return spec;
+        options.attributes[size_t(a)].ticked = true;
+    return options;
 }
 
 } // namespace
@@ -373,7 +373,7 @@ void TestBuilderLogic::metaTag()
 void TestBuilderLogic::table_data()
 {
     using namespace ruzedazerar;
-    QTest::addColumn<TableSpec>("spec");
+    QTest::addColumn<TableOptions>("options");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("cols");
     QTest::addColumn<QString>("table");
@@ -381,7 +381,7 @@ void TestBuilderLogic::table_data()
     QTest::newRow("1x2") << tickedSpec({}) << 1 << 2
                          << "<table>\r\n<tr>\r\n\r\n<td></td>\r\n<td></td>\r\n\r\n</tr>\r\n"
                             "\r\n</table>";
-    TableSpec nbsp = tickedSpec({});
+    TableOptions nbsp = tickedSpec({});
     nbsp.nbsp = true;
     const QString nbspRow = "<tr>\r\n\r\n<td>&nbsp;</td>\r\n<td>&nbsp;</td>\r\n<td>&nbsp;</td>\r\n"
                             "\r\n</tr>\r\n";
@@ -399,14 +399,14 @@ void TestBuilderLogic::table_data()
         << 0 << 0
         << "<table align=\"center\" valign=\"middle\" border=\"0\" cellpadding=\"0\" "
            "cellspacing=\"0\" height=\"100%\" width=\"100%\" bgcolor=\"green\">\r\n\r\n</table>";
-    TableSpec emptied = tickedSpec({Width});
+    TableOptions emptied = tickedSpec({Width});
     emptied.attributes[Width].value.clear();
     QTest::newRow("emptied-ticked-attribute")
         << emptied << 0 << 0 << "<table width=\"\">\r\n\r\n</table>";
-    TableSpec unticked = tickedSpec({});
+    TableOptions unticked = tickedSpec({});
     unticked.attributes[BGColor].value = QStringLiteral("red");
     QTest::newRow("unticked-value-left-out") << unticked << 0 << 0 << "<table>\r\n\r\n</table>";
-    TableSpec verbatim = tickedSpec({BGColor});
+    TableOptions verbatim = tickedSpec({BGColor});
     verbatim.attributes[BGColor].value = QStringLiteral(" \"a&b\" ");
     QTest::newRow("value-verbatim")
         << verbatim << 0 << 0 << "<table bgcolor=\" \"a&b\" \">\r\n\r\n</table>";
@@ -414,18 +414,18 @@ void TestBuilderLogic::table_data()
 
 void TestBuilderLogic::table()
 {
-    QFETCH(TableSpec, spec);
+    QFETCH(TableOptions, options);
     QFETCH(int, rows);
     QFETCH(int, cols);
     QFETCH(QString, table);
-    QCOMPARE(mdlRuzedAzerar::tableText(spec, rows, cols), table);
+    QCOMPARE(mdlRuzedAzerar::tableText(options, rows, cols), table);
 }
 
 void TestBuilderLogic::largestTableIsWholeAndExact()
 {
-    TableSpec spec = tickedSpec({});
-    spec.nbsp = true;
-    const QString text = mdlRuzedAzerar::tableText(spec, 1000, 1000);
+    TableOptions options = tickedSpec({});
+    options.nbsp = true;
+    const QString text = mdlRuzedAzerar::tableText(options, 1000, 1000);
     const QString cell = QStringLiteral("<td>&nbsp;</td>\r\n");
     const QString row = "<tr>\r\n\r\n" + cell.repeated(1000) + "\r\n</tr>\r\n";
     QCOMPARE(text.size(), qsizetype(9 + 1000 * row.size() + 10));
