@@ -278,10 +278,21 @@ class Session:
     def screenshot(self, path, win=None):
         if not shutil.which("import"):
             return None
-        target = win if win else "root"
-        subprocess.run(["import", "-window", target, path], env=self.env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-        return path
+        # The root window, cropped to the window: grabbing a window that is busy
+        # redrawing (an embedded browser) can stall "import -window <id>".
+        crop = []
+        if win:
+            try:
+                x, y, w, h = self.geometry(win)
+                crop = ["-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage"]
+            except (RuntimeError, KeyError, ValueError):
+                crop = []
+        try:
+            subprocess.run(["import", "-window", "root"] + crop + [path], env=self.env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        except subprocess.TimeoutExpired:
+            return None
+        return path if os.path.exists(path) else None
 
 
 def _regex_escape(text):
