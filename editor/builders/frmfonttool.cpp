@@ -211,9 +211,12 @@ frmFontToolEnterObject::frmFontToolEnterObject(Editor &editor)
     setFixedSize(4890 / 15, 750 / 15);
 
     Label1 = label(this, LoadResString(133), "Label1", 0, 120, 3015, 615);
-    // A stand-in face may need a little more height for the three lines.
-    Label1->resize(Label1->width(), qBound(Label1->height(), Label1->heightForWidth(Label1->width()),
-                                          height() - Label1->y()));
+    // A stand-in face may need a little more height for the three lines: the window grows
+    // with the label rather than cutting its last line off.
+    const int needed = qMax(Label1->height(), Label1->heightForWidth(Label1->width()));
+    Label1->resize(Label1->width(), needed);
+    if (Label1->y() + needed + 2 > height())
+        setFixedSize(width(), Label1->y() + needed + 2);
     txtObject = editableCombo(this, "txtObject", 3000, 240, 1095, 315);
     const QStringList objects = fontmodule::cssObjects();
     txtObject->addItems(objects);

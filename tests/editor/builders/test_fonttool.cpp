@@ -419,7 +419,13 @@ void TestFontTool::cssRightAfterOpening()
              QStringLiteral("Please enter a CSS object, to which the settings will be applied "
                             "(for example, P or BODY -- without < and >)"));
     QCOMPARE(prompt->txtObject->currentText(), QStringLiteral("span"));
-    QCOMPARE(prompt->size(), QSize(326, 50));
+    // The design's 326 x 50, taller only as far as the label's last line needs.
+    QCOMPARE(prompt->width(), 326);
+    QVERIFY(prompt->height() >= 50);
+    QVERIFY(prompt->Label1->heightForWidth(prompt->Label1->width())
+            <= prompt->height() - prompt->Label1->y());
+    QVERIFY(prompt->height() == 50
+            || prompt->height() == prompt->Label1->y() + prompt->Label1->height() + 2);
     QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
     QCOMPARE(prompt->pos(), origin + QPoint(122, 112));
     QTest::mouseClick(prompt->Command1, Qt::LeftButton);
