@@ -16,6 +16,22 @@ CodePage::CodePage(const char *name, const char16_t *upper)
         m_toUnicode[0x80 + b] = upper[b];
         m_fromUnicode[b] = {upper[b], static_cast<unsigned char>(0x80 + b)};
     }
+    for (int b = 0; b < 256; ++b) {
+        const char16_t u = m_toUnicode[b];
+        if (u < 0x80) {
+            m_utf8[b][0] = static_cast<unsigned char>(u);
+            m_utf8Length[b] = 1;
+        } else if (u < 0x800) {
+            m_utf8[b][0] = static_cast<unsigned char>(0xC0 | (u >> 6));
+            m_utf8[b][1] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            m_utf8Length[b] = 2;
+        } else {
+            m_utf8[b][0] = static_cast<unsigned char>(0xE0 | (u >> 12));
+            m_utf8[b][1] = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            m_utf8[b][2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            m_utf8Length[b] = 3;
+        }
+    }
     std::sort(std::begin(m_fromUnicode), std::end(m_fromUnicode),
               [](const Pair &a, const Pair &b) { return a.ch < b.ch; });
 }
@@ -93,6 +109,28 @@ QString CodePage::decode(const QByteArray &bytes) const
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n; ++i)
         dst[i] = QChar(m_toUnicode[src[i]]);
+    return out;
+}
+
+QByteArray CodePage::decodeToUtf8(const QByteArray &bytes) const
+{
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        size += m_utf8Length[src[i]];
+    QByteArray out(size, Qt::Uninitialized);
+    auto *dst = reinterpret_cast<unsigned char *>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char b = src[i];
+        if (b < 0x80) {
+            *dst++ = b;
+            continue;
+        }
+        const unsigned char *seq = m_utf8[b];
+        for (int k = 0; k < m_utf8Length[b]; ++k)
+            *dst++ = seq[k];
+    }
     return out;
 }
 

@@ -22,6 +22,9 @@ public:
     QString name() const { return m_name; }
 
     QString decode(const QByteArray &bytes) const;
+    /** The same characters as decode(), as UTF-8 (for the text field, without a QString
+     *  in between). */
+    QByteArray decodeToUtf8(const QByteArray &bytes) const;
     QChar decodeByte(unsigned char byte) const { return m_toUnicode[byte]; }
 
     /** Encodes text. A character the code page has no byte for becomes '?' (one per
@@ -38,6 +41,9 @@ public:
 private:
     QString m_name;
     char16_t m_toUnicode[256];
+    // UTF-8 of each byte's character: up to three bytes (every character is in the BMP).
+    unsigned char m_utf8[256][3];
+    unsigned char m_utf8Length[256];
     // Characters >= 0x80 that have a byte: (character, byte), sorted by character.
     struct Pair { char16_t ch; unsigned char byte; };
     Pair m_fromUnicode[128];

@@ -217,6 +217,8 @@ void TextField::connectNotify(const QMetaMethod &signal)
 {
     if (signal == QMetaMethod::fromSignal(&TextField::modified))
         m_reportModifications = true;
+    if (signal == QMetaMethod::fromSignal(&TextField::edited))
+        m_reportEdits = true;
     QsciScintilla::connectNotify(signal);
 }
 
@@ -230,7 +232,7 @@ void TextField::onModified(int type, qsizetype position, const char *, qsizetype
     // Scintilla carries out the change right after this notification. The text before the
     // place stays as it is, so its offset and the marks before it are those of the text
     // after the change too.
-    if (m_reportModifications) {
+    if (m_reportModifications || m_reportEdits) {
         const qsizetype offset = offsetFromPosition(position);
         if (insert) {
             // The notification does not carry the text: it is read once it is in.
@@ -238,7 +240,11 @@ void TextField::onModified(int type, qsizetype position, const char *, qsizetype
         } else {
             const char *ptr = reinterpret_cast<const char *>(
                 SendScintilla(SCI_GETRANGEPOINTER, long(position), long(length)));
-            emit modified(offset, QString::fromUtf8(ptr, length), QString());
+            const QString removed = QString::fromUtf8(ptr, length);
+            if (m_reportModifications)
+                emit modified(offset, removed, QString());
+            if (m_reportEdits)
+                emit edited(offset, removed, 0);
         }
     }
     if (insert)
@@ -272,6 +278,11 @@ void TextField::reportInsertion()
         return;
     const Insertion done = m_insertion;
     m_insertion = Insertion();
+    if (m_reportEdits)
+        emit edited(done.offset, QString(),
+                    offsetFromPosition(done.pos + done.length) - done.offset);
+    if (!m_reportModifications)
+        return;
     if (m_knownInsert && done.length == m_knownInsertBytes) {
         emit modified(done.offset, QString(), *m_knownInsert);
         return;
@@ -488,9 +499,18 @@ void TextField::showCaret()
 
 void TextField::SetText(const QString &text)
 {
+    setTextBytes(text.toUtf8(), &text);
+}
+
+void TextField::SetTextUtf8(const QByteArray &utf8)
+{
+    setTextBytes(utf8, nullptr);
+}
+
+void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
+{
     Batch batch(this);
     Writable writable(this);
-    const QByteArray utf8 = text.toUtf8();
     // With wrapping on, Scintilla would lay out every line of the new text before
     // returning (about a second per megabyte); off during the insert, it wraps later,
     // in idle time, starting with what is on screen.
@@ -498,8 +518,8 @@ void TextField::SetText(const QString &text)
         QsciScintilla::setWrapMode(WrapNone);
     SendScintilla(SCI_CLEARALL);
     if (!utf8.isEmpty()) {
-        m_knownInsert = &text;
-        m_knownInsertBytes = utf8.size();
+        m_knownInsert = text;
+        m_knownInsertBytes = text ? utf8.size() : -1;
         SendScintilla(SCI_ADDTEXT, long(utf8.size()), utf8.constData());
         reportInsertion();
         m_knownInsert = nullptr;

@@ -27,6 +27,9 @@ public:
 
     QString Text() const;
     void SetText(const QString &text);
+    /** The same whole-text write from UTF-8 (valid UTF-8 only): a text decoded straight
+     *  from a file needs no QString in between. */
+    void SetTextUtf8(const QByteArray &utf8);
     qsizetype length() const;
 
     QString SelText() const;
@@ -83,6 +86,9 @@ signals:
      *  selection: a removal, then an insertion); applying their inverses last to first
      *  gives back the text before it. */
     void modified(qsizetype offset, const QString &removed, const QString &inserted);
+    /** The same report with only the length (in UTF-16 units) of the inserted text, for
+     *  listeners that do not need the text itself: it costs nothing to build. */
+    void edited(qsizetype offset, const QString &removed, qsizetype insertedLength);
     /** The text changed, once per change, right after it (a change made through
      *  QsciScintilla's own API rather than these operations is reported from the event
      *  loop). */
@@ -154,6 +160,8 @@ private:
     WrapMode m_wrapWished = WrapNone;
     int m_batchDepth = 0;
     bool m_reportModifications = false; // only while someone listens to modified()
+    bool m_reportEdits = false;         // only while someone listens to edited()
+    void setTextBytes(const QByteArray &utf8, const QString *text);
     bool m_pendingChange = false;
     bool m_flushQueued = false;
     Insertion m_insertion; // announced, not yet reported

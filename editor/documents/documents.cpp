@@ -22,18 +22,20 @@ bool isTextFileBytes(const QByteArray &bytes)
     return !bytes.contains(kEndOfText);
 }
 
-DocumentRead readDocumentFile(const QString &path, QString *text)
+DocumentRead readDocumentFile(const QString &path, QByteArray *utf8)
 {
     if (path.isEmpty())
         return DocumentRead::Unreadable;
     // readBytes refuses directories, FIFOs, devices and oversized files without blocking.
-    const textfile::ReadResult r = textfile::readBytes(path);
+    textfile::ReadResult r = textfile::readBytes(path);
     if (!r.ok)
         return DocumentRead::Unreadable;
     if (!isTextFileBytes(r.bytes))
         return DocumentRead::NotTextFile;
-    if (text)
-        *text = CodePage::system().decode(r.bytes);
+    if (utf8) {
+        *utf8 = CodePage::system().decodeToUtf8(r.bytes);
+        r.bytes = QByteArray(); // the file's bytes go before the text field takes its copy
+    }
     return DocumentRead::Ok;
 }
 
@@ -135,11 +137,11 @@ void Documents::OpenDocument()
     m_fileName = path;
     TextField *field = m_editor.main()->txtMain;
     field->SetText(QString());
-    QString text;
+    QByteArray text;
     // Any failure from here on is silent: an empty document named after the chosen file.
     if (readDocumentFile(path, &text) != DocumentRead::Ok)
         return;
-    field->SetText(text);
+    field->SetTextUtf8(text);
     m_editor.preferences()->ApplyColors();
     m_editor.main()->text_is_changed = false;
     m_editor.recent()->AddRecentFile(path);
@@ -195,7 +197,7 @@ bool Documents::WriteDocument()
 
 void Documents::OpenDocumentByPath(const QString &path)
 {
-    QString text;
+    QByteArray text;
     const DocumentRead r = readDocumentFile(path, &text);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
@@ -206,7 +208,7 @@ void Documents::OpenDocumentByPath(const QString &path)
                                        Dialogs::Buttons::Ok, Dialogs::Icon::None);
         return;
     }
-    m_editor.main()->txtMain->SetText(text);
+    m_editor.main()->txtMain->SetTextUtf8(text);
     m_fileName = path;
     m_editor.main()->text_is_changed = false;
     m_editor.recent()->AddRecentFile(path);

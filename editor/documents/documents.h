@@ -13,9 +13,10 @@ enum class DocumentRead {
     NotTextFile,  // holds the end-of-text byte 26
 };
 
-/** Reads a document file whole. On Ok, *text holds it in the system code page, one
- *  character per byte, line ends as they are. */
-DocumentRead readDocumentFile(const QString &path, QString *text);
+/** Reads a document file whole. On Ok, *utf8 holds it decoded from the system code page
+ *  (one character per byte, line ends as they are), as UTF-8 for TextField::SetTextUtf8:
+ *  a large page then never exists as a QString as well. */
+DocumentRead readDocumentFile(const QString &path, QByteArray *utf8);
 
 /** A file holding byte 26 (Ctrl+Z) reads short as text and so is not a text file. */
 bool isTextFileBytes(const QByteArray &bytes);

@@ -144,7 +144,7 @@ void RecentFiles::OpenRecentFile(int index)
     const QString path = m_entries.at(index);
     // The file is read before anything else: one that is gone or cannot be read leaves
     // the document as it was, without a message.
-    QString text;
+    QByteArray text;
     const DocumentRead r = readDocumentFile(path, &text);
     if (r == DocumentRead::Unreadable)
         return;
@@ -154,7 +154,7 @@ void RecentFiles::OpenRecentFile(int index)
     if (r != DocumentRead::Ok)
         return; // not a text file: the document stays empty and unnamed, as New left it
     frmMain *w = m_editor.main();
-    w->txtMain->SetText(text);
+    w->txtMain->SetTextUtf8(text);
     w->text_is_changed = false;
     m_editor.preferences()->ApplyColors();
     docs->setFileName(path);

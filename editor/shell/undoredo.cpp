@@ -51,9 +51,10 @@ UndoRedo::UndoRedo(Editor &editor)
     frmMain *main = editor.main();
     m_undoItem = main->menuItem(QStringLiteral("mnuEditUndo"));
     m_redoItem = main->menuItem(QStringLiteral("mnuEditRedo"));
-    connect(main->txtMain, &TextField::modified, this,
-            [this](qsizetype offset, const QString &removed, const QString &inserted) {
-                m_records.noteModification(offset, removed, inserted.size());
+    // Only the inserted length is kept, so the report that does not build the text serves.
+    connect(main->txtMain, &TextField::edited, this,
+            [this](qsizetype offset, const QString &removed, qsizetype insertedLength) {
+                m_records.noteModification(offset, removed, insertedLength);
             });
     if (m_undoItem)
         connect(m_undoItem, &QAction::triggered, this, &UndoRedo::UndoChange);

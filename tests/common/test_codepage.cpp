@@ -13,6 +13,8 @@ private slots:
     void knownPages();
     void everyByteRoundTrips_data();
     void everyByteRoundTrips();
+    void decodeToUtf8MatchesDecode_data();
+    void decodeToUtf8MatchesDecode();
     void knownBytes_data();
     void knownBytes();
     void unencodableIsReported_data();
@@ -214,6 +216,26 @@ void TestCodePage::systemReportsUnknownName()
     QCOMPARE(err.contains(QLatin1String("Unknown code page \"") + value + QLatin1Char('"')), warns);
     // Reported once, however often the page is asked for.
     QCOMPARE(err.count(QLatin1String("Unknown code page")), warns ? 1 : 0);
+}
+
+void TestCodePage::decodeToUtf8MatchesDecode_data()
+{
+    QTest::addColumn<QString>("page");
+    for (const QString &name : CodePage::knownNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TestCodePage::decodeToUtf8MatchesDecode()
+{
+    QFETCH(QString, page);
+    const CodePage *cp = CodePage::byName(page);
+    QVERIFY(cp);
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    all.append(all); // twice, and an empty text
+    QCOMPARE(cp->decodeToUtf8(all), cp->decode(all).toUtf8());
+    QCOMPARE(cp->decodeToUtf8(QByteArray()), QByteArray());
 }
 
 int main(int argc, char **argv)

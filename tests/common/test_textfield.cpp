@@ -28,6 +28,10 @@ public:
     {
         connect(f, &TextField::modified, this,
                 [this](qsizetype o, const QString &r, const QString &i) { pending << Modification{o, r, i}; });
+        // The length-only report must say the same, with the inserted text's length.
+        connect(f, &TextField::edited, this, [this](qsizetype o, const QString &r, qsizetype n) {
+            edits << Modification{o, r, QString(n, QLatin1Char('?'))};
+        });
         connect(f, &TextField::changed, this, [this] {
             changes << pending;
             pending.clear();
@@ -35,6 +39,7 @@ public:
     }
     QList<Modification> pending;
     QList<QList<Modification>> changes;
+    QList<Modification> edits;
 };
 
 QString applyInverses(QString text, const QList<Modification> &mods)
@@ -930,6 +935,7 @@ void TestTextField::modificationsInvert_data()
     QTest::newRow("settext") << "old text\r\n" << 0 << 0 << QStringLiteral("settext:new ") + kCyr;
     QTest::newRow("settext-empty") << kCyr << 0 << 0 << "settext:";
     QTest::newRow("settext-from-empty") << "" << 0 << 0 << "settext:abc";
+    QTest::newRow("settext-utf8") << "old text\r\n" << 0 << 0 << QStringLiteral("utf8:new ") + kCyr + kSmile;
 }
 
 // Applying the inverses of one change's modifications, last to first, gives back the text
@@ -961,14 +967,25 @@ void TestTextField::modificationsInvert()
             QTest::keyClick(m_field, Qt::Key_Backspace, Qt::ControlModifier);
     } else if (kind == QLatin1String("seltext")) {
         m_field->SetSelText(arg);
+    } else if (kind == QLatin1String("utf8")) {
+        m_field->SetTextUtf8(arg.toUtf8());
     } else {
         m_field->SetText(arg);
     }
     QVERIFY(rec.pending.isEmpty()); // every modification belongs to a change
+    QList<Modification> all;
+    for (const QList<Modification> &c : rec.changes)
+        all << c;
+    QCOMPARE(rec.edits.size(), all.size());
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QCOMPARE(rec.edits.at(i).offset, all.at(i).offset);
+        QCOMPARE(rec.edits.at(i).removed, all.at(i).removed);
+        QCOMPARE(rec.edits.at(i).inserted.size(), all.at(i).inserted.size());
+    }
     QVERIFY(!rec.changes.isEmpty());
     // Undo the changes one by one, newest first, back to the start.
     QString now = m_field->Text();
-    QVERIFY(now != text || kind == QLatin1String("settext"));
+    QVERIFY(now != text || kind == QLatin1String("settext") || kind == QLatin1String("utf8"));
     for (qsizetype c = rec.changes.size() - 1; c >= 0; --c) {
         const QString before = applyInverses(now, rec.changes.at(c));
         QCOMPARE(applyForward(before, rec.changes.at(c)), now);
