@@ -131,6 +131,13 @@ TextField::TextField(QWidget *parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    // A document without style bytes: colours come from the default style and indicators,
+    // and a style byte per text byte would double the memory a large page takes.
+    if (void *doc = reinterpret_cast<void *>(
+            SendScintilla(SCI_CREATEDOCUMENT, 0L, long(SC_DOCUMENTOPTION_STYLES_NONE)))) {
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+    }
     setUtf8(true);
     SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
