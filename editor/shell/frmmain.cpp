@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -315,8 +316,18 @@ void frmMain::ShowStatus(const QString &text)
 
 void frmMain::onTextChanged()
 {
-    Label2->setText(QStringLiteral("File size: ") + QString::number(txtMain->length())
-                    + QStringLiteral(" bytes."));
+    const QString sizeLine = QStringLiteral("File size: ") + QString::number(txtMain->length())
+        + QStringLiteral(" bytes.");
+    Label2->setText(sizeLine);
+    // Eight digits and more do not fit the design's width in the stand-in face: the face
+    // narrows step by step rather than cutting the line off.
+    QFont f = Label2->font();
+    f.setPointSizeF(8.25);
+    const int room = Label2->contentsRect().width() - 2;
+    while (QFontMetrics(f).horizontalAdvance(sizeLine) > room && f.pointSizeF() > 6.0)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    if (f != Label2->font())
+        Label2->setFont(f);
     text_is_changed = true;
     emit textChanged();
 }

@@ -411,6 +411,8 @@ void TestFrmMain::changeHandling_data()
     QTest::newRow("characters-not-bytes") << QStringLiteral("\u0436\u20acx") << "File size: 3 bytes.";
     QTest::newRow("cr-lf-counts-two") << "a\r\nb" << "File size: 4 bytes.";
     QTest::newRow("emptied") << "" << "File size: 0 bytes.";
+    QTest::newRow("eight-digits") << QString(12345678, QLatin1Char('a'))
+                                  << "File size: 12345678 bytes.";
 }
 
 void TestFrmMain::changeHandling()
@@ -420,6 +422,9 @@ void TestFrmMain::changeHandling()
     field()->SetText(text);
     QCOMPARE(main()->Label2->text(), sizeLine);
     QVERIFY(main()->text_is_changed);
+    // The whole line shows within the label's design width.
+    const QLabel *label = main()->Label2;
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(sizeLine) <= label->contentsRect().width());
 }
 
 void TestFrmMain::changeHandlingOrderBeforeRecordUndo()
