@@ -8,6 +8,7 @@
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "common/textfile.h"
+#include "support/editortestbase.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -27,7 +28,7 @@
 using Answer = Dialogs::Answer;
 using Kind = ScriptedDialogs::Kind;
 
-class TestDocuments : public QObject
+class TestDocuments : public EditorTestBase
 {
     Q_OBJECT
 
@@ -87,10 +88,6 @@ private:
     void typeText(const QString &text) { field()->SetText(text); }
 
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Editor> m_editor;
 };
 
 void TestDocuments::initTestCase()
@@ -103,19 +100,12 @@ void TestDocuments::initTestCase()
 
 void TestDocuments::init()
 {
-    QFile::remove(SettingsStore::filePath(QStringLiteral("Tagloom")));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    m_dialogs.clear();
-    m_store = std::make_unique<SettingsStore>();
-    m_editor = std::make_unique<Editor>(m_dialogs, *m_store, m_files->path());
+    QVERIFY(openFreshEditor());
 }
 
 void TestDocuments::cleanup()
 {
-    m_editor.reset();
-    m_store.reset();
-    m_files.reset();
+    closeEditor();
 }
 
 void TestDocuments::typedAbcSavesFiveBytesThenSeven()

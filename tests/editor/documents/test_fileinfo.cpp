@@ -5,6 +5,7 @@
 #include "shell/frmmain.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "support/editortestbase.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -18,7 +19,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-class TestFileInfo : public QObject
+class TestFileInfo : public EditorTestBase
 {
     Q_OBJECT
 
@@ -43,10 +44,6 @@ private:
     QString path(const QString &name) const { return m_files->path() + QLatin1Char('/') + name; }
 
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Editor> m_editor;
 };
 
 void TestFileInfo::initTestCase()
@@ -57,17 +54,12 @@ void TestFileInfo::initTestCase()
 
 void TestFileInfo::init()
 {
-    m_files = std::make_unique<QTemporaryDir>();
-    m_dialogs.clear();
-    m_store = std::make_unique<SettingsStore>();
-    m_editor = std::make_unique<Editor>(m_dialogs, *m_store, m_files->path());
+    QVERIFY(openFreshEditor());
 }
 
 void TestFileInfo::cleanup()
 {
-    m_editor.reset();
-    m_store.reset();
-    m_files.reset();
+    closeEditor();
 }
 
 void TestFileInfo::attributesText_data()

@@ -7,6 +7,7 @@
 #include "shell/frmmain.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "support/editortestbase.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -28,7 +29,7 @@ const QString kApp = QStringLiteral("Tagloom");
 const QString kMenu = QStringLiteral("Menu");
 }
 
-class TestRecentFiles : public QObject
+class TestRecentFiles : public EditorTestBase
 {
     Q_OBJECT
 
@@ -70,12 +71,6 @@ private:
         m_dialogs.files.enqueue(p);
         m_editor->documents()->OpenDocument();
     }
-    void restart()
-    {
-        m_editor.reset();
-        m_store = std::make_unique<SettingsStore>();
-        m_editor = std::make_unique<Editor>(m_dialogs, *m_store, m_files->path());
-    }
     RecentFiles *recent() { return m_editor->recent(); }
     QStringList shownCaptions()
     {
@@ -89,10 +84,6 @@ private:
     }
 
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Editor> m_editor;
 };
 
 void TestRecentFiles::initTestCase()
@@ -103,18 +94,12 @@ void TestRecentFiles::initTestCase()
 
 void TestRecentFiles::init()
 {
-    QFile::remove(SettingsStore::filePath(kApp));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    m_dialogs.clear();
-    restart();
+    QVERIFY(openFreshEditor());
 }
 
 void TestRecentFiles::cleanup()
 {
-    m_editor.reset();
-    m_store.reset();
-    m_files.reset();
+    closeEditor();
 }
 
 void TestRecentFiles::added_data()

@@ -6,6 +6,7 @@
 #include "shell/frmmain.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "support/editortestbase.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -28,7 +29,7 @@ const QString kApp = QStringLiteral("Tagloom");
 const QString kSettings = QStringLiteral("Settings");
 }
 
-class TestPreferences : public QObject
+class TestPreferences : public EditorTestBase
 {
     Q_OBJECT
 
@@ -67,18 +68,8 @@ private:
     {
         return m_store->ReadSetting(kApp, kSettings, QString::fromLatin1(key), QStringLiteral("<none>"));
     }
-    void restart()
-    {
-        m_editor.reset();
-        m_store = std::make_unique<SettingsStore>();
-        m_editor = std::make_unique<Editor>(m_dialogs, *m_store, m_files->path());
-    }
 
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Editor> m_editor;
 };
 
 void TestPreferences::initTestCase()
@@ -89,17 +80,12 @@ void TestPreferences::initTestCase()
 
 void TestPreferences::init()
 {
-    QFile::remove(SettingsStore::filePath(kApp));
-    m_files = std::make_unique<QTemporaryDir>();
-    m_dialogs.clear();
-    restart();
+    QVERIFY(openFreshEditor());
 }
 
 void TestPreferences::cleanup()
 {
-    m_editor.reset();
-    m_store.reset();
-    m_files.reset();
+    closeEditor();
 }
 
 void TestPreferences::colorFromSetting_data()

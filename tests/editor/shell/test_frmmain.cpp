@@ -8,6 +8,7 @@
 #include "common/twips.h"
 #include "documents/documents.h"
 #include "documents/recentfiles.h"
+#include "support/editortestbase.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -60,7 +61,7 @@ QStringList describe(const QMenu *menu)
 
 } // namespace
 
-class TestFrmMain : public QObject
+class TestFrmMain : public EditorTestBase
 {
     Q_OBJECT
 
@@ -126,10 +127,6 @@ private:
     }
 
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Editor> m_editor;
 };
 
 void TestFrmMain::initTestCase()
@@ -140,19 +137,12 @@ void TestFrmMain::initTestCase()
 
 void TestFrmMain::init()
 {
-    QFile::remove(SettingsStore::filePath(QStringLiteral("Tagloom")));
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    m_dialogs.clear();
-    m_store = std::make_unique<SettingsStore>();
-    m_editor = std::make_unique<Editor>(m_dialogs, *m_store, m_files->path());
+    QVERIFY(openFreshEditor());
 }
 
 void TestFrmMain::cleanup()
 {
-    m_editor.reset();
-    m_store.reset();
-    m_files.reset();
+    closeEditor();
 }
 
 void TestFrmMain::captionAndControls_data()

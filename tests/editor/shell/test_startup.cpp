@@ -4,6 +4,7 @@
 #include "shell/frmsplashscreen.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "support/editortestbase.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -17,7 +18,7 @@
 
 using Kind = ScriptedDialogs::Kind;
 
-class TestStartup : public QObject
+class TestStartup : public EditorTestBase
 {
     Q_OBJECT
 
@@ -41,10 +42,6 @@ private slots:
 
 private:
     QTemporaryDir m_config;
-    std::unique_ptr<QTemporaryDir> m_files;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Editor> m_editor;
     QString storePath() const { return SettingsStore::filePath(QStringLiteral("Tagloom")); }
 };
 
@@ -56,19 +53,12 @@ void TestStartup::initTestCase()
 
 void TestStartup::init()
 {
-    QFile::remove(storePath());
-    m_files = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_files->isValid());
-    m_dialogs.clear();
-    m_store = std::make_unique<SettingsStore>();
-    m_editor = std::make_unique<Editor>(m_dialogs, *m_store, m_files->path());
+    QVERIFY(openFreshEditor());
 }
 
 void TestStartup::cleanup()
 {
-    m_editor.reset();
-    m_store.reset();
-    m_files.reset();
+    closeEditor();
 }
 
 void TestStartup::lowScreenEndsWithMessageAndNothingStored_data()
