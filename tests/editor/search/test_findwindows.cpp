@@ -20,6 +20,35 @@
 
 #include <memory>
 
+namespace {
+
+// A control of a window's layout table: its place in twips and its caption. The checks
+// fail the calling test; it returns when QTest::currentTestFailed().
+struct LayoutControl {
+    const char *name;
+    QRect twips;
+    QString caption;
+};
+
+template <size_t N>
+void checkLayout(const QWidget *window, const LayoutControl (&controls)[N])
+{
+    for (const LayoutControl &c : controls) {
+        QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(c.name));
+        QVERIFY2(w, c.name);
+        QCOMPARE(w->geometry(), QRect(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
+                                      c.twips.height() / 15));
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QCOMPARE(l->text(), c.caption);
+        else if (auto *b = qobject_cast<QPushButton *>(w))
+            QCOMPARE(b->text(), c.caption);
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(w)->text(), c.caption);
+    }
+}
+
+} // namespace
+
 using Sel = QPair<qsizetype, qsizetype>;
 
 class TestFindWindows : public QObject
@@ -112,26 +141,16 @@ void TestFindWindows::findWindowLooksAsDesigned()
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
                        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(f->size(), QSize(3975 / 15, 1320 / 15));
-    struct Control { const char *name; QRect twips; QString caption; };
-    const Control controls[] = {
+    const LayoutControl controls[] = {
         {"lblFindWhat", {120, 200, 855, 375}, QStringLiteral("Find What:")},
         {"txtFindWhat", {1080, 120, 2775, 375}, QString()},
         {"cmdFind", {120, 840, 1095, 375}, QStringLiteral("&Find")},
         {"cmdFindNext", {1440, 840, 1095, 375}, QStringLiteral("Find &Next")},
         {"cmdClose", {2760, 840, 1095, 375}, QStringLiteral("&Close")},
     };
-    for (const Control &c : controls) {
-        QWidget *w = f->findChild<QWidget *>(QString::fromLatin1(c.name));
-        QVERIFY2(w, c.name);
-        QCOMPARE(w->geometry(), QRect(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
-                                      c.twips.height() / 15));
-        if (auto *l = qobject_cast<QLabel *>(w))
-            QCOMPARE(l->text(), c.caption);
-        else if (auto *b = qobject_cast<QPushButton *>(w))
-            QCOMPARE(b->text(), c.caption);
-        else
-            QCOMPARE(qobject_cast<QLineEdit *>(w)->text(), c.caption);
-    }
+    checkLayout(f, controls);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(f->cmdFind->isDefault());
     QCOMPARE(f->nachalo_videleniya, 0);
     QCOMPARE(f->dlina_videlenya, 0);
@@ -300,8 +319,7 @@ void TestFindWindows::findReplaceWindowLooksAsDesigned()
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(r->size(), QSize(5040 / 15, 1500 / 15));
     QCOMPARE(r->minimumSize(), r->maximumSize()); // fixed border
-    struct Control { const char *name; QRect twips; QString caption; };
-    const Control controls[] = {
+    const LayoutControl controls[] = {
         {"lblFindWhat", {120, 240, 1095, 255}, QStringLiteral("Find What:")},
         {"txtFindWhat", {1320, 210, 3615, 285}, QString()},
         {"lblReplace", {120, 600, 1095, 255}, QStringLiteral("Replace with:")},
@@ -311,18 +329,9 @@ void TestFindWindows::findReplaceWindowLooksAsDesigned()
         {"cmdReplaceAll", {2520, 1080, 1215, 375}, QStringLiteral("Replace &All")},
         {"cmdClose", {3720, 1080, 1215, 375}, QStringLiteral("&Close")},
     };
-    for (const Control &c : controls) {
-        QWidget *w = r->findChild<QWidget *>(QString::fromLatin1(c.name));
-        QVERIFY2(w, c.name);
-        QCOMPARE(w->geometry(), QRect(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
-                                      c.twips.height() / 15));
-        if (auto *l = qobject_cast<QLabel *>(w))
-            QCOMPARE(l->text(), c.caption);
-        else if (auto *b = qobject_cast<QPushButton *>(w))
-            QCOMPARE(b->text(), c.caption);
-        else
-            QCOMPARE(qobject_cast<QLineEdit *>(w)->text(), c.caption);
-    }
+    checkLayout(r, controls);
+    if (QTest::currentTestFailed())
+        return;
 }
 
 void TestFindWindows::replaceAllAsOneEdit_data()
