@@ -1,5 +1,4 @@
 #include "shell/editor.h"
-#include "preview/preview.h"
 
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
@@ -16,7 +15,6 @@ int main(int argc, char *argv[])
         args << QString::fromLocal8Bit(argv[i]);
     const QString commandLine = args.join(QLatin1Char(' '));
 
-    Preview::prepareProcess();
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));

@@ -1,10 +1,11 @@
 #include "preview.h"
 
-#include "frmquickpreview.h"
 #include "launcher.h"
+#include "previewchannel.h"
 #include "preferences.h"
 #include "shell/editor.h"
 #include "shell/frmmain.h"
+#include "shell/strings.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
 #include "common/textfile.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -127,30 +129,79 @@ void Preview::PreviewInBrowser(const QString &which)
     Launcher::startDetached(browser, {m_previewPath}, {}, nullptr);
 }
 
+Preview::~Preview()
+{
+    // The helper ends on the end of its input; a stuck one is killed.
+    if (m_helper && m_helper->state() != QProcess::NotRunning) {
+        m_helper->disconnect(this);
+        m_helper->closeWriteChannel();
+        if (!m_helper->waitForFinished(3000)) {
+            m_helper->kill();
+            m_helper->waitForFinished(1000);
+        }
+    }
+}
+
+QString Preview::quickPreviewProgram(const QString &appDir)
+{
+    return appDir + QStringLiteral("/tagloom-quickpreview");
+}
+
+void Preview::startQuickPreview()
+{
+    auto *helper = new QProcess(this);
+    m_helper = helper;
+    // The browser engine's own messages go where the editor's go.
+    helper->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(helper, &QProcess::readyReadStandardOutput, this, &Preview::readQuickPreview);
+    connect(helper, &QProcess::finished, this, [this, helper] {
+        if (m_helper == helper)
+            m_helper = nullptr;
+        helper->deleteLater();
+    });
+    connect(helper, &QProcess::errorOccurred, this, [this, helper](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        if (m_helper == helper)
+            m_helper = nullptr;
+        helper->deleteLater();
+        m_editor.dialogs().message(
+            m_editor.main(),
+            QStringLiteral("The quick preview cannot be shown: %1 cannot be started (%2).")
+                .arg(QDir::toNativeSeparators(helper->program()), helper->errorString()),
+            QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    });
+    helper->start(quickPreviewProgram(m_editor.appDir()),
+                  {QStringLiteral("--caption"), LoadResString(141)});
+}
+
+void Preview::readQuickPreview()
+{
+    if (!m_helper)
+        return;
+    while (m_helper && m_helper->canReadLine()) {
+        const QByteArray line = m_helper->readLine(previewchannel::LineBuffer::maxLineBytes);
+        QByteArray bare = line;
+        if (bare.endsWith('\n'))
+            bare.chop(1);
+        // F12 inside the preview window: rewrite the file and show it again.
+        if (previewchannel::parse(bare).kind == previewchannel::Message::Kind::Refresh)
+            showQuickPreviewWindow();
+    }
+}
+
 void Preview::showQuickPreviewWindow()
 {
-    if (!m_window) {
-        m_window = new frmQuickPreviewWithFuckinIE();
-        connect(m_window, &frmQuickPreviewWithFuckinIE::refreshRequested, this,
-                &Preview::showQuickPreviewWindow);
-    }
-    m_window->show();
-    m_window->raise();
+    if (!m_helper)
+        startQuickPreview();
     ShowQuickPreview();
 }
 
 void Preview::ShowQuickPreview()
 {
-    if (!WritePreviewFile() || !m_window)
+    if (!WritePreviewFile() || !m_helper)
         return;
-    m_window->navigate(m_previewPath);
-    m_window->activateWindow();
-    m_window->setFocus(Qt::OtherFocusReason);
-}
-
-void Preview::prepareProcess()
-{
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Written before the helper runs, the command waits in the pipe; the helper shows the
+    // window, brings it forward and gives it the focus.
+    m_helper->write(previewchannel::showCommand(m_previewPath));
 }

@@ -2,10 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProcess>
 #include <QString>
 
 class Editor;
-#include "frmquickpreview.h"
+
 
 /** Preview of the unsaved text in an external browser or the quick preview window. */
 class Preview : public QObject
@@ -24,18 +25,24 @@ public:
     bool WritePreviewFile();
     /** which: "ie", "opera" or "murzilla"; any other word does nothing. */
     void PreviewInBrowser(const QString &which);
-    /** Shows the quick preview window (made on first use), then rewrites and shows the file. */
+    /** Shows the quick preview window (its helper program is started on first use), then
+     *  rewrites and shows the file. */
     void showQuickPreviewWindow();
     void ShowQuickPreview();
 
-    frmQuickPreviewWithFuckinIE *quickPreviewWindow() const { return m_window; }
+    /** The quick preview runs in a helper program beside the editor, so the editor itself
+     *  never loads a browser engine; it lives while its window is open. */
+    static QString quickPreviewProgram(const QString &appDir);
+    /** The running helper, or null. */
+    QProcess *quickPreviewProcess() const { return m_helper; }
 
-    /** Call before the QApplication exists: the embedded browser's needs. As root, its
-     *  sandbox cannot start, so it is switched off then (and only then). */
-    static void prepareProcess();
+    ~Preview() override;
 
 private:
+    void startQuickPreview();
+    void readQuickPreview();
+
     Editor &m_editor;
-    QPointer<frmQuickPreviewWithFuckinIE> m_window;
+    QPointer<QProcess> m_helper;
     QString m_previewPath;
 };

@@ -1,5 +1,6 @@
-"""Quick Preview of a page with a red heading shows the rendered page, and F12 after an
-edit shows the edit."""
+"""Quick Preview of a page with a red heading shows the rendered page; F12 after an edit
+shows the edit, pressed in the editor and pressed in the preview window (which runs in a
+helper program of its own)."""
 import os
 import shutil
 import subprocess
@@ -59,4 +60,21 @@ with Session() as s:
             break
         time.sleep(0.5)
     check(second > first * 1.5, "the edit is not shown after F12 (%d then %d)" % (first, second))
+
+    # Another heading, then F12 inside the preview window: the helper asks the editor to
+    # rewrite the file, and shows it again.
+    s.activate(main)
+    s.key("ctrl+End")
+    s.type('<h1 style="color:#FF0000;font-size:40px">Third red heading, longer still</h1>')
+    s.activate(preview)
+    s.key("F12")
+    third = 0
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        third = red_pixels(s, os.path.join(shots, "quick-preview-3.png"), preview)
+        if third > second * 1.3:
+            break
+        time.sleep(0.5)
+    check(third > second * 1.3,
+          "F12 in the preview window does not show the edit (%d then %d)" % (second, third))
 print("1 passed, 0 failed")

@@ -1,7 +1,6 @@
 // Preview through the preview file, the quick preview window and the companion launcher.
 #include "shell/editor.h"
 #include "shell/frmmain.h"
-#include "preview/frmquickpreview.h"
 #include "preview/launcher.h"
 #include "preview/preview.h"
 #include "common/settingsstore.h"
@@ -13,11 +12,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +51,30 @@ QStringList runsOf(const QString &program)
     return runs;
 }
 
+// One navigation of the stand-in quick preview helper: its process, caption, address and
+// the preview file's bytes as they were when it was asked to show them.
+struct Shown
+{
+    QByteArray pid, caption, url, bytes;
+};
+
+QList<Shown> shownBy(const QString &log)
+{
+    QList<Shown> list;
+    for (const QByteArray &line : testenv::readAll(log).split('\n')) {
+        const QList<QByteArray> f = line.split('|');
+        if (f.size() == 4)
+            list << Shown{f[0], f[1], f[2], QByteArray::fromBase64(f[3])};
+    }
+    return list;
+}
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
 } // namespace
 
 class TestPreview : public QObject
@@ -71,6 +96,8 @@ private slots:
 
     void quickPreviewShowsFileAndF12Refreshes();
     void quickPreviewWindowIsRemadeAfterClose();
+    void missingQuickPreviewProgramShowsMessage();
+    void closingTheEditorEndsTheQuickPreview();
 
     void launcherStartsFromEditorFolder();
     void twoClicksStartTwoInstances();
@@ -85,16 +112,21 @@ private:
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<Editor> m_editor;
-    QList<QUrl> m_navigated;
+    QString m_shownLog;
+
+    void installQuickPreviewStandIn();
 };
 
 void TestPreview::initTestCase()
 {
     QVERIFY(m_home.isValid());
     testenv::isolateSettings(m_home);
-    frmQuickPreviewWithFuckinIE::setBrowserFactory(
-        [](QWidget *parent) { return new QLabel(parent); },
-        [this](QWidget *, const QUrl &url) { m_navigated << url; });
+}
+
+void TestPreview::installQuickPreviewStandIn()
+{
+    QVERIFY(QFile::link(QStringLiteral(TAGLOOM_PREVIEW_STANDIN),
+                        Preview::quickPreviewProgram(m_app->path())));
 }
 
 void TestPreview::init()
@@ -105,13 +137,15 @@ void TestPreview::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_settings = std::make_unique<SettingsStore>();
     m_editor = std::make_unique<Editor>(*m_dialogs, *m_settings, m_app->path());
-    m_navigated.clear();
+    m_shownLog = m_tmp->filePath(QStringLiteral("shown.log"));
+    qputenv("TAGLOOM_STANDIN_LOG", QFile::encodeName(m_shownLog));
 }
 
 void TestPreview::cleanup()
 {
     m_editor.reset();
     qunsetenv("TMPDIR");
+    qunsetenv("TAGLOOM_STANDIN_LOG");
 }
 
 void TestPreview::previewFileHoldsUnsavedTextPlusCrLf_data()
@@ -200,45 +234,80 @@ void TestPreview::unknownSelectorStartsNothing()
 
 void TestPreview::quickPreviewShowsFileAndF12Refreshes()
 {
+    installQuickPreviewStandIn();
     TextField *txt = m_editor->main()->txtMain;
     txt->SetText(QStringLiteral("<h1 style=\"color:red\">One</h1>"));
     m_editor->main()->menuItem(QStringLiteral("mnuPreviewQuick"))->trigger();
-    auto *window = m_editor->preview()->quickPreviewWindow();
-    QVERIFY(window);
-    QVERIFY(window->isVisible());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Quick Preview"));
-    QVERIFY(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(!(window->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QCOMPARE(m_navigated.size(), 1);
-    QCOMPARE(m_navigated.constFirst(), QUrl::fromLocalFile(Preview::previewFilePath()));
-    QCOMPARE(testenv::readAll(Preview::previewFilePath()),
-             QByteArray("<h1 style=\"color:red\">One</h1>\r\n"));
+    QVERIFY(m_editor->preview()->quickPreviewProcess());
+    QTRY_COMPARE(shownBy(m_shownLog).size(), 1);
+    const Shown first = shownBy(m_shownLog).constFirst();
+    QCOMPARE(first.caption, QByteArray("Quick Preview"));
+    QCOMPARE(QUrl::fromEncoded(first.url), QUrl::fromLocalFile(Preview::previewFilePath()));
+    // The file held the unsaved text when the helper was asked to show it.
+    QCOMPARE(first.bytes, QByteArray("<h1 style=\"color:red\">One</h1>\r\n"));
 
-    // An edit, then F12 inside the preview window: the file is rewritten and shown again.
+    // An edit, then F12 inside the preview window: the file is rewritten and shown again
+    // by the same helper.
     txt->SetText(QStringLiteral("<h1>Two</h1>"));
-    emit window->refreshRequested();
-    QCOMPARE(m_navigated.size(), 2);
-    QCOMPARE(testenv::readAll(Preview::previewFilePath()), QByteArray("<h1>Two</h1>\r\n"));
-    QCOMPARE(m_editor->preview()->quickPreviewWindow(), window);
+    touch(m_shownLog + QStringLiteral(".refresh"));
+    QTRY_COMPARE(shownBy(m_shownLog).size(), 2);
+    QCOMPARE(shownBy(m_shownLog).at(1).bytes, QByteArray("<h1>Two</h1>\r\n"));
+    QCOMPARE(shownBy(m_shownLog).at(1).pid, first.pid);
 
-    // The context menu's item does the same.
+    // F12 in the editor and the context menu's item do the same.
+    txt->SetText(QStringLiteral("Three"));
+    m_editor->main()->menuItem(QStringLiteral("mnuPreviewQuick"))->trigger();
+    QTRY_COMPARE(shownBy(m_shownLog).size(), 3);
+    txt->SetText(QStringLiteral("Four"));
     m_editor->main()->menuItem(QStringLiteral("mnuPopUpTXTMAINQuickPreview"))->trigger();
-    QCOMPARE(m_navigated.size(), 3);
-
-    // The browser fills the window as it is resized.
-    window->resize(600, 400);
-    QCOMPARE(window->FuckIE->geometry(), QRect(0, 0, 600, 400));
+    QTRY_COMPARE(shownBy(m_shownLog).size(), 4);
+    const QList<Shown> all = shownBy(m_shownLog);
+    QCOMPARE(all.at(2).bytes, QByteArray("Three\r\n"));
+    QCOMPARE(all.at(3).bytes, QByteArray("Four\r\n"));
+    for (const Shown &s : all)
+        QCOMPARE(s.pid, first.pid);
+    QVERIFY(m_dialogs->asked.isEmpty());
 }
 
 void TestPreview::quickPreviewWindowIsRemadeAfterClose()
 {
+    installQuickPreviewStandIn();
     m_editor->preview()->showQuickPreviewWindow();
-    QPointer<frmQuickPreviewWithFuckinIE> first = m_editor->preview()->quickPreviewWindow();
-    QVERIFY(first);
-    first->close();
-    QTRY_VERIFY(!first);
+    QTRY_COMPARE(shownBy(m_shownLog).size(), 1);
+    // The close box ends the helper; the editor notices and the next preview starts anew.
+    touch(m_shownLog + QStringLiteral(".close"));
+    QTRY_VERIFY(!m_editor->preview()->quickPreviewProcess());
     m_editor->preview()->showQuickPreviewWindow();
-    QVERIFY(m_editor->preview()->quickPreviewWindow());
+    QTRY_COMPARE(shownBy(m_shownLog).size(), 2);
+    const QList<Shown> all = shownBy(m_shownLog);
+    QVERIFY(all.at(0).pid != all.at(1).pid);
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestPreview::missingQuickPreviewProgramShowsMessage()
+{
+    // No helper beside the editor: one message naming it, each time it is asked for.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        m_editor->main()->menuItem(QStringLiteral("mnuPreviewQuick"))->trigger();
+        QTRY_COMPARE(m_dialogs->asked.size(), attempt);
+        QVERIFY2(m_dialogs->asked.last().text.contains(QStringLiteral("tagloom-quickpreview")),
+                 qPrintable(m_dialogs->asked.last().text));
+        QTRY_VERIFY(!m_editor->preview()->quickPreviewProcess());
+    }
+}
+
+void TestPreview::closingTheEditorEndsTheQuickPreview()
+{
+    installQuickPreviewStandIn();
+    m_editor->preview()->showQuickPreviewWindow();
+    QTRY_COMPARE(shownBy(m_shownLog).size(), 1);
+    const pid_t pid = shownBy(m_shownLog).constFirst().pid.toInt();
+    QVERIFY(pid > 0);
+    m_editor.reset();
+    // Ended and reaped: no helper is left behind.
+    errno = 0;
+    QCOMPARE(::kill(pid, 0), -1);
+    QCOMPARE(errno, ESRCH);
 }
 
 void TestPreview::launcherStartsFromEditorFolder()

@@ -1,14 +1,9 @@
 #include "frmquickpreview.h"
 
-#include "shell/strings.h"
 #include "common/twips.h"
 
 #include <QLabel>
 #include <QShortcut>
-
-#ifdef TAGLOOM_HAVE_WEBENGINE
-#include <QWebEngineView>
-#endif
 
 namespace {
 frmQuickPreviewWithFuckinIE::BrowserFactory &factory()
@@ -22,31 +17,11 @@ frmQuickPreviewWithFuckinIE::Navigator &navigator()
     return n;
 }
 
-QWidget *makeDefaultBrowser(QWidget *parent)
+QWidget *makePlaceholder(QWidget *parent)
 {
-#ifdef TAGLOOM_HAVE_WEBENGINE
-    return new QWebEngineView(parent);
-#else
     auto *label = new QLabel(QStringLiteral("This build has no embedded browser."), parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
-#endif
-}
-
-void defaultNavigate(QWidget *browser, const QUrl &url)
-{
-#ifdef TAGLOOM_HAVE_WEBENGINE
-    if (auto *view = qobject_cast<QWebEngineView *>(browser)) {
-        // Loading the same address again would be served from memory: reload instead.
-        if (view->url() == url)
-            view->reload();
-        else
-            view->load(url);
-    }
-#else
-    Q_UNUSED(browser);
-    Q_UNUSED(url);
-#endif
 }
 } // namespace
 
@@ -56,29 +31,30 @@ void frmQuickPreviewWithFuckinIE::setBrowserFactory(BrowserFactory f, Navigator 
     navigator() = std::move(n);
 }
 
-frmQuickPreviewWithFuckinIE::frmQuickPreviewWithFuckinIE(QWidget *parent)
+frmQuickPreviewWithFuckinIE::frmQuickPreviewWithFuckinIE(const QString &caption, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmQuickPreviewWithFuckinIE"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(LoadResString(141));
-    FuckIE = factory() ? factory()(this) : makeDefaultBrowser(this);
+    setWindowTitle(caption);
+    FuckIE = factory() ? factory()(this) : makePlaceholder(this);
     FuckIE->setObjectName(QStringLiteral("FuckIE"));
     FuckIE->setGeometry(0, 0, twips::toPixels(7095), twips::toPixels(5415));
     resize(twips::toPixels(7095), twips::toPixels(5415));
+    // The shortcut belongs to the window, so it fires whichever child has the focus,
+    // the browser included.
     auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    f12->setContext(Qt::WindowShortcut);
     connect(f12, &QShortcut::activated, this, &frmQuickPreviewWithFuckinIE::refreshRequested);
 }
 
-void frmQuickPreviewWithFuckinIE::navigate(const QString &path)
+void frmQuickPreviewWithFuckinIE::navigate(const QUrl &url)
 {
-    m_lastUrl = QUrl::fromLocalFile(path);
+    m_lastUrl = url;
     if (navigator())
-        navigator()(FuckIE, m_lastUrl);
-    else
-        defaultNavigate(FuckIE, m_lastUrl);
+        navigator()(FuckIE, url);
 }
 
 void frmQuickPreviewWithFuckinIE::resizeEvent(QResizeEvent *event)

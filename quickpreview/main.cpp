@@ -1,0 +1,66 @@
+// The quick preview helper: started by the editor with a pipe on its standard input and
+// output; shows the preview file in an embedded browser while the editor asks for it.
+#include "frmquickpreview.h"
+#include "quickpreviewhost.h"
+
+#include <QApplication>
+
+#ifdef TAGLOOM_HAVE_WEBENGINE
+#include <QWebEngineView>
+#endif
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+int main(int argc, char *argv[])
+{
+    QString caption = QStringLiteral("Quick Preview");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--caption") == 0)
+            caption = QString::fromUtf8(argv[++i]);
+    }
+    // As root, the browser engine's sandbox cannot start: it is switched off then, and
+    // only then. The engine needs shared GL contexts set before the application exists.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // An editor that went away must not kill the helper through a write: it ends on the
+    // end of its input instead.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tagloom"));
+
+#ifdef TAGLOOM_HAVE_WEBENGINE
+    frmQuickPreviewWithFuckinIE::setBrowserFactory(
+        [](QWidget *parent) { return new QWebEngineView(parent); },
+        [](QWidget *browser, const QUrl &url) {
+            if (auto *view = qobject_cast<QWebEngineView *>(browser)) {
+                // The same address again would be served from memory: reload it instead.
+                if (view->url() == url)
+                    view->reload();
+                else
+                    view->load(url);
+            }
+        });
+#endif
+
+    QuickPreviewHost host(caption, [](const QByteArray &bytes) {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            done += n;
+        }
+    });
+    QObject::connect(&host, &QuickPreviewHost::windowClosed, &app, &QCoreApplication::quit);
+    QObject::connect(&host, &QuickPreviewHost::inputClosed, &app, &QCoreApplication::quit);
+    host.listen(STDIN_FILENO);
+    return app.exec();
+}
