@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@ CodePage::CodePage(const char *name, const char16_t *upper)
         m_toUnicode[0x80 + b] = upper[b];
         m_fromUnicode[b] = {upper[b], static_cast<unsigned char>(0x80 + b)};
     }
+    std::memset(m_utf8, 0, sizeof m_utf8);
     for (int b = 0; b < 256; ++b) {
         const char16_t u = m_toUnicode[b];
         if (u < 0x80) {
@@ -119,18 +121,27 @@ QByteArray CodePage::decodeToUtf8(const QByteArray &bytes) const
     qsizetype size = 0;
     for (qsizetype i = 0; i < n; ++i)
         size += m_utf8Length[src[i]];
-    QByteArray out(size, Qt::Uninitialized);
+    // Three bytes of slack let every byte copy a whole padded sequence.
+    QByteArray out(size + 3, Qt::Uninitialized);
     auto *dst = reinterpret_cast<unsigned char *>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char b = src[i];
-        if (b < 0x80) {
-            *dst++ = b;
-            continue;
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII go eight bytes at a time.
+        if (n - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, src + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                std::memcpy(dst, &word, 8);
+                dst += 8;
+                i += 8;
+                continue;
+            }
         }
-        const unsigned char *seq = m_utf8[b];
-        for (int k = 0; k < m_utf8Length[b]; ++k)
-            *dst++ = seq[k];
+        const unsigned char b = src[i++];
+        std::memcpy(dst, m_utf8[b], 4);
+        dst += m_utf8Length[b];
     }
+    out.truncate(size);
     return out;
 }
 

@@ -42,7 +42,7 @@ private:
     QString m_name;
     char16_t m_toUnicode[256];
     // UTF-8 of each byte's character: up to three bytes (every character is in the BMP).
-    unsigned char m_utf8[256][3];
+    unsigned char m_utf8[256][4]; // padded to 4 so a decode copies one word per byte
     unsigned char m_utf8Length[256];
     // Characters >= 0x80 that have a byte: (character, byte), sorted by character.
     struct Pair { char16_t ch; unsigned char byte; };

@@ -236,6 +236,20 @@ void TestCodePage::decodeToUtf8MatchesDecode()
     all.append(all); // twice, and an empty text
     QCOMPARE(cp->decodeToUtf8(all), cp->decode(all).toUtf8());
     QCOMPARE(cp->decodeToUtf8(QByteArray()), QByteArray());
+
+    // ASCII runs of every length between high bytes, cut at every start and end, so runs
+    // that are copied word by word meet high bytes and the text's end at every place.
+    QByteArray mixed;
+    for (int k = 0; k < 60; ++k) {
+        mixed.append(QByteArray(k % 19, char('a' + k % 26)));
+        mixed.append(char(0x80 + (k * 37) % 128));
+    }
+    for (qsizetype from = 0; from < 17; ++from) {
+        for (qsizetype cut = 0; cut < 17; ++cut) {
+            const QByteArray piece = mixed.mid(from, mixed.size() - from - cut);
+            QCOMPARE(cp->decodeToUtf8(piece), cp->decode(piece).toUtf8());
+        }
+    }
 }
 
 int main(int argc, char **argv)
