@@ -1,5 +1,5 @@
-// Every code page: any bytes decode to one character each and encode back to the same
-// bytes; any UTF-16 text encodes with '?' exactly where the page has no byte, and the
+// Every code page: any bytes decode to one character each (and straight to UTF-8 to the
+// same text) and encode back to the same bytes; any UTF-16 text encodes with '?' exactly where the page has no byte, and the
 // first such place is reported.
 #include "common/codepage.h"
 #include "fuzzcheck.h"
@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         const QString decoded = page->decode(bytes);
         FUZZ_CHECK(decoded.size() == bytes.size());
+        FUZZ_CHECK(page->decodeToUtf8(bytes) == decoded.toUtf8());
         qsizetype bad = 7;
         const QByteArray back = page->encode(decoded, &bad);
         FUZZ_CHECK(bad == -1);

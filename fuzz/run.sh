@@ -11,7 +11,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(dirname "$HERE")"
 SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}
 BUILD_DIR=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
-TARGETS=${FUZZ_TARGETS:-"codepage linereader charsettable snippets settings"}
+TARGETS=${FUZZ_TARGETS:-"codepage linereader charsettable snippets settings previewchannel"}
 
 if ! command -v clang++-14 >/dev/null 2>&1; then
   echo "clang++-14 is missing: run fuzz/setup.sh first" >&2

@@ -22,8 +22,12 @@ Message parse(const QByteArray &raw)
         m.kind = Message::Kind::Refresh;
     } else if (line.startsWith("show ")) {
         const QUrl url = QUrl::fromEncoded(line.mid(5), QUrl::StrictMode);
-        // Only a local file is ever shown: the helper is a preview of the editor's page.
-        if (url.isValid() && url.isLocalFile() && !url.toLocalFile().isEmpty()) {
+        // Only a local file by its absolute path is ever shown: the helper is a preview of
+        // the editor's page, and a relative name would depend on the helper's folder. No
+        // host and no "//" start either, which would name a share on another machine.
+        const QString local = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
+        if (url.host().isEmpty() && local.startsWith(QLatin1Char('/'))
+            && !local.startsWith(QLatin1String("//"))) {
             m.kind = Message::Kind::Show;
             m.url = url;
         }

@@ -37,6 +37,12 @@ void TestPreviewChannel::parse_data()
                                       << QString();
     QTest::newRow("show-nothing") << QByteArray("show ") << unknown << QString();
     QTest::newRow("show-no-path") << QByteArray("show file://") << unknown << QString();
+    QTest::newRow("show-relative-path") << QByteArray("show file:page.html") << unknown
+                                        << QString();
+    QTest::newRow("show-other-host") << QByteArray("show file://server/share/p.html") << unknown
+                                     << QString();
+    QTest::newRow("show-slashes") << QByteArray("show file:////////p.html") << unknown
+                                  << QString();
     QTest::newRow("empty") << QByteArray() << unknown << QString();
     QTest::newRow("upper-case-word") << QByteArray("SHOW file:///tmp/p.html") << unknown
                                      << QString();
