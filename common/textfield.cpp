@@ -14,6 +14,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace {
@@ -57,6 +60,21 @@ inline qsizetype unitsIn(const unsigned char *p, qsizetype n)
     constexpr quint64 high = 0x8080808080808080ULL;
     qsizetype units = 0;
     qsizetype i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: as signed bytes, continuations are -128..-65 and 4-byte
+    // leads -16..-1.
+    const __m128i contLimit = _mm_set1_epi8(-64);
+    const __m128i leadFloor = _mm_set1_epi8(-17);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int continuation = _mm_movemask_epi8(_mm_cmplt_epi8(v, contLimit));
+        const int fourByteLead = _mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(v, leadFloor), _mm_cmplt_epi8(v, zero)));
+        units += 16 - __builtin_popcount(unsigned(continuation))
+            + __builtin_popcount(unsigned(fourByteLead));
+    }
+#endif
     // Eight bytes at a time: bit 7 of each byte marks, after the shifts, bytes 10xxxxxx
     // (continuations) and 1111xxxx (4-byte leads).
     for (; i + 8 <= n; i += 8) {
@@ -101,6 +119,34 @@ private:
 };
 } // namespace
 
+TextSpan differingSpan(const unsigned char *a, qsizetype aLen, const unsigned char *b,
+                       qsizetype bLen)
+{
+    constexpr qsizetype kBlock = 4096;
+    const qsizetype common = qMin(aLen, bLen);
+    // Whole blocks first (memcmp is vectorised), then byte by byte in the block that differs.
+    qsizetype head = 0;
+    while (head + kBlock <= common && std::memcmp(a + head, b + head, kBlock) == 0)
+        head += kBlock;
+    while (head < common && a[head] == b[head])
+        ++head;
+    // Back to a character start in both texts.
+    while (head > 0 && ((head < aLen && isContinuation(a[head]))
+                        || (head < bLen && isContinuation(b[head]))))
+        --head;
+    const qsizetype room = common - head;
+    qsizetype tail = 0;
+    while (tail + kBlock <= room
+           && std::memcmp(a + aLen - tail - kBlock, b + bLen - tail - kBlock, kBlock) == 0)
+        tail += kBlock;
+    while (tail < room && a[aLen - 1 - tail] == b[bLen - 1 - tail])
+        ++tail;
+    // The kept end starts on a character start too (its bytes are the same in both).
+    while (tail > 0 && isContinuation(a[aLen - tail]))
+        --tail;
+    return {head, tail};
+}
+
 TextField::Batch::~Batch()
 {
     m_f->reportInsertion();
@@ -138,8 +184,9 @@ TextField::TextField(QWidget *parent)
         SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
         SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
     }
+    // Offsets are counted by the field itself (the marks): Scintilla's UTF-16 line index
+    // would cost more than the rest of a large whole-text write together.
     setUtf8(true);
-    SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF);
@@ -247,9 +294,9 @@ void TextField::onModified(int type, qsizetype position, const char *, qsizetype
         } else {
             const char *ptr = reinterpret_cast<const char *>(
                 SendScintilla(SCI_GETRANGEPOINTER, long(position), long(length)));
-            const QString removed = QString::fromUtf8(ptr, length);
+            const QByteArray removed(ptr, length);
             if (m_reportModifications)
-                emit modified(offset, removed, QString());
+                emit modified(offset, QString::fromUtf8(removed), QString());
             if (m_reportEdits)
                 emit edited(offset, removed, 0);
         }
@@ -286,7 +333,7 @@ void TextField::reportInsertion()
     const Insertion done = m_insertion;
     m_insertion = Insertion();
     if (m_reportEdits)
-        emit edited(done.offset, QString(),
+        emit edited(done.offset, QByteArray(),
                     offsetFromPosition(done.pos + done.length) - done.offset);
     if (!m_reportModifications)
         return;
@@ -312,19 +359,37 @@ void TextField::settleMarks() const
         const Insertion shift = m_shift;
         m_shift = Insertion();
         if (m_marksLength == len) {
-            const auto *p = reinterpret_cast<const unsigned char *>(
-                SendScintilla(SCI_GETRANGEPOINTER, long(shift.pos), long(shift.length)));
-            const qsizetype units = p ? unitsIn(p, shift.length) : 0;
+            const qsizetype units = unitsBetween(shift.pos, shift.pos + shift.length);
             for (auto it = firstMarkAfter(shift.pos); it != m_marks.end(); ++it) {
                 it->pos += shift.length;
                 it->off += units;
             }
+            if (m_units >= 0)
+                m_units += units;
         }
     }
     if (m_marksLength != len) {
         m_marks.clear();
         m_marksLength = len;
+        m_units = -1;
     }
+}
+
+qsizetype TextField::unitsBetween(qsizetype from, qsizetype to) const
+{
+    // A range across the gap would make Scintilla move the gap (copy the text after it).
+    const qsizetype gap = SendScintilla(SCI_GETGAPPOSITION);
+    qsizetype units = 0;
+    for (const auto &[a, b] : {std::pair{from, qMin(to, qMax(from, gap))},
+                               std::pair{qMax(from, qMin(to, gap)), to}}) {
+        if (b <= a)
+            continue;
+        const auto *p = reinterpret_cast<const unsigned char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, long(a), long(b - a)));
+        if (p)
+            units += unitsIn(p, b - a);
+    }
+    return units;
 }
 
 std::vector<TextField::Mark>::iterator TextField::firstMarkAfter(qsizetype pos) const
@@ -344,9 +409,9 @@ void TextField::marksBeforeInsert(qsizetype pos, qsizetype length)
 void TextField::marksBeforeDelete(qsizetype pos, qsizetype length)
 {
     settleMarks();
-    const auto *p = reinterpret_cast<const unsigned char *>(
-        SendScintilla(SCI_GETRANGEPOINTER, long(pos), long(length)));
-    const qsizetype units = p ? unitsIn(p, length) : 0;
+    const qsizetype units = unitsBetween(pos, pos + length);
+    if (m_units >= 0)
+        m_units -= units;
     const auto first = firstMarkAfter(pos);
     auto rest = m_marks.erase(first, firstMarkAfter(pos + length));
     for (; rest != m_marks.end(); ++rest) {
@@ -356,22 +421,15 @@ void TextField::marksBeforeDelete(qsizetype pos, qsizetype length)
     m_marksLength -= length;
 }
 
-TextField::Mark TextField::startFor(qsizetype line, qsizetype pos, qsizetype off) const
+TextField::Mark TextField::startFor(qsizetype pos, qsizetype off) const
 {
-    Mark start{qsizetype(SendScintilla(SCI_POSITIONFROMLINE, long(line))),
-               qsizetype(SendScintilla(SCI_INDEXPOSITIONFROMLINE, long(line),
-                                       SC_LINECHARACTERINDEX_UTF16))};
-    const bool byPos = pos != kNoLimit;
-    if ((byPos ? pos - start.pos : off - start.off) <= kMarkSpacing)
-        return start;
     settleMarks();
-    const auto it = byPos ? std::upper_bound(m_marks.begin(), m_marks.end(), pos,
-                                             [](qsizetype p, const Mark &m) { return p < m.pos; })
-                          : std::upper_bound(m_marks.begin(), m_marks.end(), off,
-                                             [](qsizetype o, const Mark &m) { return o < m.off; });
-    if (it != m_marks.begin() && std::prev(it)->pos > start.pos)
-        return *std::prev(it);
-    return start;
+    const auto it = pos != kNoLimit
+        ? std::upper_bound(m_marks.begin(), m_marks.end(), pos,
+                           [](qsizetype p, const Mark &m) { return p < m.pos; })
+        : std::upper_bound(m_marks.begin(), m_marks.end(), off,
+                           [](qsizetype o, const Mark &m) { return o < m.off; });
+    return it != m_marks.begin() ? *std::prev(it) : Mark{0, 0};
 }
 
 TextField::Mark TextField::walk(Mark from, qsizetype toPos, qsizetype toOff) const
@@ -455,8 +513,7 @@ qsizetype TextField::offsetFromPosition(qsizetype pos) const
         return units;
     if (units == len) // ASCII only
         return pos;
-    const qsizetype line = SendScintilla(SCI_LINEFROMPOSITION, long(pos));
-    return walk(startFor(line, pos, kNoLimit), pos, kNoLimit).off;
+    return walk(startFor(pos, kNoLimit), pos, kNoLimit).off;
 }
 
 qsizetype TextField::positionFromOffset(qsizetype offset) const
@@ -469,9 +526,7 @@ qsizetype TextField::positionFromOffset(qsizetype offset) const
         return len;
     if (units == len) // ASCII only
         return offset;
-    const qsizetype line =
-        SendScintilla(SCI_LINEFROMINDEXPOSITION, long(offset), SC_LINECHARACTERINDEX_UTF16);
-    return walk(startFor(line, kNoLimit, offset), kNoLimit, offset).pos;
+    return walk(startFor(kNoLimit, offset), kNoLimit, offset).pos;
 }
 
 QString TextField::Text() const
@@ -483,10 +538,21 @@ QString TextField::Text() const
     return ptr ? QString::fromUtf8(ptr, len) : QString();
 }
 
+QByteArray TextField::TextUtf8() const
+{
+    const long len = SendScintilla(SCI_GETLENGTH);
+    if (len <= 0)
+        return QByteArray();
+    const char *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, len));
+    return ptr ? QByteArray(ptr, len) : QByteArray();
+}
+
 qsizetype TextField::length() const
 {
-    const long lines = SendScintilla(SCI_GETLINECOUNT);
-    return SendScintilla(SCI_INDEXPOSITIONFROMLINE, lines, SC_LINECHARACTERINDEX_UTF16);
+    settleMarks();
+    if (m_units < 0)
+        m_units = unitsBetween(0, byteLength());
+    return m_units;
 }
 
 void TextField::selectPositions(qsizetype anchor, qsizetype caret)
@@ -523,14 +589,33 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
     // in idle time, starting with what is on screen.
     if (wrapMode() != WrapNone)
         QsciScintilla::setWrapMode(WrapNone);
-    SendScintilla(SCI_CLEARALL);
-    if (!utf8.isEmpty()) {
-        m_knownInsert = text;
-        m_knownInsertBytes = text ? utf8.size() : -1;
-        SendScintilla(SCI_ADDTEXT, long(utf8.size()), utf8.constData());
+    const qsizetype oldLen = byteLength();
+    const qsizetype newLen = utf8.size();
+    const auto *oldBytes = oldLen > 0 ? reinterpret_cast<const unsigned char *>(
+                                            SendScintilla(SCI_GETCHARACTERPOINTER))
+                                      : nullptr;
+    const auto *newBytes = reinterpret_cast<const unsigned char *>(utf8.constData());
+    TextSpan span = differingSpan(oldBytes, oldLen, newBytes, newLen);
+    // Scintilla scans every byte it deletes for line ends, except when the whole text goes:
+    // a span that keeps less than half the old text is cheaper written whole.
+    if ((span.head + span.tail) * 2 < oldLen)
+        span = TextSpan();
+    const qsizetype oldEnd = oldLen - span.tail;
+    const qsizetype newEnd = newLen - span.tail;
+    if (oldEnd > span.head || newEnd > span.head) {
+        const bool whole = span.head == 0 && span.tail == 0;
+        m_knownInsert = whole ? text : nullptr;
+        m_knownInsertBytes = whole && text ? newLen : -1;
+        SendScintilla(SCI_SETTARGETRANGE, long(span.head), long(oldEnd));
+        SendScintilla(SCI_REPLACETARGET, long(newEnd - span.head), utf8.constData() + span.head);
         reportInsertion();
         m_knownInsert = nullptr;
         m_knownInsertBytes = -1;
+    }
+    if (span.head > 0 || span.tail > 0) {
+        // What was kept loses its colours, as a text written anew has none.
+        SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
+        SendScintilla(SCI_INDICATORCLEARRANGE, 0L, long(newLen));
     }
     selectPositions(0, 0);
     applyWrapMode();

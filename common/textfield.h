@@ -6,6 +6,15 @@
 
 #include <vector>
 
+/** The bytes two texts share at their start (head) and, after that, at their end (tail),
+ *  both cut back to whole UTF-8 characters. */
+struct TextSpan {
+    qsizetype head = 0;
+    qsizetype tail = 0;
+};
+TextSpan differingSpan(const unsigned char *a, qsizetype aLen, const unsigned char *b,
+                       qsizetype bLen);
+
 /**
  * The multi-line text field of the editor and of Leanpage, over QScintilla.
  *
@@ -26,6 +35,12 @@ public:
     explicit TextField(QWidget *parent = nullptr);
 
     QString Text() const;
+    /** The whole text as UTF-8, copied straight out of the field. */
+    QByteArray TextUtf8() const;
+    /** Replaces the whole text: the caret goes to the start, nothing is selected, the view
+     *  shows the top left and no part keeps a colour of its own. Only the stretch from the
+     *  first to the last differing character is rewritten and reported (nothing at all when
+     *  the text stays the same); it is one change either way. */
     void SetText(const QString &text);
     /** The same whole-text write from UTF-8 (valid UTF-8 only): a text decoded straight
      *  from a file needs no QString in between. */
@@ -69,9 +84,9 @@ public:
 
     /** Offsets <-> Scintilla byte positions. Both clamp to the text; an offset inside a
      *  surrogate pair or a position inside a UTF-8 sequence rounds down to the character's
-     *  start. Fast on large texts: line starts come from Scintilla's UTF-16 line index, and
-     *  on long lines known (position, offset) pairs about 4 KiB apart bound the walk; they
-     *  move with each edit. */
+     *  start. Fast on large texts: known (position, offset) pairs about 4 KiB apart over the
+     *  whole text bound the walk; they move with each edit, and a stretch without them is
+     *  filled in the first time a walk crosses it. */
     qsizetype offsetFromPosition(qsizetype pos) const;
     qsizetype positionFromOffset(qsizetype offset) const;
 
@@ -86,9 +101,10 @@ signals:
      *  selection: a removal, then an insertion); applying their inverses last to first
      *  gives back the text before it. */
     void modified(qsizetype offset, const QString &removed, const QString &inserted);
-    /** The same report with only the length (in UTF-16 units) of the inserted text, for
-     *  listeners that do not need the text itself: it costs nothing to build. */
-    void edited(qsizetype offset, const QString &removed, qsizetype insertedLength);
+    /** The same report with the removed text as UTF-8 bytes and only the length (in UTF-16
+     *  units) of the inserted text, for listeners that keep the text for later: a copy of
+     *  the bytes costs a fraction of a decoded text. */
+    void edited(qsizetype offset, const QByteArray &removedUtf8, qsizetype insertedLength);
     /** The text changed, once per change, right after it (a change made through
      *  QsciScintilla's own API rather than these operations is reported from the event
      *  loop). */
@@ -140,8 +156,11 @@ private:
     void applyBaseStyle();
     void clearClashingKeys();
     qsizetype byteLength() const;
-    /** The nearest known place at or before a target on the target's line. */
-    Mark startFor(qsizetype line, qsizetype pos, qsizetype off) const;
+    /** The nearest known place at or before a byte position or an offset (the other one
+     *  kNoLimit). */
+    Mark startFor(qsizetype pos, qsizetype off) const;
+    /** UTF-16 units in a byte range, read without moving Scintilla's gap across it. */
+    qsizetype unitsBetween(qsizetype from, qsizetype to) const;
     /** Walks whole characters from `from` up to the byte position or the offset given. */
     Mark walk(Mark from, qsizetype toPos, qsizetype toOff) const;
     /** Keep the marks in step with a modification Scintilla is about to make. */
@@ -168,10 +187,12 @@ private:
 
     quint32 m_textColor = 0x000000;
     quint32 m_backColor = 0xFFFFFF;
-    // Known (position, offset) pairs on long lines, sorted; all valid for the text as it
-    // is while m_marksLength matches its byte length (a guard for missed notifications),
-    // once an insertion still to be applied (m_shift) is.
+    // Known (position, offset) pairs, sorted, and the text's length in UTF-16 units (-1:
+    // not counted yet); all valid for the text as it is while m_marksLength matches its
+    // byte length (a guard for missed notifications), once an insertion still to be
+    // applied (m_shift) is.
     mutable std::vector<Mark> m_marks;
     mutable qsizetype m_marksLength = 0;
+    mutable qsizetype m_units = 0;
     mutable Insertion m_shift;
 };

@@ -120,10 +120,11 @@ int main(int argc, char *argv[])
         {"txtMain Text()", {}},
         {"Replace All, command, field without wrap", {}},
         {"Charset, command, field without wrap", {}},
-        {"txtMain SetText(result), without wrap", {}},
+        {"txtMain SetText(converted) over the document", {}},
         {"Replace All, command, word wrap on (1 run)", {}},
         {"Charset, command, word wrap on (1 run)", {}},
-        {"txtMain SetText(result), word wrap on (1 run)", {}}};
+        {"txtMain SetText(converted), word wrap on (1 run)", {}},
+        {"txtMain SetTextUtf8(document), as Open writes", {}}};
     qsizetype hits[2] = {0, 0};
     const qsizetype sizes[2] = {qsizetype(1) << 20, qsizetype(10) << 20};
     editor.search()->ShowFindReplace();
@@ -157,9 +158,13 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "Replace All gave a different text\n");
             rows[base + 1].ms[s] = medianMs(n, setDoc, [&] { winKoi->trigger(); });
             const QString converted = txt->Text();
-            rows[base + 2].ms[s] = medianMs(n, {}, [&] { txt->SetText(converted); });
+            rows[base + 2].ms[s] = medianMs(n, setDoc, [&] { txt->SetText(converted); });
         }
         txt->setWrapMode(shellWrap);
+        const QByteArray utf8 = doc.toUtf8();
+        // Open replaces whatever the field holds: here the text after Replace All.
+        rows[9].ms[s] = medianMs(runs, [&] { txt->SetText(replaced); },
+                                 [&] { txt->SetTextUtf8(utf8); });
     }
     std::printf("%-48s %9s %9s %6s\n", "median, ms", "1 MB", "10 MB", "ratio");
     for (const Row &r : rows)

@@ -6,7 +6,7 @@
 
 #include <QAction>
 
-void UndoRecords::noteModification(qsizetype offset, const QString &removed,
+void UndoRecords::noteModification(qsizetype offset, const QByteArray &removed,
                                    qsizetype insertedLength)
 {
     if (removed.isEmpty() && insertedLength == 0)
@@ -31,7 +31,8 @@ void UndoRecords::undoEdits(QString &text, const QList<Edit> &edits)
 {
     for (auto it = edits.crbegin(); it != edits.crend(); ++it) {
         const qsizetype at = qBound<qsizetype>(0, it->offset, text.size());
-        text.replace(at, qMin(it->insertedLength, text.size() - at), it->removed);
+        text.replace(at, qMin(it->insertedLength, text.size() - at),
+                     QString::fromUtf8(it->removed));
     }
 }
 
@@ -53,7 +54,7 @@ UndoRedo::UndoRedo(Editor &editor)
     m_redoItem = main->menuItem(QStringLiteral("mnuEditRedo"));
     // Only the inserted length is kept, so the report that does not build the text serves.
     connect(main->txtMain, &TextField::edited, this,
-            [this](qsizetype offset, const QString &removed, qsizetype insertedLength) {
+            [this](qsizetype offset, const QByteArray &removed, qsizetype insertedLength) {
                 m_records.noteModification(offset, removed, insertedLength);
             });
     if (m_undoItem)

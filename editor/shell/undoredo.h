@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,15 +18,18 @@ class TextField;
 class UndoRecords
 {
 public:
-    /** One modification: at offset, `removed` was replaced by insertedLength units. */
+    /** One modification: at offset, `removed` (UTF-8) was replaced by insertedLength units.
+     *  Kept as bytes, so recording a whole-text write copies the old text rather than
+     *  decoding it; it is decoded only when "previous" is asked for. */
     struct Edit {
         qsizetype offset;
-        QString removed;
+        QByteArray removed;
         qsizetype insertedLength;
     };
 
     /** A modification of the live text, reported before the change is recorded. */
-    void noteModification(qsizetype offset, const QString &removed, qsizetype insertedLength);
+    void noteModification(qsizetype offset, const QByteArray &removedUtf8,
+                          qsizetype insertedLength);
     /** RecordUndo: previous := current, current := the live text. */
     void record();
     /** previous := "". */

@@ -29,8 +29,8 @@ public:
         connect(f, &TextField::modified, this,
                 [this](qsizetype o, const QString &r, const QString &i) { pending << Modification{o, r, i}; });
         // The length-only report must say the same, with the inserted text's length.
-        connect(f, &TextField::edited, this, [this](qsizetype o, const QString &r, qsizetype n) {
-            edits << Modification{o, r, QString(n, QLatin1Char('?'))};
+        connect(f, &TextField::edited, this, [this](qsizetype o, const QByteArray &r, qsizetype n) {
+            edits << Modification{o, QString::fromUtf8(r), QString(n, QLatin1Char('?'))};
         });
         connect(f, &TextField::changed, this, [this] {
             changes << pending;
@@ -107,6 +107,10 @@ private slots:
     void textRoundTrip();
     void setTextIsOneChange_data();
     void setTextIsOneChange();
+    void setTextWritesOnlyTheDifference_data();
+    void setTextWritesOnlyTheDifference();
+    void setTextResetsCaretViewAndColours();
+    void lengthAndOffsetsAfterLargeWrites();
     void selTextWrite_data();
     void selTextWrite();
     void selectionReads_data();
@@ -242,6 +246,177 @@ void TestTextField::setTextIsOneChange()
     m_field->SetText(after);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(m_field->Text(), after);
+}
+
+void TestTextField::setTextWritesOnlyTheDifference_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("utf8");
+    QTest::addColumn<int>("offset");     // where the rewritten stretch starts (-1: no change)
+    QTest::addColumn<QString>("removed"); // the old text of the stretch
+    const QString smile2 = QStringLiteral("\U0001F601"); // shares three bytes with kSmile
+    const QString pageA = kCyr.repeated(3000) + QStringLiteral("\r\n");
+    QTest::newRow("change-at-start") << "Xbcdef" << "Ybcdef" << false << 0 << "X";
+    QTest::newRow("change-at-end") << "abcdeX" << "abcdeY" << false << 5 << "X";
+    QTest::newRow("no-change") << "abc" << "abc" << false << -1 << "";
+    QTest::newRow("no-change-utf8") << kCyr << kCyr << true << -1 << "";
+    QTest::newRow("whole") << "abc" << "xyz" << false << 0 << "abc";
+    QTest::newRow("empty-to-text") << "" << "abc" << false << 0 << "";
+    QTest::newRow("text-to-empty") << "abc" << "" << false << 0 << "abc";
+    QTest::newRow("insert-in-middle") << "abcdef" << "abcXYdef" << false << 3 << "";
+    QTest::newRow("delete-in-middle") << "abcXYdef" << "abcdef" << false << 3 << "XY";
+    QTest::newRow("grow-at-end") << "abc" << "abcdef" << false << 3 << "";
+    QTest::newRow("surrogate-pairs-at-the-edge")
+        << QStringLiteral("aa") + kSmile + QStringLiteral("bb")
+        << QStringLiteral("aa") + smile2 + QStringLiteral("bb") << false << 2 << kSmile;
+    QTest::newRow("surrogate-pair-kept-before")
+        << kSmile + QStringLiteral("xa") << kSmile + QStringLiteral("ya") << false << 2 << "x";
+    QTest::newRow("surrogate-pair-kept-after")
+        << QStringLiteral("ax") + kSmile << QStringLiteral("ay") + kSmile << false << 1 << "x";
+    QTest::newRow("cyrillic-shared-lead-byte")
+        << QStringLiteral("a\u0436b") << QStringLiteral("a\u0437b") << false << 1
+        << QStringLiteral("\u0436");
+    QTest::newRow("cyrillic-utf8") << kCyr + QStringLiteral("!") << kCyrUpper.left(1) + kCyr.mid(1) + QStringLiteral("!")
+                                   << true << 0 << kCyr.left(1);
+    QTest::newRow("crlf-split-at-the-start") << "ab\r\ncd" << "ab\rcd" << false << 3 << "\n";
+    QTest::newRow("between-cr-and-lf") << "ab\r\ncd" << "ab\rX\ncd" << false << 3 << "";
+    QTest::newRow("cr-and-lf-joined") << "ab\rX\ncd" << "ab\r\ncd" << false << 3 << "X";
+    QTest::newRow("line-end-removed") << "a\r\n\r\nb" << "a\r\nb" << false << 3 << "\r\n";
+    QTest::newRow("nul-bytes") << QStringLiteral("a") + kNul + QStringLiteral("b") + kNul + QStringLiteral("c")
+                               << QStringLiteral("a") + kNul + QStringLiteral("x") + kNul + QStringLiteral("c")
+                               << false << 2 << "b";
+    QTest::newRow("nul-written-in") << "abcd" << QStringLiteral("ab") + kNul + QStringLiteral("d") << false
+                                    << 2 << "c";
+    // Keeping less than half the old text, the field writes everything anew.
+    QTest::newRow("mostly-changed-is-whole") << "abcdefghij" << "ABCDEFGHij" << false << 0
+                                             << "abcdefghij";
+    QTest::newRow("large-page-one-letter")
+        << pageA + QStringLiteral("x") + pageA << pageA + QStringLiteral("y") + pageA << false
+        << int(pageA.size()) << "x";
+    QTest::newRow("large-page-utf8")
+        << pageA + kSmile + pageA << pageA + pageA << true << int(pageA.size()) << kSmile;
+}
+
+// A whole-text write rewrites only the stretch from the first to the last differing
+// character: the text, the modification reports (applied backwards they give the old text),
+// the single change, the line structure and the offsets are those of a complete rewrite.
+void TestTextField::setTextWritesOnlyTheDifference()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, utf8);
+    QFETCH(int, offset);
+    QFETCH(QString, removed);
+    m_field->SetText(before);
+    Recorder rec(m_field);
+    if (utf8)
+        m_field->SetTextUtf8(after.toUtf8());
+    else
+        m_field->SetText(after);
+    QCOMPARE(m_field->Text(), after);
+    QCOMPARE(m_field->length(), after.size());
+    QCOMPARE(rec.changes.size(), 1);
+    QVERIFY(rec.pending.isEmpty());
+    const QList<Modification> &mods = rec.changes.first();
+    if (offset < 0) {
+        QVERIFY(mods.isEmpty());
+    } else {
+        QVERIFY(!mods.isEmpty());
+        QCOMPARE(mods.first().offset, qsizetype(offset));
+        const QString gone = mods.first().inserted.isEmpty() ? mods.first().removed : QString();
+        QCOMPARE(gone, removed);
+    }
+    QCOMPARE(applyInverses(after, mods), before);
+    QCOMPARE(applyForward(before, mods), after);
+    QCOMPARE(rec.edits.size(), mods.size());
+    for (qsizetype i = 0; i < mods.size(); ++i) {
+        QCOMPARE(rec.edits.at(i).offset, mods.at(i).offset);
+        QCOMPARE(rec.edits.at(i).removed, mods.at(i).removed);
+        QCOMPARE(rec.edits.at(i).inserted.size(), mods.at(i).inserted.size());
+    }
+    // Scintilla's lines and the offsets agree with a field that got the text in one piece.
+    TextField fresh;
+    fresh.SetText(after);
+    QCOMPARE(m_field->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT),
+             fresh.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+    for (long line = 0; line < fresh.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT); ++line)
+        QCOMPARE(m_field->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line),
+                 fresh.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+    const qsizetype step = qMax<qsizetype>(1, after.size() / 200);
+    for (qsizetype o = 0; o <= after.size(); o += step) {
+        const qsizetype at = onBoundary(after, o) ? o : o - 1;
+        QCOMPARE(m_field->positionFromOffset(at), qsizetype(after.left(at).toUtf8().size()));
+        QCOMPARE(m_field->offsetFromPosition(m_field->positionFromOffset(at)), at);
+    }
+}
+
+// After a whole-text write the caret is at the start with nothing selected, the view at the
+// top left, and no part keeps a colour, also where the text stayed the same.
+void TestTextField::setTextResetsCaretViewAndColours()
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("line %1 ").arg(i) + kCyr + QStringLiteral("\r\n");
+    m_field->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_field));
+    m_field->SetText(text);
+    m_field->SetSelStart(10);
+    m_field->SetSelLength(20);
+    m_field->SetSelColor(0x0000FF);
+    m_field->SetSelStart(text.size() - 30);
+    m_field->SetSelLength(5);
+    m_field->SetSelColor(0x00FF00);
+    m_field->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 200L);
+    QVERIFY(m_field->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
+    QCOMPARE(m_field->colorAt(15), quint32(0x0000FF));
+
+    const QString changed = text.left(text.size() / 2) + QStringLiteral("X") + text.mid(text.size() / 2 + 1);
+    m_field->SetText(changed);
+    QCOMPARE(m_field->Text(), changed);
+    QCOMPARE(m_field->SelStart(), qsizetype(0));
+    QCOMPARE(m_field->SelLength(), qsizetype(0));
+    QCOMPARE(m_field->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 0L);
+    QCOMPARE(m_field->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+    for (qsizetype o : {qsizetype(0), qsizetype(15), qsizetype(29), changed.size() - 28})
+        QCOMPARE(m_field->colorAt(o), quint32(0x000000));
+}
+
+// Large writes and edits after them: the field's own count of UTF-16 units and its offsets
+// stay those of the QString model.
+void TestTextField::lengthAndOffsetsAfterLargeWrites()
+{
+    QString model = mixedText(200000, 11, true);
+    m_field->SetText(model);
+    QCOMPARE(m_field->length(), model.size());
+    QRandomGenerator rng(17);
+    for (int step = 0; step < 30; ++step) {
+        // Alternate whole-text writes that change a stretch with edits through SelText.
+        QString next = model;
+        qsizetype at = rng.bounded(int(next.size()));
+        if (!onBoundary(next, at))
+            --at;
+        qsizetype del = qMin<qsizetype>(rng.bounded(5000), next.size() - at);
+        if (!onBoundary(next, at + del))
+            ++del;
+        next.replace(at, del, mixedText(rng.bounded(3000), quint32(step), true));
+        if (step % 2)
+            m_field->SetText(next);
+        else
+            m_field->SetTextUtf8(next.toUtf8());
+        model = next;
+        QCOMPARE(m_field->length(), model.size());
+        qsizetype probe = rng.bounded(int(model.size()));
+        if (!onBoundary(model, probe))
+            --probe;
+        QCOMPARE(m_field->positionFromOffset(probe), qsizetype(model.left(probe).toUtf8().size()));
+        m_field->SetSelStart(probe);
+        m_field->SetSelText(QStringLiteral("\u0416"));
+        model.insert(probe, QStringLiteral("\u0416"));
+        QCOMPARE(m_field->length(), model.size());
+        QCOMPARE(m_field->SelStart(), probe + 1);
+    }
+    QCOMPARE(m_field->Text(), model);
 }
 
 void TestTextField::selTextWrite_data()

@@ -141,7 +141,7 @@ void TestUndoRedo::previousIsTheTextBeforeEachChange()
     UndoRecords records;
     connect(&field, &TextField::modified, &field,
             [&records](qsizetype offset, const QString &removed, const QString &inserted) {
-                records.noteModification(offset, removed, inserted.size());
+                records.noteModification(offset, removed.toUtf8(), inserted.size());
             });
     QString before = field.Text();
     int changes = 0;
