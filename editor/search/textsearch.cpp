@@ -1,5 +1,9 @@
 #include "textsearch.h"
 
+#include <QStringMatcher>
+
+#include <vector>
+
 CaseFolder::CaseFolder(const QLocale &locale)
     : m_locale(locale), m_map(new char16_t[0x10000]())
 {
@@ -32,38 +36,59 @@ char16_t CaseFolder::fold(char16_t c) const
     char16_t f = m_map[c];
     if (f == 0) {
         f = computeFold(c);
-        if (f == 0) // never store the marker
-            return 0;
+        // Never store the marker, nor a surrogate: those must reach the pair check.
+        if (f == 0 || QChar::isSurrogate(c))
+            return f;
         m_map[c] = f;
     }
     return f;
 }
 
-QString CaseFolder::fold(QStringView text) const
+void CaseFolder::foldInto(QStringView text, char16_t *dst) const
 {
     const qsizetype n = text.size();
-    QString out(n, Qt::Uninitialized);
     const char16_t *src = text.utf16();
-    char16_t *dst = reinterpret_cast<char16_t *>(out.data());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = src[i];
-        if (c < 0x80) {
-            dst[i] = m_map[c];
+        // Every unit seen before, other than NUL and surrogates, is in the table.
+        if (const char16_t f = m_map[c]) {
+            dst[i] = f;
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
             // A pair folds as one code point; folding never leaves the supplementary planes.
             const char32_t cp = QChar::surrogateToUcs4(c, src[i + 1]);
-            char32_t f = QChar::toCaseFolded(cp);
-            if (!QChar::requiresSurrogates(f))
-                f = cp;
-            dst[i] = QChar::highSurrogate(f);
-            dst[i + 1] = QChar::lowSurrogate(f);
+            char32_t folded = QChar::toCaseFolded(cp);
+            if (!QChar::requiresSurrogates(folded))
+                folded = cp;
+            dst[i] = QChar::highSurrogate(folded);
+            dst[i + 1] = QChar::lowSurrogate(folded);
             ++i;
         } else {
             dst[i] = fold(c);
         }
     }
+}
+
+QString CaseFolder::fold(QStringView text) const
+{
+    QString out(text.size(), Qt::Uninitialized);
+    foldInto(text, reinterpret_cast<char16_t *>(out.data()));
     return out;
 }
+
+namespace {
+
+// Units folded and searched at a time: the folded piece stays in the cache.
+constexpr qsizetype kPiece = qsizetype(1) << 15;
+
+// A cut between the halves of a surrogate pair moves past the pair, which folds as one.
+qsizetype cutAt(const char16_t *s, qsizetype n, qsizetype at)
+{
+    if (at > 0 && at < n && QChar::isLowSurrogate(s[at]) && QChar::isHighSurrogate(s[at - 1]))
+        ++at;
+    return at;
+}
+
+} // namespace
 
 namespace textsearch {
 
@@ -75,24 +100,39 @@ QString ReplaceAllText(const QString &text, const QString &what, const QString &
     if (what.isEmpty() || text.size() < what.size())
         return text;
     const CaseFolder folder(locale);
-    const QString foldedText = folder.fold(text);
     const QString foldedWhat = folder.fold(what);
+    const QStringMatcher matcher(foldedWhat, Qt::CaseSensitive);
+    const qsizetype n = text.size();
+    const qsizetype m = what.size();
+    const auto *src = reinterpret_cast<const char16_t *>(text.utf16());
 
+    // The text is folded a piece at a time; each piece runs m - 1 units into the next, so
+    // an occurrence that begins in it is seen whole. Folding a piece gives the same units
+    // as folding the whole text, since no cut falls inside a surrogate pair.
+    std::vector<char16_t> folded(kPiece + m + 1);
     QString out;
     qsizetype count = 0;
-    qsizetype pos = 0;
-    qsizetype hit = foldedText.indexOf(foldedWhat, 0, Qt::CaseSensitive);
-    if (hit < 0)
-        return text;
-    out.reserve(text.size());
-    while (hit >= 0) {
-        out.append(QStringView(text).mid(pos, hit - pos));
-        out.append(with);
-        ++count;
-        pos = hit + what.size();
-        hit = foldedText.indexOf(foldedWhat, pos, Qt::CaseSensitive);
+    qsizetype pos = 0; // the text before pos is in out (or skipped as an occurrence)
+    for (qsizetype start = 0; start + m <= n;) {
+        const qsizetype end = cutAt(src, n, qMin(n, start + kPiece));
+        const qsizetype foldEnd = cutAt(src, n, qMin(n, end + m - 1));
+        folder.foldInto(QStringView(src + start, foldEnd - start), folded.data());
+        const QStringView piece(folded.data(), foldEnd - start);
+        qsizetype hit = matcher.indexIn(piece, qMax(pos, start) - start);
+        while (hit >= 0 && start + hit < end) {
+            if (count == 0)
+                out.reserve(n);
+            out.append(QStringView(src + pos, start + hit - pos));
+            out.append(with);
+            ++count;
+            pos = start + hit + m;
+            hit = matcher.indexIn(piece, hit + m);
+        }
+        start = end;
     }
-    out.append(QStringView(text).mid(pos));
+    if (count == 0)
+        return text;
+    out.append(QStringView(src + pos, n - pos));
     if (hits)
         *hits = count;
     return out;

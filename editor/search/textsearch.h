@@ -22,6 +22,8 @@ public:
     char16_t fold(char16_t c) const;
     /** The folded text; always as long as text. */
     QString fold(QStringView text) const;
+    /** The same into dst, which has room for text.size() units. */
+    void foldInto(QStringView text, char16_t *dst) const;
 
 private:
     char16_t computeFold(char16_t c) const;
