@@ -62,17 +62,26 @@ inline qsizetype unitsIn(const unsigned char *p, qsizetype n)
     qsizetype i = 0;
 #ifdef __SSE2__
     // Sixteen bytes at a time: as signed bytes, continuations are -128..-65 and 4-byte
-    // leads -16..-1.
+    // leads -16..-1. Each compare gives -1 per byte found; the counts add up per byte lane
+    // for up to 255 blocks before they are summed.
     const __m128i contLimit = _mm_set1_epi8(-64);
     const __m128i leadFloor = _mm_set1_epi8(-17);
     const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const int continuation = _mm_movemask_epi8(_mm_cmplt_epi8(v, contLimit));
-        const int fourByteLead = _mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpgt_epi8(v, leadFloor), _mm_cmplt_epi8(v, zero)));
-        units += 16 - __builtin_popcount(unsigned(continuation))
-            + __builtin_popcount(unsigned(fourByteLead));
+    while (i + 16 <= n) {
+        __m128i lost = zero;  // continuation bytes
+        __m128i extra = zero; // 4-byte leads
+        const qsizetype blocks = qMin<qsizetype>(255, (n - i) / 16);
+        for (qsizetype b = 0; b < blocks; ++b, i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            lost = _mm_sub_epi8(lost, _mm_cmplt_epi8(v, contLimit));
+            extra = _mm_sub_epi8(extra, _mm_and_si128(_mm_cmpgt_epi8(v, leadFloor),
+                                                      _mm_cmplt_epi8(v, zero)));
+        }
+        const __m128i lostSum = _mm_sad_epu8(lost, zero);
+        const __m128i extraSum = _mm_sad_epu8(extra, zero);
+        units += 16 * blocks
+            - qsizetype(_mm_cvtsi128_si32(lostSum) + _mm_extract_epi16(lostSum, 4))
+            + qsizetype(_mm_cvtsi128_si32(extraSum) + _mm_extract_epi16(extraSum, 4));
     }
 #endif
     // Eight bytes at a time: bit 7 of each byte marks, after the shifts, bytes 10xxxxxx
@@ -545,6 +554,15 @@ QByteArray TextField::TextUtf8() const
         return QByteArray();
     const char *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, len));
     return ptr ? QByteArray(ptr, len) : QByteArray();
+}
+
+QByteArrayView TextField::textUtf8View() const
+{
+    const long len = SendScintilla(SCI_GETLENGTH);
+    if (len <= 0)
+        return QByteArrayView();
+    const char *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return ptr ? QByteArrayView(ptr, len) : QByteArrayView();
 }
 
 qsizetype TextField::length() const

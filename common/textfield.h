@@ -2,6 +2,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -37,6 +38,9 @@ public:
     QString Text() const;
     /** The whole text as UTF-8, copied straight out of the field. */
     QByteArray TextUtf8() const;
+    /** The same without a copy, in the field's own buffer: valid only until the text next
+     *  changes. */
+    QByteArrayView textUtf8View() const;
     /** Replaces the whole text: the caret goes to the start, nothing is selected, the view
      *  shows the top left and no part keeps a colour of its own. Only the stretch from the
      *  first to the last differing character is rewritten and reported (nothing at all when

@@ -116,6 +116,7 @@ int main(int argc, char *argv[])
     struct Row { const char *name; double ms[2]; };
     std::vector<Row> rows = {
         {"Replace All, logic (ReplaceAllText)", {}},
+        {"Replace All, logic over UTF-8 (ReplaceAllUtf8)", {}},
         {"Charset winkoi, logic (CharsetMapping::apply)", {}},
         {"txtMain Text()", {}},
         {"Replace All, command, field without wrap", {}},
@@ -143,15 +144,19 @@ int main(int argc, char *argv[])
             textsearch::ReplaceAllText(doc, QStringLiteral("needle"), QStringLiteral("pin"),
                                        QLocale(), &hits[s]);
         });
-        rows[1].ms[s] = medianMs(runs, {}, [&] { mapping.apply(doc); });
+        const QByteArray docUtf8 = doc.toUtf8();
+        rows[1].ms[s] = medianMs(runs, {}, [&] {
+            textsearch::ReplaceAllUtf8(docUtf8, QStringLiteral("needle"), QStringLiteral("pin"));
+        });
+        rows[2].ms[s] = medianMs(runs, {}, [&] { mapping.apply(doc); });
 
         for (int wrapped = 0; wrapped < 2; ++wrapped) {
             txt->setWrapMode(wrapped ? shellWrap : QsciScintilla::WrapNone);
             const int n = wrapped ? 1 : runs;
-            const int base = wrapped ? 6 : 3;
+            const int base = wrapped ? 7 : 4;
             if (!wrapped) {
                 setDoc();
-                rows[2].ms[s] = medianMs(n, {}, [&] { txt->Text(); });
+                rows[3].ms[s] = medianMs(n, {}, [&] { txt->Text(); });
             }
             rows[base].ms[s] = medianMs(n, setDoc, [&] { fr->cmdReplaceAll->click(); });
             if (txt->Text() != replaced)
@@ -163,8 +168,8 @@ int main(int argc, char *argv[])
         txt->setWrapMode(shellWrap);
         const QByteArray utf8 = doc.toUtf8();
         // Open replaces whatever the field holds: here the text after Replace All.
-        rows[9].ms[s] = medianMs(runs, [&] { txt->SetText(replaced); },
-                                 [&] { txt->SetTextUtf8(utf8); });
+        rows[10].ms[s] = medianMs(runs, [&] { txt->SetText(replaced); },
+                                  [&] { txt->SetTextUtf8(utf8); });
     }
     std::printf("%-48s %9s %9s %6s\n", "median, ms", "1 MB", "10 MB", "ratio");
     for (const Row &r : rows)

@@ -93,5 +93,9 @@ void frmFindReplace::onReplaceAll()
     if (what.isEmpty())
         return;
     TextField *field = m_main.txtMain;
-    field->SetText(textsearch::ReplaceAllText(field->Text(), what, txtReplace->text()));
+    // Over the field's own UTF-8 (read in place, before the write): a large text needs no
+    // decoding and encoding as a whole.
+    const QByteArray replaced =
+        textsearch::ReplaceAllUtf8(field->textUtf8View(), what, txtReplace->text());
+    field->SetTextUtf8(replaced);
 }

@@ -2,6 +2,8 @@
 
 #include <QStringMatcher>
 
+#include <algorithm>
+
 #include <vector>
 
 CaseFolder::CaseFolder(const QLocale &locale)
@@ -68,6 +70,60 @@ void CaseFolder::foldInto(QStringView text, char16_t *dst) const
     }
 }
 
+qsizetype CaseFolder::foldUtf8(const unsigned char *p, qsizetype n, char16_t *dst,
+                               quint32 *byteAt) const
+{
+    const auto cont = [p](qsizetype i) { return (p[i] & 0xC0) == 0x80; };
+    const auto foldUnit = [this](char16_t c) {
+        const char16_t f = m_map[c];
+        return f ? f : fold(c);
+    };
+    qsizetype u = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            dst[u] = c ? m_map[c] : 0;
+            byteAt[u++] = quint32(i++);
+        } else if (c < 0xC2) {
+            return -1; // a continuation byte, or the lead of an overlong form
+        } else if (c < 0xE0) {
+            if (i + 1 >= n || !cont(i + 1))
+                return -1;
+            dst[u] = foldUnit(char16_t(((c & 0x1F) << 6) | (p[i + 1] & 0x3F)));
+            byteAt[u++] = quint32(i);
+            i += 2;
+        } else if (c < 0xF0) {
+            if (i + 2 >= n || !cont(i + 1) || !cont(i + 2))
+                return -1;
+            const char16_t cp = char16_t(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6)
+                                         | (p[i + 2] & 0x3F));
+            if (cp < 0x800 || QChar::isSurrogate(cp))
+                return -1;
+            dst[u] = foldUnit(cp);
+            byteAt[u++] = quint32(i);
+            i += 3;
+        } else {
+            if (c > 0xF4 || i + 3 >= n || !cont(i + 1) || !cont(i + 2) || !cont(i + 3))
+                return -1;
+            const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
+                | (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return -1;
+            // As in foldInto: a pair folds as one code point and stays supplementary.
+            char32_t folded = QChar::toCaseFolded(cp);
+            if (!QChar::requiresSurrogates(folded))
+                folded = cp;
+            dst[u] = QChar::highSurrogate(folded);
+            dst[u + 1] = QChar::lowSurrogate(folded);
+            byteAt[u] = byteAt[u + 1] = quint32(i);
+            u += 2;
+            i += 4;
+        }
+    }
+    return u;
+}
+
 QString CaseFolder::fold(QStringView text) const
 {
     QString out(text.size(), Qt::Uninitialized);
@@ -88,9 +144,109 @@ qsizetype cutAt(const char16_t *s, qsizetype n, qsizetype at)
     return at;
 }
 
+bool hasLoneSurrogate(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (s.at(i).isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+inline bool isContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// Cut back to the start of a UTF-8 character (at most three bytes).
+qsizetype leadAtOrBefore(const unsigned char *p, qsizetype n, qsizetype at)
+{
+    qsizetype i = at;
+    while (i > 0 && i < n && at - i < 3 && isContinuation(p[i]))
+        --i;
+    return i;
+}
+
 } // namespace
 
 namespace textsearch {
+
+QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
+                          const QLocale &locale, qsizetype *hits)
+{
+    const auto textRoute = [&] {
+        return ReplaceAllText(QString::fromUtf8(utf8), what, with, locale, hits).toUtf8();
+    };
+    if (hits)
+        *hits = 0;
+    if (what.isEmpty())
+        return utf8.toByteArray();
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    // QString::fromUtf8 drops a leading byte order mark; the QString route keeps that.
+    const bool bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+    if (bom || hasLoneSurrogate(what) || hasLoneSurrogate(with))
+        return textRoute();
+
+    const CaseFolder folder(locale);
+    const QString foldedWhat = folder.fold(what);
+    const QStringMatcher matcher(foldedWhat, Qt::CaseSensitive);
+    const QByteArray withUtf8 = with.toUtf8();
+    const qsizetype m = what.size();
+    // A piece of bytes is decoded and folded at a time, and runs on far enough (4 bytes per
+    // unit at most) for an occurrence that begins in it to be seen whole. Cuts fall on
+    // character starts, so no surrogate pair is split.
+    constexpr qsizetype kPieceBytes = qsizetype(1) << 16;
+    const qsizetype overhang = 4 * m + 4;
+    std::vector<char16_t> units(kPieceBytes + overhang + 1);
+    std::vector<quint32> byteAt(kPieceBytes + overhang + 1);
+    QByteArray out;
+    qsizetype count = 0;
+    qsizetype copied = 0; // the bytes before this are in out (or were an occurrence)
+    for (qsizetype start = 0; start < n;) {
+        const qsizetype end = leadAtOrBefore(p, n, qMin(n, start + kPieceBytes));
+        const qsizetype runEnd = leadAtOrBefore(p, n, qMin(n, end + overhang));
+        const qsizetype pieceUnits = folder.foldUtf8(p + start, end - start, units.data(),
+                                                     byteAt.data());
+        const qsizetype moreUnits =
+            pieceUnits < 0 ? -1
+                           : folder.foldUtf8(p + end, runEnd - end, units.data() + pieceUnits,
+                                             byteAt.data() + pieceUnits);
+        if (moreUnits < 0)
+            return textRoute();
+        const qsizetype runUnits = pieceUnits + moreUnits;
+        for (qsizetype u = pieceUnits; u < runUnits; ++u)
+            byteAt[u] += quint32(end - start);
+        byteAt[runUnits] = quint32(runEnd - start);
+        const QStringView run(units.data(), runUnits);
+
+        // An occurrence may have run on into this piece.
+        qsizetype from = 0;
+        if (copied > start)
+            from = std::lower_bound(byteAt.begin(), byteAt.begin() + runUnits,
+                                    quint32(copied - start))
+                - byteAt.begin();
+        qsizetype hit = matcher.indexIn(run, from);
+        while (hit >= 0 && hit < pieceUnits) {
+            if (count == 0)
+                out.reserve(n);
+            out.append(reinterpret_cast<const char *>(p) + copied, start + byteAt[hit] - copied);
+            out.append(withUtf8);
+            ++count;
+            copied = start + byteAt[hit + m];
+            hit = matcher.indexIn(run, hit + m);
+        }
+        start = end;
+    }
+    if (count == 0)
+        return utf8.toByteArray();
+    out.append(reinterpret_cast<const char *>(p) + copied, n - copied);
+    if (hits)
+        *hits = count;
+    return out;
+}
 
 QString ReplaceAllText(const QString &text, const QString &what, const QString &with,
                        const QLocale &locale, qsizetype *hits)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QLocale>
 #include <QString>
 
@@ -24,6 +25,14 @@ public:
     QString fold(QStringView text) const;
     /** The same into dst, which has room for text.size() units. */
     void foldInto(QStringView text, char16_t *dst) const;
+    /**
+     * Decodes and folds n bytes of UTF-8 in one pass: dst receives the units that
+     * fold(QString::fromUtf8(...)) gives (except that a leading byte order mark is kept),
+     * and byteAt[u] the offset of the first byte of unit u's character. Both need room for
+     * n units. Returns the number of units, or -1 when the bytes are not valid UTF-8 (or
+     * end inside a character).
+     */
+    qsizetype foldUtf8(const unsigned char *p, qsizetype n, char16_t *dst, quint32 *byteAt) const;
 
 private:
     char16_t computeFold(char16_t c) const;
@@ -43,5 +52,15 @@ namespace textsearch {
  */
 QString ReplaceAllText(const QString &text, const QString &what, const QString &with,
                        const QLocale &locale = QLocale(), qsizetype *hits = nullptr);
+
+/**
+ * The same Replace All over the text as UTF-8: gives exactly
+ * ReplaceAllText(QString::fromUtf8(utf8), ...).toUtf8(), without the whole text as a
+ * QString in between: the stretches between occurrences are copied as bytes. Input that
+ * is not plain valid UTF-8 (or a search text or replacement with half a surrogate pair)
+ * takes the QString route.
+ */
+QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
+                          const QLocale &locale = QLocale(), qsizetype *hits = nullptr);
 
 } // namespace textsearch

@@ -39,6 +39,9 @@ private slots:
     void replaceAllFollowsTheLocale_data();
     void replaceAllFollowsTheLocale();
     void replaceAllAgreesWithNaiveScan();
+    void replaceAllUtf8MatchesTheTextRoute_data();
+    void replaceAllUtf8MatchesTheTextRoute();
+    void replaceAllUtf8OverLargeTexts();
     void foldKeepsLength_data();
     void foldKeepsLength();
 };
@@ -135,6 +138,86 @@ void TestTextSearch::replaceAllAgreesWithNaiveScan()
         const QString with = round % 3 ? QStringLiteral("<") + what + QStringLiteral(">") : QString();
         QCOMPARE(textsearch::ReplaceAllText(text, what, with, QLocale(QLocale::English)),
                  naiveReplaceAll(text, what, with));
+    }
+}
+
+void TestTextSearch::replaceAllUtf8MatchesTheTextRoute_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("with");
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString deseret = QStringLiteral("\U00010400\U00010428"); // a capital and its small
+    auto row = [](const char *name, const QString &text, const QString &what, const QString &with) {
+        QTest::newRow(name) << text.toUtf8() << what << with;
+    };
+    row("ascii", "a-b-A", "a", "x");
+    row("non-overlapping", "aaaa", "aa", "a");
+    row("cyrillic", QStringLiteral("Привет ПРИВЕТ привет"), QStringLiteral("пРиВеТ"), "X");
+    row("longer-replacement", QStringLiteral("жжж"), QStringLiteral("Ж"), QStringLiteral("\u20AC\u20AC"));
+    row("to-empty", "abab", "ab", "");
+    row("no-hit", QStringLiteral("жук"), "x", "y");
+    row("empty-text", "", "a", "x");
+    row("empty-search", "abc", "", "x");
+    row("kelvin-sign-shrinks", QStringLiteral("\u212A k K"), "k", "x");
+    row("dotted-capital-i", QStringLiteral("\u0130a ia"), "ia", "x");
+    row("supplementary-case", deseret + smile + deseret, QStringLiteral("\U00010428"), "x");
+    row("emoji-in-search", QStringLiteral("a") + smile + QStringLiteral("b") + smile, smile + "b", "_");
+    row("emoji-in-replacement", "a.b.c", ".", smile);
+    row("nul-and-line-ends", QStringLiteral("a\0b\r\nA\0B\r"), QStringLiteral("a\0b"), "\r\n");
+    row("crlf-search", "a\r\nb\r\nc", "\r\n", "<br>\r\n");
+    row("bom-inside", QStringLiteral("x\uFEFFa\uFEFFa"), "a", "b");
+    // The QString route: a leading byte order mark (which fromUtf8 drops) and half pairs.
+    row("leading-bom", QStringLiteral("\uFEFFabc abc"), "b", "x");
+    row("lone-high-surrogate-search", QStringLiteral("ab"), QString(QChar(0xD83D)), "x");
+    row("lone-low-surrogate-replacement", "abc", "b", QString(QChar(0xDE00)));
+    QTest::newRow("invalid-utf8") << QByteArray("a\xC0\x80" "b\xFF\xFE" "ab\xED\xA0\x80") << "b" << "x";
+    QTest::newRow("truncated-utf8") << QByteArray("abc\xD0") << "b" << "x";
+    QTest::newRow("stray-continuation") << QByteArray("\x80\x80\x80\x80\x80" "ab") << "a" << "x";
+}
+
+// Over UTF-8 the result is, byte for byte, that of the QString route.
+void TestTextSearch::replaceAllUtf8MatchesTheTextRoute()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, what);
+    QFETCH(QString, with);
+    const QLocale english(QLocale::English);
+    qsizetype textHits = -1;
+    const QByteArray expected =
+        textsearch::ReplaceAllText(QString::fromUtf8(utf8), what, with, english, &textHits).toUtf8();
+    qsizetype hits = -1;
+    QCOMPARE(textsearch::ReplaceAllUtf8(utf8, what, with, english, &hits), expected);
+    QCOMPARE(hits, textHits);
+}
+
+// Texts many pieces long, with occurrences across the cuts between pieces: random mixes of
+// ASCII, Cyrillic, three-byte and four-byte characters.
+void TestTextSearch::replaceAllUtf8OverLargeTexts()
+{
+    const QString kinds[] = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("\u0436"),
+                             QStringLiteral("\u0416"), QStringLiteral("\u20AC"),
+                             QStringLiteral("\U0001F600"), QStringLiteral("\r\n"),
+                             QString(QChar(0)), QStringLiteral("\u212A"), QStringLiteral("b")};
+    const QString whats[] = {QStringLiteral("a"), QStringLiteral("a\u0436"),
+                             QStringLiteral("\u0436\U0001F600A"), QStringLiteral("ab"),
+                             QStringLiteral("\u20ACk")};
+    QRandomGenerator rng(2024);
+    for (int round = 0; round < 6; ++round) {
+        QString text;
+        while (text.size() < 300000)
+            text += kinds[rng.bounded(10)];
+        const QString what = whats[round % 5];
+        const QString with = round % 2 ? QStringLiteral("\U0001F601!") : QString();
+        const QByteArray utf8 = text.toUtf8();
+        qsizetype textHits = -1;
+        const QByteArray expected =
+            textsearch::ReplaceAllText(text, what, with, QLocale(QLocale::English), &textHits).toUtf8();
+        qsizetype hits = -1;
+        QCOMPARE(textsearch::ReplaceAllUtf8(utf8, what, with, QLocale(QLocale::English), &hits),
+                 expected);
+        QCOMPARE(hits, textHits);
+        QVERIFY(hits > 0);
     }
 }
 
