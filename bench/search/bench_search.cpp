@@ -118,6 +118,7 @@ int main(int argc, char *argv[])
         {"Replace All, logic (ReplaceAllText)", {}},
         {"Replace All, logic over UTF-8 (ReplaceAllUtf8)", {}},
         {"Charset winkoi, logic (CharsetMapping::apply)", {}},
+        {"Charset winkoi, logic over UTF-8 (applyUtf8)", {}},
         {"txtMain Text()", {}},
         {"Replace All, command, field without wrap", {}},
         {"Charset, command, field without wrap", {}},
@@ -149,14 +150,15 @@ int main(int argc, char *argv[])
             textsearch::ReplaceAllUtf8(docUtf8, QStringLiteral("needle"), QStringLiteral("pin"));
         });
         rows[2].ms[s] = medianMs(runs, {}, [&] { mapping.apply(doc); });
+        rows[3].ms[s] = medianMs(runs, {}, [&] { mapping.applyUtf8(docUtf8); });
 
         for (int wrapped = 0; wrapped < 2; ++wrapped) {
             txt->setWrapMode(wrapped ? shellWrap : QsciScintilla::WrapNone);
             const int n = wrapped ? 1 : runs;
-            const int base = wrapped ? 7 : 4;
+            const int base = wrapped ? 8 : 5;
             if (!wrapped) {
                 setDoc();
-                rows[3].ms[s] = medianMs(n, {}, [&] { txt->Text(); });
+                rows[4].ms[s] = medianMs(n, {}, [&] { txt->Text(); });
             }
             rows[base].ms[s] = medianMs(n, setDoc, [&] { fr->cmdReplaceAll->click(); });
             if (txt->Text() != replaced)
@@ -168,7 +170,7 @@ int main(int argc, char *argv[])
         txt->setWrapMode(shellWrap);
         const QByteArray utf8 = doc.toUtf8();
         // Open replaces whatever the field holds: here the text after Replace All.
-        rows[10].ms[s] = medianMs(runs, [&] { txt->SetText(replaced); },
+        rows[11].ms[s] = medianMs(runs, [&] { txt->SetText(replaced); },
                                   [&] { txt->SetTextUtf8(utf8); });
     }
     std::printf("%-48s %9s %9s %6s\n", "median, ms", "1 MB", "10 MB", "ratio");

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 CharsetTable::ReadResult CharsetTable::fromLines(const QStringList &lines, const QString &name,
                                                  CharsetTable &table)
 {
@@ -87,7 +89,121 @@ CharsetMapping::CharsetMapping(const CharsetTable &table)
         m_unit.resize(0x10000);
         for (int c = 0; c < 0x10000; ++c)
             m_unit[c] = m_line[c] < 0 ? char16_t(c) : m_targets.at(m_line[c]).at(0).unicode();
+        m_bytewise = true;
+        m_asciiKept = true;
+        for (int c = 0; c < 0x10000; ++c) {
+            if (m_unit[c] == c)
+                continue;
+            if (QChar::isSurrogate(char16_t(c)) || QChar::isSurrogate(m_unit[c]))
+                m_bytewise = false;
+            if (c < 0x80)
+                m_asciiKept = false;
+        }
     }
+}
+
+QByteArray CharsetMapping::applyUtf8(QByteArrayView utf8, const std::function<void()> &yield) const
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    // QString::fromUtf8 drops a leading byte order mark, which the QString route keeps doing.
+    const bool bom = utf8.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
+    if (m_bytewise && !bom) {
+        if (std::optional<QByteArray> out = mapBytes(utf8, yield))
+            return *std::move(out);
+    }
+    return apply(QString::fromUtf8(utf8), yield).toUtf8();
+}
+
+std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
+                                                   const std::function<void()> &yield) const
+{
+    constexpr qsizetype kChunk = 1 << 16;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    const char16_t *map = m_unit.data();
+    const auto cont = [p](qsizetype i) { return (p[i] & 0xC0) == 0x80; };
+    // A character grows at most threefold (ASCII to three bytes): room is made per chunk.
+    QByteArray out(n + 3 * kChunk, Qt::Uninitialized);
+    auto *d = reinterpret_cast<unsigned char *>(out.data());
+    qsizetype o = 0;
+    const auto put = [&d, &o](char16_t u) {
+        if (u < 0x80) {
+            d[o++] = static_cast<unsigned char>(u);
+        } else if (u < 0x800) {
+            d[o++] = static_cast<unsigned char>(0xC0 | (u >> 6));
+            d[o++] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        } else {
+            d[o++] = static_cast<unsigned char>(0xE0 | (u >> 12));
+            d[o++] = static_cast<unsigned char>(0x80 | ((u >> 6) & 0x3F));
+            d[o++] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+        }
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype to = qMin(n, i + kChunk);
+        if (o + 3 * (to - i + 8) > out.size()) {
+            out.resize(qMax(out.size() * 2, o + 3 * (to - i + 8)));
+            d = reinterpret_cast<unsigned char *>(out.data());
+        }
+        // A character may end a little past `to`; the next chunk goes on from there.
+        while (i < to) {
+            const unsigned char c = p[i];
+            if (c < 0x80) {
+                if (m_asciiKept && i + 8 <= n) {
+                    quint64 w;
+                    std::memcpy(&w, p + i, 8);
+                    if ((w & 0x8080808080808080ULL) == 0) {
+                        std::memcpy(d + o, &w, 8);
+                        o += 8;
+                        i += 8;
+                        continue;
+                    }
+                }
+                put(map[c]);
+                i += 1;
+            } else if (c < 0xC2) {
+                return std::nullopt; // a continuation byte, or the lead of an overlong form
+            } else if (c < 0xE0) {
+                if (i + 1 >= n || !cont(i + 1))
+                    return std::nullopt;
+                const char16_t cp = char16_t(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+                const char16_t u = map[cp];
+                if (u == cp) {
+                    d[o] = c;
+                    d[o + 1] = p[i + 1];
+                    o += 2;
+                } else {
+                    put(u);
+                }
+                i += 2;
+            } else if (c < 0xF0) {
+                if (i + 2 >= n || !cont(i + 1) || !cont(i + 2))
+                    return std::nullopt;
+                const char16_t cp = char16_t(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6)
+                                             | (p[i + 2] & 0x3F));
+                if (cp < 0x800 || QChar::isSurrogate(cp))
+                    return std::nullopt;
+                put(map[cp]);
+                i += 3;
+            } else {
+                // Outside the Basic Multilingual Plane: both halves of the pair stay as they
+                // are (the map changes no surrogate), so the bytes do too.
+                if (c > 0xF4 || i + 3 >= n || !cont(i + 1) || !cont(i + 2) || !cont(i + 3))
+                    return std::nullopt;
+                const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
+                    | (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
+                if (cp < 0x10000 || cp > 0x10FFFF)
+                    return std::nullopt;
+                std::memcpy(d + o, p + i, 4);
+                o += 4;
+                i += 4;
+            }
+        }
+        if (yield)
+            yield();
+    }
+    out.resize(o);
+    return out;
 }
 
 QString CharsetMapping::apply(const QString &text, const std::function<void()> &yield) const

@@ -2,10 +2,12 @@
 
 #include "common/codepage.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 /**
@@ -45,10 +47,19 @@ public:
     /** Converts every character once; a converted character is never looked up again.
      *  yield, when given, is called now and then during a long text. */
     QString apply(const QString &text, const std::function<void()> &yield = {}) const;
+    /** The same over UTF-8: exactly apply(QString::fromUtf8(utf8)).toUtf8(), a character
+     *  at a time on the bytes where the mapping allows (every target one character of the
+     *  Basic Multilingual Plane, the input plain valid UTF-8); else by that route. */
+    QByteArray applyUtf8(QByteArrayView utf8, const std::function<void()> &yield = {}) const;
 
 private:
+    /** Empty when the bytes are not plain valid UTF-8. */
+    std::optional<QByteArray> mapBytes(QByteArrayView utf8, const std::function<void()> &yield) const;
+
     std::vector<qint16> m_line;   // per BMP unit: index of the line that changes it, or -1
     QStringList m_targets;
     bool m_singleUnitTargets = true;
     std::vector<char16_t> m_unit; // when every target is one unit: the unit map
+    bool m_bytewise = false;      // the unit map changes no surrogate and makes none
+    bool m_asciiKept = false;     // no ASCII character changes
 };

@@ -122,12 +122,15 @@ QString SearchCommands::charsetPath(const QString &name) const
     return m_editor.appDir() + QStringLiteral("/charsets/") + name;
 }
 
-std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
+template <typename Result>
+std::optional<Result> SearchCommands::runConversion(
+    const QString &path, const std::function<Result(const CharsetMapping &,
+                                                    const std::function<void()> &)> &work)
 {
     if (m_converting)
         return std::nullopt;
     frmMain *main = m_editor.main();
-    std::optional<QString> result;
+    std::optional<Result> result;
     QString error;
     {
         ConversionGuard guard(m_converting, main->txtMain,
@@ -142,7 +145,7 @@ std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
             slice.start();
             // Repaints and the busy pointer go on; input waits until the run is over.
             const int every = m_yieldMs;
-            result = mapping.apply(main->txtMain->Text(), [&slice, every] {
+            result = work(mapping, [&slice, every] {
                 if (slice.elapsed() >= every) {
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                     slice.restart();
@@ -158,13 +161,29 @@ std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
     return result;
 }
 
+std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
+{
+    TextField *field = m_editor.main()->txtMain;
+    return runConversion<QString>(
+        path, [field](const CharsetMapping &mapping, const std::function<void()> &yield) {
+            return mapping.apply(field->Text(), yield);
+        });
+}
+
 void SearchCommands::convertWholeText(const QString &tableName)
 {
     if (m_converting)
         return;
-    const std::optional<QString> converted = ConvertCharset(charsetPath(tableName));
+    TextField *field = m_editor.main()->txtMain;
+    // The menu command works on the field's UTF-8 (a copy: the window repaints meanwhile),
+    // so a large text is neither decoded nor encoded as a whole.
+    const std::optional<QByteArray> converted = runConversion<QByteArray>(
+        charsetPath(tableName),
+        [field](const CharsetMapping &mapping, const std::function<void()> &yield) {
+            return mapping.applyUtf8(field->TextUtf8(), yield);
+        });
     if (converted)
-        m_editor.main()->txtMain->SetText(*converted);
+        field->SetTextUtf8(*converted);
 }
 
 void SearchCommands::ConvertWinKoi()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,6 +13,7 @@ class CaseTransforms;
 class RandomDigits;
 class frmFind;
 class frmFindReplace;
+class CharsetMapping;
 
 /**
  * Find, Find and Replace, the case transforms and the charset conversion. Wires the menu
@@ -59,6 +61,12 @@ public:
 
 private:
     void convertWholeText(const QString &tableName);
+    /** One conversion run: the guard, the table, then work over the mapping; empty (after
+     *  the message) when the table cannot be used or a run is going on. */
+    template <typename Result>
+    std::optional<Result> runConversion(
+        const QString &path,
+        const std::function<Result(const CharsetMapping &, const std::function<void()> &)> &work);
 
     Editor &m_editor;
     QPointer<frmFind> m_find;

@@ -89,6 +89,8 @@ private slots:
     void mappingTakesFirstLineThatChanges_data();
     void mappingTakesFirstLineThatChanges();
     void linesAfter64HaveNoEffect();
+    void utf8RouteMatchesTheTextRoute_data();
+    void utf8RouteMatchesTheTextRoute();
     void readerRejectsBadTables_data();
     void readerRejectsBadTables();
 
@@ -204,6 +206,66 @@ void TestCharset::mappingTakesFirstLineThatChanges()
         lines[r.left(colon).toInt() - 1] = r.mid(colon + 1);
     }
     QCOMPARE(convertWith(lines, text), expected);
+}
+
+void TestCharset::utf8RouteMatchesTheTextRoute_data()
+{
+    QTest::addColumn<QStringList>("replaced"); // "<line number>:<line>"; "shipped:<name>"
+    QTest::addColumn<QByteArray>("utf8");
+    const QString mixed = QStringLiteral("<p>Съешь ещё\r\nЁё \U0001F600 a\u20ACb") + QChar(0)
+        + QStringLiteral("\rZz\n");
+    const QByteArray mixedUtf8 = mixed.toUtf8();
+    QString big;
+    while (big.size() < 200000)
+        big += mixed;
+    auto tables = [](const char *name) {
+        return QStringList{QStringLiteral("shipped:") + QLatin1String(name)};
+    };
+    QTest::newRow("winkoi-mixed") << tables("winkoi") << mixedUtf8;
+    QTest::newRow("koiwin-mixed") << tables("koiwin") << mixedUtf8;
+    QTest::newRow("winkoi-large") << tables("winkoi") << big.toUtf8();
+    QTest::newRow("winkoi-empty") << tables("winkoi") << QByteArray();
+    QTest::newRow("ascii-changed") << QStringList{"1:a=b", "2:Z=\u20AC"} << mixedUtf8;
+    QTest::newRow("to-ascii") << QStringList{"1:\u0451=e", "2:\u20AC=E"} << mixedUtf8;
+    QTest::newRow("line-ends-changed") << QStringList{"1:\n=|", "2:\r=\u0436"} << mixedUtf8;
+    QTest::newRow("nul-changed") << QStringList{QStringLiteral("1:") + QChar(0) + QStringLiteral("=0")} << mixedUtf8;
+    // The QString route: a target of two characters, an empty target, a surrogate.
+    QTest::newRow("two-character-target") << QStringList{"1:a=xy"} << mixedUtf8;
+    QTest::newRow("empty-target") << QStringList{"1:\u0436="} << mixedUtf8;
+    QTest::newRow("surrogate-source") << QStringList{QStringLiteral("1:") + QChar(0xD83D) + QStringLiteral("=x")}
+                                      << mixedUtf8;
+    QTest::newRow("leading-bom") << tables("winkoi") << (QStringLiteral("\uFEFF") + mixed).toUtf8();
+    QTest::newRow("bom-inside") << tables("winkoi") << (QStringLiteral("x\uFEFF") + mixed).toUtf8();
+    QTest::newRow("overlong-form") << tables("winkoi") << mixedUtf8 + QByteArray("\xC0\x80") + mixedUtf8;
+    QTest::newRow("stray-continuation") << tables("winkoi") << mixedUtf8 + QByteArray("\x80") + mixedUtf8;
+    QTest::newRow("encoded-surrogate") << tables("winkoi") << mixedUtf8 + QByteArray("\xED\xA0\x80") + mixedUtf8;
+    QTest::newRow("past-unicode") << tables("winkoi") << mixedUtf8 + QByteArray("\xF4\x90\x80\x80") + mixedUtf8;
+    QTest::newRow("lead-without-continuation") << tables("winkoi") << mixedUtf8 + QByteArray("\xE0" "ab") + mixedUtf8;
+    QTest::newRow("truncated-utf8") << tables("winkoi") << mixedUtf8 + QByteArray("\xD0");
+}
+
+// Over UTF-8 the conversion gives, byte for byte, what the QString route gives.
+void TestCharset::utf8RouteMatchesTheTextRoute()
+{
+    QFETCH(QStringList, replaced);
+    QFETCH(QByteArray, utf8);
+    CharsetTable table;
+    if (replaced.first().startsWith(QLatin1String("shipped:"))) {
+        QVERIFY(CharsetTable::read(sourceTable(replaced.first().mid(8)), table, cp1251()).ok);
+    } else {
+        QStringList lines = neutralLines();
+        for (const QString &r : replaced) {
+            const qsizetype colon = r.indexOf(QLatin1Char(':'));
+            lines[r.left(colon).toInt() - 1] = r.mid(colon + 1);
+        }
+        QVERIFY(CharsetTable::fromLines(lines, QStringLiteral("t"), table).ok);
+    }
+    const CharsetMapping mapping(table);
+    int yields = 0;
+    const QByteArray bytes = mapping.applyUtf8(utf8, [&yields] { ++yields; });
+    QCOMPARE(bytes, mapping.apply(QString::fromUtf8(utf8)).toUtf8());
+    // A long text lets the window repaint now and then on this route too.
+    QVERIFY(utf8.size() < 100000 || yields > 1);
 }
 
 void TestCharset::linesAfter64HaveNoEffect()
