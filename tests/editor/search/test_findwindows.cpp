@@ -344,6 +344,18 @@ void TestFindWindows::replaceAllAsOneEdit_data()
     QTest::newRow("aaaa") << "aaaa" << "aa" << "a" << "aa";
     QTest::newRow("no-hit-still-one-write") << "abc" << "z" << "x" << "abc";
     QTest::newRow("crlf-kept") << "A\r\nb\r\na" << "a" << "<a>" << "<a>\r\nb\r\n<a>";
+    QTest::newRow("nul-kept") << QStringLiteral("a") + QChar(0) + QStringLiteral("A\rb")
+                              << "a" << "x" << QStringLiteral("x") + QChar(0) + QStringLiteral("x\rb");
+    QTest::newRow("cyrillic-and-emoji")
+        << QStringLiteral("\U0001F600Жук жук\U0001F600") << QStringLiteral("жУК")
+        << QStringLiteral("\U0001F601") << QStringLiteral("\U0001F600\U0001F601 \U0001F601\U0001F600");
+    // Long enough to be searched in many pieces, with hits across the cuts.
+    QString big;
+    while (big.size() < 300000)
+        big += QStringLiteral("NeedLe \u0442\u0435\u043A\u0441\u0442 \U0001F600\r\n");
+    QTest::newRow("large-page") << big << "needle" << "pin"
+                                << QString(big).replace(QStringLiteral("needle"), QStringLiteral("pin"),
+                                                        Qt::CaseInsensitive);
 }
 
 void TestFindWindows::replaceAllAsOneEdit()
@@ -360,14 +372,20 @@ void TestFindWindows::replaceAllAsOneEdit()
     r->nachalo_videleniya_a = 1;
     r->dlina_videlenya_a = 2;
     QSignalSpy changes(txt(), &TextField::changed);
+    main()->text_is_changed = false;
     r->cmdReplaceAll->click();
     QCOMPARE(txt()->Text(), expected);
     QCOMPARE(changes.size(), 1);
+    QVERIFY(main()->text_is_changed);
     QCOMPARE(r->nachalo_videleniya_a, 1);
     QCOMPARE(r->dlina_videlenya_a, 2);
-    // One Undo gives back the whole text from before.
+    // A whole-text write: the caret at the start, nothing selected.
+    QCOMPARE(selection(), Sel(0, 0));
+    // One Undo gives back the whole text from before, and Redo the replaced one.
     main()->menuItem(QStringLiteral("mnuEditUndo"))->trigger();
     QCOMPARE(txt()->Text(), text);
+    main()->menuItem(QStringLiteral("mnuEditRedo"))->trigger();
+    QCOMPARE(txt()->Text(), expected);
 }
 
 void TestFindWindows::replaceAllWithEmptySearchLeavesDocument()
