@@ -98,6 +98,41 @@ inline qsizetype unitsIn(const unsigned char *p, qsizetype n)
     return units;
 }
 
+/** The bytes two texts share at their start (head) and, after that, at their end (tail),
+ *  both cut back to whole UTF-8 characters. */
+struct TextSpan {
+    qsizetype head = 0;
+    qsizetype tail = 0;
+};
+
+TextSpan differingSpan(const unsigned char *a, qsizetype aLen, const unsigned char *b,
+                       qsizetype bLen)
+{
+    constexpr qsizetype kBlock = 4096;
+    const qsizetype common = qMin(aLen, bLen);
+    // Whole blocks first (memcmp is vectorised), then byte by byte in the block that differs.
+    qsizetype head = 0;
+    while (head + kBlock <= common && std::memcmp(a + head, b + head, kBlock) == 0)
+        head += kBlock;
+    while (head < common && a[head] == b[head])
+        ++head;
+    // Back to a character start in both texts.
+    while (head > 0 && ((head < aLen && isContinuation(a[head]))
+                        || (head < bLen && isContinuation(b[head]))))
+        --head;
+    const qsizetype room = common - head;
+    qsizetype tail = 0;
+    while (tail + kBlock <= room
+           && std::memcmp(a + aLen - tail - kBlock, b + bLen - tail - kBlock, kBlock) == 0)
+        tail += kBlock;
+    while (tail < room && a[aLen - 1 - tail] == b[bLen - 1 - tail])
+        ++tail;
+    // The kept end starts on a character start too (its bytes are the same in both).
+    while (tail > 0 && isContinuation(a[aLen - tail]))
+        --tail;
+    return {head, tail};
+}
+
 // Judged by the glyphs: some fixed-pitch faces do not declare themselves so.
 bool isMonospace(const QFont &font)
 {
@@ -127,34 +162,6 @@ private:
     bool m_readOnly;
 };
 } // namespace
-
-TextSpan differingSpan(const unsigned char *a, qsizetype aLen, const unsigned char *b,
-                       qsizetype bLen)
-{
-    constexpr qsizetype kBlock = 4096;
-    const qsizetype common = qMin(aLen, bLen);
-    // Whole blocks first (memcmp is vectorised), then byte by byte in the block that differs.
-    qsizetype head = 0;
-    while (head + kBlock <= common && std::memcmp(a + head, b + head, kBlock) == 0)
-        head += kBlock;
-    while (head < common && a[head] == b[head])
-        ++head;
-    // Back to a character start in both texts.
-    while (head > 0 && ((head < aLen && isContinuation(a[head]))
-                        || (head < bLen && isContinuation(b[head]))))
-        --head;
-    const qsizetype room = common - head;
-    qsizetype tail = 0;
-    while (tail + kBlock <= room
-           && std::memcmp(a + aLen - tail - kBlock, b + bLen - tail - kBlock, kBlock) == 0)
-        tail += kBlock;
-    while (tail < room && a[aLen - 1 - tail] == b[bLen - 1 - tail])
-        ++tail;
-    // The kept end starts on a character start too (its bytes are the same in both).
-    while (tail > 0 && isContinuation(a[aLen - tail]))
-        --tail;
-    return {head, tail};
-}
 
 TextField::Batch::~Batch()
 {

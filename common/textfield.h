@@ -7,15 +7,6 @@
 
 #include <vector>
 
-/** The bytes two texts share at their start (head) and, after that, at their end (tail),
- *  both cut back to whole UTF-8 characters. */
-struct TextSpan {
-    qsizetype head = 0;
-    qsizetype tail = 0;
-};
-TextSpan differingSpan(const unsigned char *a, qsizetype aLen, const unsigned char *b,
-                       qsizetype bLen);
-
 /**
  * The multi-line text field of the editor and of Leanpage, over QScintilla.
  *
@@ -44,7 +35,8 @@ public:
     /** Replaces the whole text: the caret goes to the start, nothing is selected, the view
      *  shows the top left and no part keeps a colour of its own. Only the stretch from the
      *  first to the last differing character is rewritten and reported (nothing at all when
-     *  the text stays the same); it is one change either way. */
+     *  the text stays the same; all of it when the stretch is more than half the old
+     *  text); it is one change either way. */
     void SetText(const QString &text);
     /** The same whole-text write from UTF-8 (valid UTF-8 only): a text decoded straight
      *  from a file needs no QString in between. */
