@@ -126,7 +126,8 @@ int main(int argc, char *argv[])
         {"Replace All, command, word wrap on (1 run)", {}},
         {"Charset, command, word wrap on (1 run)", {}},
         {"txtMain SetText(converted), word wrap on (1 run)", {}},
-        {"txtMain SetTextUtf8(document), as Open writes", {}}};
+        {"txtMain SetTextUtf8(document), as Open writes", {}},
+        {"Undo after Replace All, command", {}}};
     qsizetype hits[2] = {0, 0};
     const qsizetype sizes[2] = {qsizetype(1) << 20, qsizetype(10) << 20};
     editor.search()->ShowFindReplace();
@@ -134,6 +135,7 @@ int main(int argc, char *argv[])
     fr->txtFindWhat->setText(QStringLiteral("needle"));
     fr->txtReplace->setText(QStringLiteral("pin"));
     QAction *winKoi = main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi"));
+    QAction *undo = main->menuItem(QStringLiteral("mnuEditUndo"));
     const QsciScintilla::WrapMode shellWrap = txt->wrapMode();
 
     for (int s = 0; s < 2; ++s) {
@@ -172,6 +174,10 @@ int main(int argc, char *argv[])
         // Open replaces whatever the field holds: here the text after Replace All.
         rows[11].ms[s] = medianMs(runs, [&] { txt->SetText(replaced); },
                                   [&] { txt->SetTextUtf8(utf8); });
+        rows[12].ms[s] = medianMs(runs, [&] { setDoc(); fr->cmdReplaceAll->click(); },
+                                  [&] { undo->trigger(); });
+        if (txt->Text() != doc)
+            std::fprintf(stderr, "Undo gave a different text\n");
     }
     std::printf("%-48s %9s %9s %6s\n", "median, ms", "1 MB", "10 MB", "ratio");
     for (const Row &r : rows)

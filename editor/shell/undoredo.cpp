@@ -46,6 +46,26 @@ QString UndoRecords::previous(const QString &liveText) const
     return text;
 }
 
+QByteArray UndoRecords::previousUtf8(QByteArrayView liveUtf8, qsizetype liveLength) const
+{
+    if (m_previousEmpty)
+        return QByteArray();
+    // A whole-text write: the old text removed from the start, then the live text inserted.
+    const auto removesAll = [](const Edit &e) { return e.offset == 0 && e.insertedLength == 0; };
+    const auto insertsAll = [liveLength](const Edit &e) {
+        return e.offset == 0 && e.removed.isEmpty() && e.insertedLength == liveLength;
+    };
+    if (m_pending.isEmpty()) {
+        if (m_last.size() == 2 && removesAll(m_last.at(0)) && insertsAll(m_last.at(1)))
+            return m_last.at(0).removed;
+        if (m_last.size() == 1 && insertsAll(m_last.at(0)))
+            return QByteArray();
+        if (m_last.size() == 1 && removesAll(m_last.at(0)) && liveLength == 0)
+            return m_last.at(0).removed;
+    }
+    return previous(QString::fromUtf8(liveUtf8)).toUtf8();
+}
+
 UndoRedo::UndoRedo(Editor &editor)
     : QObject(&editor), m_editor(editor)
 {
@@ -80,9 +100,10 @@ void UndoRedo::UndoChange()
     if (!m_undoItem->isEnabled())
         return;
     TextField *txt = field();
-    m_redo = txt->Text();
-    const QString before = m_records.previous(m_redo);
-    txt->SetText(before); // a change: the change handling runs RecordUndo at once
+    // As UTF-8 throughout, so undoing a whole-text write of a large text decodes nothing.
+    m_redo = txt->TextUtf8();
+    const QByteArray before = m_records.previousUtf8(m_redo, txt->length());
+    txt->SetTextUtf8(before); // a change: the change handling runs RecordUndo at once
     m_undoItem->setEnabled(false);
     m_redoItem->setEnabled(true);
     m_records.clearPrevious();
@@ -92,8 +113,8 @@ void UndoRedo::RedoChange()
 {
     if (!m_redoItem->isEnabled())
         return;
-    const QString text = m_redo;
-    field()->SetText(text); // RecordUndo keeps the text from before the redo
+    const QByteArray text = m_redo;
+    field()->SetTextUtf8(text); // RecordUndo keeps the text from before the redo
     m_redo.clear();
     m_undoItem->setEnabled(true);
     m_redoItem->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +38,9 @@ public:
 
     /** The text before the last recorded change, rebuilt from the live text. */
     QString previous(const QString &liveText) const;
+    /** The same as UTF-8. After a whole-text write (the usual change before an Undo of a
+     *  large text) it is the removed text itself, with no decoding at all. */
+    QByteArray previousUtf8(QByteArrayView liveUtf8, qsizetype liveLength) const;
 
     /** For tests: edits kept for the last change and not yet recorded. */
     qsizetype keptEdits() const { return m_last.size(); }
@@ -67,7 +71,7 @@ public:
 
     /** The records, for tests. */
     QString previousText() const;
-    QString redoText() const { return m_redo; }
+    QString redoText() const { return QString::fromUtf8(m_redo); }
 
 private:
     TextField *field() const;
@@ -76,5 +80,5 @@ private:
     QAction *m_undoItem = nullptr;
     QAction *m_redoItem = nullptr;
     UndoRecords m_records;
-    QString m_redo;
+    QByteArray m_redo; // as UTF-8, as the field holds it
 };

@@ -131,6 +131,11 @@ void TestUndoRedo::previousIsTheTextBeforeEachChange_data()
                                        << "second!";
     QTest::newRow("replace-all-like") << QStringList{"set:a-b-c", "sel:0,9", "ins:A-B-C-D"}
                                       << "A-B-C-D";
+    // Whole-text writes that rewrite everything, the start only, the end only, or nothing.
+    QTest::newRow("whole-and-partial-writes")
+        << QStringList{"set:abcdef", "set:ABCDEF", "set:zBCDEF", "set:zBCDEx", "set:zBCDEx",
+                       "set:BCDEx", "set:", "keys:a", "sel:0,1", "keys:b", QString::fromUtf8("set:b😀")}
+        << QString::fromUtf8("b😀");
 }
 
 void TestUndoRedo::previousIsTheTextBeforeEachChange()
@@ -150,6 +155,8 @@ void TestUndoRedo::previousIsTheTextBeforeEachChange()
         ++changes;
         // Rebuilt from the edits, "previous" is exactly the text before this change.
         QCOMPARE(records.previous(field.Text()), before);
+        // The same as UTF-8, also where a whole-text write gives it without rebuilding.
+        QCOMPARE(records.previousUtf8(field.TextUtf8(), field.length()), before.toUtf8());
         before = field.Text();
     });
     for (const QString &step : script) {
