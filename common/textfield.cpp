@@ -1,4 +1,5 @@
 #include "textfield.h"
+#include "utf8text.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -312,7 +313,7 @@ void TextField::onModified(int type, qsizetype position, const char *, qsizetype
                 SendScintilla(SCI_GETRANGEPOINTER, long(position), long(length)));
             const QByteArray removed(ptr, length);
             if (m_reportModifications)
-                emit modified(offset, QString::fromUtf8(removed), QString());
+                emit modified(offset, utf8text::decode(removed), QString());
             if (m_reportEdits)
                 emit edited(offset, removed, 0);
         }
@@ -359,7 +360,7 @@ void TextField::reportInsertion()
     }
     const char *ptr = reinterpret_cast<const char *>(
         SendScintilla(SCI_GETRANGEPOINTER, long(done.pos), long(done.length)));
-    emit modified(done.offset, QString(), QString::fromUtf8(ptr, done.length));
+    emit modified(done.offset, QString(), utf8text::decode(ptr, done.length));
 }
 
 qsizetype TextField::byteLength() const
@@ -551,7 +552,7 @@ QString TextField::Text() const
     if (len <= 0)
         return QString();
     const char *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, len));
-    return ptr ? QString::fromUtf8(ptr, len) : QString();
+    return ptr ? utf8text::decode(ptr, len) : QString();
 }
 
 QByteArray TextField::TextUtf8() const
@@ -658,7 +659,7 @@ QString TextField::SelText() const
         return QString();
     const char *ptr = reinterpret_cast<const char *>(
         SendScintilla(SCI_GETRANGEPOINTER, start, long(end - start)));
-    return QString::fromUtf8(ptr, end - start);
+    return utf8text::decode(ptr, end - start);
 }
 
 void TextField::SetSelText(const QString &text)
@@ -765,7 +766,7 @@ qsizetype TextField::Find(const QString &what, qsizetype start)
         qsizetype end = qMin(avail, chunkBytes);
         while (end < avail && isContinuation(p[end]))
             --end;
-        const QString chunk = QString::fromUtf8(reinterpret_cast<const char *>(p), end);
+        const QString chunk = utf8text::decode(reinterpret_cast<const char *>(p), end);
         // The piece may begin before start: inside a surrogate pair, or repeated text.
         const qsizetype hit = chunk.indexOf(what, qMax<qsizetype>(0, start - off), Qt::CaseInsensitive);
         if (hit >= 0) {

@@ -1,6 +1,7 @@
 #include "charsettable.h"
 
 #include "common/textfile.h"
+#include "common/utf8text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,14 +105,11 @@ CharsetMapping::CharsetMapping(const CharsetTable &table)
 
 QByteArray CharsetMapping::applyUtf8(QByteArrayView utf8, const std::function<void()> &yield) const
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    // QString::fromUtf8 drops a leading byte order mark, which the QString route keeps doing.
-    const bool bom = utf8.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
-    if (m_bytewise && !bom) {
+    if (m_bytewise) {
         if (std::optional<QByteArray> out = mapBytes(utf8, yield))
             return *std::move(out);
     }
-    return apply(QString::fromUtf8(utf8), yield).toUtf8();
+    return apply(utf8text::decode(utf8), yield).toUtf8();
 }
 
 std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,

@@ -1,5 +1,7 @@
 #include "textsearch.h"
 
+#include "common/utf8text.h"
+
 #include <QStringMatcher>
 
 #include <algorithm>
@@ -177,7 +179,7 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
                           const QLocale &locale, qsizetype *hits)
 {
     const auto textRoute = [&] {
-        return ReplaceAllText(QString::fromUtf8(utf8), what, with, locale, hits).toUtf8();
+        return ReplaceAllText(utf8text::decode(utf8), what, with, locale, hits).toUtf8();
     };
     if (hits)
         *hits = 0;
@@ -185,9 +187,7 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
         return utf8.toByteArray();
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype n = utf8.size();
-    // QString::fromUtf8 drops a leading byte order mark; the QString route keeps that.
-    const bool bom = n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF;
-    if (bom || hasLoneSurrogate(what) || hasLoneSurrogate(with))
+    if (hasLoneSurrogate(what) || hasLoneSurrogate(with))
         return textRoute();
 
     const CaseFolder folder(locale);

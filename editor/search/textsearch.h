@@ -27,7 +27,7 @@ public:
     void foldInto(QStringView text, char16_t *dst) const;
     /**
      * Decodes and folds n bytes of UTF-8 in one pass: dst receives the units that
-     * fold(QString::fromUtf8(...)) gives (except that a leading byte order mark is kept),
+     * fold(utf8text::decode(...)) gives,
      * and byteAt[u] the offset of the first byte of unit u's character. Both need room for
      * n units. Returns the number of units, or -1 when the bytes are not valid UTF-8 (or
      * end inside a character).

@@ -3,6 +3,7 @@
 #include "editor.h"
 #include "frmmain.h"
 #include "common/textfield.h"
+#include "common/utf8text.h"
 
 #include <QAction>
 
@@ -32,7 +33,7 @@ void UndoRecords::undoEdits(QString &text, const QList<Edit> &edits)
     for (auto it = edits.crbegin(); it != edits.crend(); ++it) {
         const qsizetype at = qBound<qsizetype>(0, it->offset, text.size());
         text.replace(at, qMin(it->insertedLength, text.size() - at),
-                     QString::fromUtf8(it->removed));
+                     utf8text::decode(it->removed));
     }
 }
 
@@ -63,7 +64,7 @@ QByteArray UndoRecords::previousUtf8(QByteArrayView liveUtf8, qsizetype liveLeng
         if (m_last.size() == 1 && removesAll(m_last.at(0)) && liveLength == 0)
             return m_last.at(0).removed;
     }
-    return previous(QString::fromUtf8(liveUtf8)).toUtf8();
+    return previous(utf8text::decode(liveUtf8)).toUtf8();
 }
 
 UndoRedo::UndoRedo(Editor &editor)

@@ -1,4 +1,5 @@
 #include "common/textfield.h"
+#include "common/utf8text.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -30,7 +31,7 @@ public:
                 [this](qsizetype o, const QString &r, const QString &i) { pending << Modification{o, r, i}; });
         // The length-only report must say the same, with the inserted text's length.
         connect(f, &TextField::edited, this, [this](qsizetype o, const QByteArray &r, qsizetype n) {
-            edits << Modification{o, QString::fromUtf8(r), QString(n, QLatin1Char('?'))};
+            edits << Modification{o, utf8text::decode(r), QString(n, QLatin1Char('?'))};
         });
         connect(f, &TextField::changed, this, [this] {
             changes << pending;
@@ -137,6 +138,8 @@ private slots:
     void findAcrossPieces_data();
     void findAcrossPieces();
     void findEveryMatch();
+    void byteOrderMarkIsAnOrdinaryCharacter_data();
+    void byteOrderMarkIsAnOrdinaryCharacter();
     void findIsNoChange();
 
     void typingChangesOncePerKey();
@@ -858,6 +861,39 @@ void TestTextField::findAcrossPieces()
     QCOMPARE(m_field->Find(needle, 10), far.size() - 5);
 }
 
+// U+FEFF is a character like any other: kept by every read, wherever it stands (a plain
+// UTF-8 decode drops it at the start of its input, shifting every offset after it).
+void TestTextField::byteOrderMarkIsAnOrdinaryCharacter_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("at-start") << QString();
+    QTest::newRow("after-line-end") << QStringLiteral("x\r\n");
+    QTest::newRow("after-cyrillic") << kCyr;
+    QTest::newRow("after-a-piece") << QString(70000, QLatin1Char('a'));
+}
+
+void TestTextField::byteOrderMarkIsAnOrdinaryCharacter()
+{
+    QFETCH(QString, prefix);
+    const QString text = prefix + QStringLiteral("\uFEFF<b>\u0436</b>");
+    const qsizetype mark = prefix.size();
+    for (bool utf8 : {false, true}) {
+        if (utf8)
+            m_field->SetTextUtf8(text.toUtf8());
+        else
+            m_field->SetText(text);
+        QCOMPARE(m_field->Text(), text);
+        QCOMPARE(m_field->length(), text.size());
+        // A search from the start, and one whose first piece begins at the mark.
+        QCOMPARE(m_field->Find(QStringLiteral("<B>\u0416"), 0), mark + 1);
+        QCOMPARE(m_field->Find(QStringLiteral("<B>\u0416"), mark), mark + 1);
+        QCOMPARE(m_field->SelText(), QStringLiteral("<b>\u0436"));
+        m_field->SetSelStart(mark);
+        m_field->SetSelLength(2);
+        QCOMPARE(m_field->SelText(), QStringLiteral("\uFEFF<"));
+    }
+}
+
 // The callers' loop: the next search starts at the previous start + length.
 void TestTextField::findEveryMatch()
 {
@@ -1111,6 +1147,10 @@ void TestTextField::modificationsInvert_data()
     QTest::newRow("settext-empty") << kCyr << 0 << 0 << "settext:";
     QTest::newRow("settext-from-empty") << "" << 0 << 0 << "settext:abc";
     QTest::newRow("settext-utf8") << "old text\r\n" << 0 << 0 << QStringLiteral("utf8:new ") + kCyr + kSmile;
+    QTest::newRow("delete-leading-mark") << QStringLiteral("\uFEFFab") << 0 << 0 << "key:delete";
+    QTest::newRow("seltext-over-mark") << QStringLiteral("a\uFEFFb") << 1 << 2 << "seltext:x";
+    QTest::newRow("settext-mark-to-mark") << QStringLiteral("\uFEFFold") << 0 << 0
+                                          << QStringLiteral("settext:\uFEFFnew");
 }
 
 // Applying the inverses of one change's modifications, last to first, gives back the text

@@ -1,5 +1,6 @@
 // The charset tables: the reader, the first-match mapping, the shipped files and the
 // two menu commands with their faults.
+#include "common/utf8text.h"
 #include "search/charsettable.h"
 #include "search/searchcommands.h"
 #include "shell/editor.h"
@@ -263,7 +264,7 @@ void TestCharset::utf8RouteMatchesTheTextRoute()
     const CharsetMapping mapping(table);
     int yields = 0;
     const QByteArray bytes = mapping.applyUtf8(utf8, [&yields] { ++yields; });
-    QCOMPARE(bytes, mapping.apply(QString::fromUtf8(utf8)).toUtf8());
+    QCOMPARE(bytes, mapping.apply(utf8text::decode(utf8)).toUtf8());
     // A long text lets the window repaint now and then on this route too.
     QVERIFY(utf8.size() < 100000 || yields > 1);
 }

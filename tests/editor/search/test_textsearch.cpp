@@ -1,4 +1,5 @@
 // Replace All's matching and replacing, and the locale case folding under it.
+#include "common/utf8text.h"
 #include "search/textsearch.h"
 
 #include <QLocale>
@@ -167,8 +168,9 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute_data()
     row("nul-and-line-ends", QStringLiteral("a\0b\r\nA\0B\r"), QStringLiteral("a\0b"), "\r\n");
     row("crlf-search", "a\r\nb\r\nc", "\r\n", "<br>\r\n");
     row("bom-inside", QStringLiteral("x\uFEFFa\uFEFFa"), "a", "b");
-    // The QString route: a leading byte order mark (which fromUtf8 drops) and half pairs.
     row("leading-bom", QStringLiteral("\uFEFFabc abc"), "b", "x");
+    row("leading-bom-replaced", QStringLiteral("\uFEFFabc"), QStringLiteral("\uFEFFa"), "x");
+    // The QString route: half pairs.
     row("lone-high-surrogate-search", QStringLiteral("ab"), QString(QChar(0xD83D)), "x");
     row("lone-low-surrogate-replacement", "abc", "b", QString(QChar(0xDE00)));
     QTest::newRow("invalid-utf8") << QByteArray("a\xC0\x80" "b\xFF\xFE" "ab\xED\xA0\x80") << "b" << "x";
@@ -185,7 +187,7 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute()
     const QLocale english(QLocale::English);
     qsizetype textHits = -1;
     const QByteArray expected =
-        textsearch::ReplaceAllText(QString::fromUtf8(utf8), what, with, english, &textHits).toUtf8();
+        textsearch::ReplaceAllText(utf8text::decode(utf8), what, with, english, &textHits).toUtf8();
     qsizetype hits = -1;
     QCOMPARE(textsearch::ReplaceAllUtf8(utf8, what, with, english, &hits), expected);
     QCOMPARE(hits, textHits);
