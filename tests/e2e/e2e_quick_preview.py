@@ -24,6 +24,18 @@ def red_pixels(s, path, win):
         return -1
 
 
+def wait_red(s, path, win, above):
+    """Red pixels in the window once they exceed `above` (or the last count after 60 s)."""
+    count = 0
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        count = red_pixels(s, path, win)
+        if count > above:
+            break
+        time.sleep(0.5)
+    return count
+
+
 if not shutil.which("convert"):
     skip("ImageMagick is not installed")
 
@@ -38,13 +50,7 @@ with Session() as s:
     s.key("F12", win=None)
     preview = s.wait_window("Quick Preview", timeout=60)
     shots = os.environ.get("TAGLOOM_SHOT_DIR", s.tmp)
-    first = 0
-    deadline = time.time() + 60
-    while time.time() < deadline:
-        first = red_pixels(s, os.path.join(shots, "quick-preview-1.png"), preview)
-        if first > 200:
-            break
-        time.sleep(0.5)
+    first = wait_red(s, os.path.join(shots, "quick-preview-1.png"), preview, 200)
     check(first > 200, "the red heading is not shown (red pixels: %d)" % first)
 
     # Add a second red heading at the end of the text, then F12 again.
@@ -52,13 +58,7 @@ with Session() as s:
     s.key("ctrl+End")
     s.type('<h1 style="color:#FF0000;font-size:40px">Second red heading, much longer</h1>')
     s.key("F12")
-    second = 0
-    deadline = time.time() + 60
-    while time.time() < deadline:
-        second = red_pixels(s, os.path.join(shots, "quick-preview-2.png"), preview)
-        if second > first * 1.5:
-            break
-        time.sleep(0.5)
+    second = wait_red(s, os.path.join(shots, "quick-preview-2.png"), preview, first * 1.5)
     check(second > first * 1.5, "the edit is not shown after F12 (%d then %d)" % (first, second))
 
     # Another heading, then F12 inside the preview window: the helper asks the editor to
@@ -68,13 +68,7 @@ with Session() as s:
     s.type('<h1 style="color:#FF0000;font-size:40px">Third red heading, longer still</h1>')
     s.activate(preview)
     s.key("F12")
-    third = 0
-    deadline = time.time() + 60
-    while time.time() < deadline:
-        third = red_pixels(s, os.path.join(shots, "quick-preview-3.png"), preview)
-        if third > second * 1.3:
-            break
-        time.sleep(0.5)
+    third = wait_red(s, os.path.join(shots, "quick-preview-3.png"), preview, second * 1.3)
     check(third > second * 1.3,
           "F12 in the preview window does not show the edit (%d then %d)" % (second, third))
 print("1 passed, 0 failed")
