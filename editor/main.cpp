@@ -18,6 +18,8 @@ int main(int argc, char *argv[])
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
+    // Desktops find the menu entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tagloom"));
     // No display name: X11 would append it to every window's title ("Find — Tagloom").
     QApplication::setApplicationVersion(QStringLiteral("1.2.111"));
 

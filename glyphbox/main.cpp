@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyphbox"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("glyphbox"));
 
     glyphbox::Form1 window;
     windowstate::showFirstWindow(&window);

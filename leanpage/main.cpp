@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Leanpage"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("leanpage"));
 
     QtDialogs dialogs;
     leanpage::Form1 form(dialogs);

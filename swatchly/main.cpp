@@ -11,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Swatchly"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("swatchly"));
 
     QtDialogs dialogs;
     Form1 picker(dialogs);
