@@ -26,6 +26,28 @@ def skip(why):
     sys.exit(SKIP)
 
 
+# Where a program looks for the user's own files, and the folder of the check's home each
+# one is moved to.
+USER_FOLDERS = (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                ("XDG_STATE_HOME", "state"), ("XDG_CACHE_HOME", "cache"),
+                ("XDG_RUNTIME_DIR", "runtime"))
+
+
+def private_environment(home):
+    """os.environ with HOME and every XDG folder of the user moved into home (made here,
+    mode 0700), for everything a check starts: no program it runs reads or writes the real
+    user's settings, data, caches or runtime files, whatever the caller's environment."""
+    env = dict(os.environ)
+    env["HOME"] = home
+    for var, sub in USER_FOLDERS:
+        path = os.path.join(home, sub)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[var] = path
+    # A Wayland socket is the user's own desktop; the programs belong on the private server.
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
 def bin_dir():
     d = os.environ.get("TAGLOOM_BIN_DIR")
     if not d:
@@ -45,7 +67,7 @@ class Session:
         self.xvfb = None
         self.procs = []
         self.tmp = tempfile.mkdtemp(prefix="tagloom-e2e-")
-        self.env = dict(os.environ)
+        self.env = private_environment(self.tmp)
 
     # -- server -----------------------------------------------------------------
     def __enter__(self):
@@ -73,9 +95,6 @@ class Session:
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
         self.env.pop("QT_QPA_PLATFORM", None)
-        self.env["XDG_CONFIG_HOME"] = os.path.join(self.tmp, "config")
-        self.env["HOME"] = self.tmp
-        os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
         return self
 
     def __exit__(self, *exc):
