@@ -18,7 +18,8 @@ CLEAN = {
     "common/textfield.h": '#include "utf8text.h"\n#include <Qsci/qsciscintilla.h>\n',
     "common/utf8text.h": "",
     "editor/main.cpp": '#include "shell/editor.h"\n',
-    "editor/shell/editor.h": '#include "documents/documents.h"\n#include "search/searchcommands.h"\n',
+    "editor/shell/editor.h": '#include "documents/documents.h"\n'
+                             '#include "search/searchcommands.h"\n',
     "editor/shell/editor.cpp": '#include "editor.h"\n#include "../tags/tagcommands.h"\n'
                                '#include "editor.moc"\n',
     "editor/shell/strings.h": "",
@@ -82,7 +83,7 @@ class Resolution(unittest.TestCase):
             ("editor/tags/tagcommands.h", "common/textfield.h"),
             ("editor/preview/preview.cpp", "quickpreview/previewchannel.h"),  # a program's folder
             ("quickpreview/previewchannel.h", "common/utf8text.h"),
-            ("tests/swatchly/test_form1.cpp", "swatchly/form1.h"),            # the one its path names
+            ("tests/swatchly/test_form1.cpp", "swatchly/form1.h"),            # named by its path
             ("tests/swatchly/test_form1.cpp", "editor/shell/editor.h"),
         }
         # Not there: <...> includes, generated .moc files, "strings.h" of the system (there
@@ -102,23 +103,28 @@ class Checks(unittest.TestCase):
         with Tree(files) as t:
             code, out = run(t.root)
         self.assertEqual(code, 1, out)
-        self.assertIn('common/textfield.h:3 includes "shell/strings.h" (editor/shell/strings.h)', out)
+        self.assertIn('common/textfield.h:3 includes "shell/strings.h" (editor/shell/strings.h)',
+                      out)
         self.assertIn('common/utf8text.h:3 includes "quickpreview/previewchannel.h"', out)
         self.assertNotIn("cycle", out)
 
     def test_cycles_are_listed_with_the_includes_that_make_them(self):
         files = with_files({
-            "editor/search/searchcommands.h": '#include "shell/strings.h"\n',    # search -> shell
-            "editor/tags/tagcommands.h": '#include "../preview/preview.h"\n',    # tags -> preview
-            "editor/preview/preview.h": '#include "documents/documents.h"\n',    # preview -> documents
-            "editor/documents/documents.h": '#include "tags/tagcommands.h"\n'})  # documents -> tags
+            # search -> shell, tags -> preview -> documents -> tags
+            "editor/search/searchcommands.h": '#include "shell/strings.h"\n',
+            "editor/tags/tagcommands.h": '#include "../preview/preview.h"\n',
+            "editor/preview/preview.h": '#include "documents/documents.h"\n',
+            "editor/documents/documents.h": '#include "tags/tagcommands.h"\n'})
         with Tree(files) as t:
             code, out = run(t.root)
         self.assertEqual(code, 1, out)
         self.assertIn("cycle: editor/search -> editor/shell -> editor/search", out)
-        self.assertIn("cycle: editor/documents -> editor/tags -> editor/preview -> editor/documents", out)
-        self.assertIn('editor/search -> editor/shell: 1, editor/search/searchcommands.h:3 "shell/strings.h"', out)
-        self.assertIn('editor/tags -> editor/preview: 1, editor/tags/tagcommands.h:2 "../preview/preview.h"', out)
+        self.assertIn("cycle: editor/documents -> editor/tags -> editor/preview"
+                      " -> editor/documents", out)
+        self.assertIn("editor/search -> editor/shell: 1, "
+                      'editor/search/searchcommands.h:3 "shell/strings.h"', out)
+        self.assertIn("editor/tags -> editor/preview: 1, "
+                      'editor/tags/tagcommands.h:2 "../preview/preview.h"', out)
         self.assertNotIn("common/ includes", out)
 
     def test_cycles_outside_the_editor_folders_are_no_concern(self):
@@ -160,7 +166,8 @@ class Graph(unittest.TestCase):
             _, mermaid = run(t.root, "--graph", "--format", "mermaid")
             _, dot = run(t.root, "--graph", "--format", "dot")
         self.assertTrue(mermaid.startswith("flowchart TD\n"), mermaid)
-        self.assertIn('editor_shell["editor/shell"] --> editor_documents["editor/documents"]', mermaid)
+        self.assertIn('editor_shell["editor/shell"] --> editor_documents["editor/documents"]',
+                      mermaid)
         self.assertIn('"editor/shell" -> "editor/documents";', dot)
 
 

@@ -47,7 +47,10 @@ private slots:
 class ConfigRestorer
 {
 public:
-    ConfigRestorer() : m_config(qgetenv("XDG_CONFIG_HOME")), m_chosen(qgetenv("TAGLOOM_TEST_CONFIG_HOME")) {}
+    ConfigRestorer()
+        : m_config(qgetenv("XDG_CONFIG_HOME")), m_chosen(qgetenv("TAGLOOM_TEST_CONFIG_HOME"))
+    {
+    }
     ~ConfigRestorer()
     {
         restore("XDG_CONFIG_HOME", m_config);
@@ -69,8 +72,8 @@ private:
 
 QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace
@@ -103,7 +106,8 @@ void TestIsolation::ctestGivesEachTestItsOwnHome()
     if (home.isEmpty())
         QSKIP("run outside CTest: no test home to check");
     QCOMPARE(QDir::homePath(), home);
-    for (const char *var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+    for (const char *var :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
         const QString dir = qEnvironmentVariable(var);
         QVERIFY2(dir.startsWith(home + QLatin1Char('/')), var);
         QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir));
@@ -118,15 +122,18 @@ void TestIsolation::scratchPaths_data()
     QTest::addColumn<bool>("scratch");
 
     const QString tmp = QDir::tempPath();
-    const QString qttest = QDir::homePath() + QStringLiteral("/.qttest/config/Tagloom/Tagloom.conf");
-    QTest::newRow("in-temp") << tmp + QStringLiteral("/x/config/Tagloom/Tagloom.conf") << false << true;
+    const QString conf = QStringLiteral("/Tagloom/Tagloom.conf");
+    const QString qttest = QDir::homePath() + QStringLiteral("/.qttest/config") + conf;
+    QTest::newRow("in-temp") << tmp + QStringLiteral("/x/config") + conf << false << true;
     QTest::newRow("temp-itself") << tmp << false << false;
-    QTest::newRow("dot-dot-out-of-temp") << tmp + QStringLiteral("/../etc/Tagloom.conf") << false << false;
-    QTest::newRow("temp-as-prefix-of-a-name") << tmp + QStringLiteral("x/Tagloom.conf") << false << false;
-    QTest::newRow("system-folder") << QStringLiteral("/etc/Tagloom/Tagloom.conf") << false << false;
+    QTest::newRow("dot-dot-out-of-temp") << tmp + QStringLiteral("/../etc") + conf << false
+                                         << false;
+    QTest::newRow("temp-as-prefix-of-a-name") << tmp + QStringLiteral("x") + conf << false << false;
+    QTest::newRow("system-folder") << QStringLiteral("/etc") + conf << false << false;
     QTest::newRow("qttest-in-test-mode") << qttest << true << true;
-    QTest::newRow("qttest-without-test-mode") << qttest << false
-                                              << testenv::isScratchPath(QDir::homePath() + QStringLiteral("/x"));
+    // Test mode makes its own folder scratch, not a user's home.
+    QTest::newRow("a-home-in-test-mode") << QStringLiteral("/home/someone/.config") + conf << true
+                                         << false;
 }
 
 void TestIsolation::scratchPaths()
@@ -148,7 +155,8 @@ void TestIsolation::isolateSettingsNamesItsOwnFolder()
     QVERIFY(dir.isValid());
     testenv::isolateSettings(dir);
     QVERIFY(!QStandardPaths::isTestModeEnabled());
-    QCOMPARE(SettingsStore::filePath(kApp), dir.path() + QStringLiteral("/config/Tagloom/Tagloom.conf"));
+    QCOMPARE(SettingsStore::filePath(kApp),
+             dir.path() + QStringLiteral("/config/Tagloom/Tagloom.conf"));
 
     // A link planted in the scratch folder that leads out of it does not count as scratch.
     const QString outside = QStringLiteral("/etc");
@@ -217,15 +225,18 @@ void TestIsolation::carelessTestKeepsOffTheUsersFile()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
 
     QCOMPARE(testenv::readAll(userFile), kSentinel);
-    QCOMPARE(entries(QFileInfo(userFile).absolutePath()), QStringList{QStringLiteral("Tagloom.conf")});
+    QCOMPARE(entries(QFileInfo(userFile).absolutePath()),
+             QStringList{QStringLiteral("Tagloom.conf")});
     if (childPasses) {
         QVERIFY2(child.exitCode() == 0, qPrintable(output));
         // The careless test did run, and its write went to Qt's test area.
-        const QByteArray written = testenv::readAll(home + QStringLiteral("/.qttest/config/Tagloom/Tagloom.conf"));
+        const QByteArray written =
+            testenv::readAll(home + QStringLiteral("/.qttest/config/Tagloom/Tagloom.conf"));
         QVERIFY2(written.contains("careless.htm"), written.constData());
     } else {
         QVERIFY2(child.exitCode() != 0, qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("refusing to touch ") + userFile), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("refusing to touch ") + userFile),
+                 qPrintable(output));
     }
 }
 
