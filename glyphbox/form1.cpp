@@ -69,22 +69,22 @@ Form1::Form1(QWidget *parent)
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setGeometry(twips::rect(120, 120, 2535, 3375));
+    twips::place(List1, 120, 120, 2535, 3375);
     for (const Entity &e : entities())
         List1->addItem(e.label);
 
     Picture1 = new GlyphPicture(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twips::rect(2760, 120, 1200, 2340));
+    twips::place(Picture1, 2760, 120, 1200, 2340);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twips::rect(2760, 2640, 1200, 375));
+    twips::place(Text1, 2760, 2640, 1200, 375);
     Text1->setText(initialText());
 
     Command1 = new QPushButton(QStringLiteral("Copy"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips::rect(2760, 3120, 1200, 375));
+    twips::place(Command1, 2760, 3120, 1200, 375);
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
 

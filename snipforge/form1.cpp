@@ -50,34 +50,34 @@ Form1::Form1(const QString &codesDir, QWidget *parent)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setSortingEnabled(false);
-    List1->setGeometry(twips::rect(120, 120, 3255, 3960));
+    twips::place(List1, 120, 120, 3255, 3960);
 
     Label1 = label(this, "Label1", QStringLiteral("Must be inside tag:"));
-    Label1->setGeometry(twips::rect(3600, 120, 1215, 495));
+    twips::place(Label1, 3600, 120, 1215, 495);
     Text1 = textBox(this, "Text1", false);
-    Text1->setGeometry(twips::rect(4800, 120, 1455, 495));
+    twips::place(Text1, 4800, 120, 1455, 495);
 
     Label2 = label(this, "Label2", QStringLiteral("Code:"));
-    Label2->setGeometry(twips::rect(3600, 960, 975, 375));
+    twips::place(Label2, 3600, 960, 975, 375);
     Command1 = new QPushButton(QStringLiteral("Copy to clipboard"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twips::rect(4680, 960, 1575, 375));
+    twips::place(Command1, 4680, 960, 1575, 375);
 
     Text2 = textBox(this, "Text2", true);
-    Text2->setGeometry(twips::rect(3600, 1440, 2655, 2655));
+    twips::place(Text2, 3600, 1440, 2655, 2655);
 
     // Lies over the upper left part of the code box; hidden until ":::" is double-clicked.
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setPixmap(snippets::cardPicture());
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setGeometry(twips::rect(3600, 1440, 1815, 2295));
+    twips::place(Picture1, 3600, 1440, 1815, 2295);
     Picture1->hide();
 
     Label4 = label(this, "Label4", QStringLiteral("Comments:"));
-    Label4->setGeometry(twips::rect(120, 4200, 1455, 495));
+    twips::place(Label4, 120, 4200, 1455, 495);
     Text3 = textBox(this, "Text3", true);
-    Text3->setGeometry(twips::rect(1560, 4200, 4695, 495));
+    twips::place(Text3, 1560, 4200, 4695, 495);
 
     Label3 = new QLabel(QStringLiteral(":::"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -85,7 +85,7 @@ Form1::Form1(const QString &codesDir, QWidget *parent)
     small.setPixelSize(9);
     Label3->setFont(small);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->setGeometry(twips::rect(6120, 4080, 255, 135));
+    twips::place(Label3, 6120, 4080, 255, 135);
     Label3->installEventFilter(this);
 
     // The list's selection may change by mouse or by keys; both show the entry. A click on

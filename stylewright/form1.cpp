@@ -21,23 +21,25 @@
 namespace stylewright {
 
 namespace {
-QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, const QRect &place,
+QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                     int width, int height,
                      const QString &tip = QString())
 {
     auto *check = new QCheckBox(caption, parent);
     check->setObjectName(QLatin1String(name));
-    check->setGeometry(place);
+    twips::place(check, left, top, width, height);
     if (!tip.isEmpty())
         check->setToolTip(tip);
     return check;
 }
 
-QLineEdit *makeText(QWidget *parent, const char *name, const QString &text, const QRect &place,
+QLineEdit *makeText(QWidget *parent, const char *name, const QString &text, int left, int top,
+                    int width, int height,
                     const QString &tip)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setGeometry(place);
+    twips::place(edit, left, top, width, height);
     edit->setToolTip(tip);
     return edit;
 }
@@ -45,7 +47,8 @@ QLineEdit *makeText(QWidget *parent, const char *name, const QString &text, cons
 /** An editable combo whose typed text stays exactly as typed: no completion that could
  *  change its case, and Enter adds nothing to the list. */
 QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &items,
-                     const QString &initial, const QRect &place, const QString &tip = QString())
+                     const QString &initial, int left, int top, int width, int height,
+                     const QString &tip = QString())
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QLatin1String(name));
@@ -57,18 +60,18 @@ QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &items
     combo->setCurrentIndex(items.indexOf(initial));
     combo->setEditText(initial);
     combo->lineEdit()->setCursorPosition(0);
-    combo->setGeometry(place);
+    twips::place(combo, left, top, width, height);
     if (!tip.isEmpty())
         combo->setToolTip(tip);
     return combo;
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        const QRect &place)
+                        int left, int top, int width, int height)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(place);
+    twips::place(button, left, top, width, height);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -103,57 +106,57 @@ Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label1->setGeometry(twips::rect(120, 180, 1215, 255));
+    twips::place(Label1, 120, 180, 1215, 255);
     Combo1 = makeCombo(this, "Combo1", selectorList(), QStringLiteral("span"),
-                       twips::rect(1440, 120, 2055, 315));
+                       1440, 120, 2055, 315);
 
     Check1 = makeCheck(this, "Check1", QStringLiteral("font-family"),
-                       twips::rect(120, 480, 1095, 375),
+                       120, 480, 1095, 375,
                        QString::fromUtf8("Выбор гарнитуры для текста"));
     // Filled at load; its edit text is set there too.
-    Combo2 = makeCombo(this, "Combo2", {}, QString(), twips::rect(1440, 480, 2055, 315),
+    Combo2 = makeCombo(this, "Combo2", {}, QString(), 1440, 480, 2055, 315,
                        QStringLiteral("List of available fonts"));
 
     Check2 = makeCheck(this, "Check2", QStringLiteral("font-size"),
-                       twips::rect(120, 1000, 1215, 255), QString::fromUtf8("Размер шрифта"));
-    Text1 = makeText(this, "Text1", QStringLiteral("10"), twips::rect(1440, 960, 1215, 315),
+                       120, 1000, 1215, 255, QString::fromUtf8("Размер шрифта"));
+    Text1 = makeText(this, "Text1", QStringLiteral("10"), 1440, 960, 1215, 315,
                      QStringLiteral("Font size"));
     Combo3 = makeCombo(this, "Combo3", sizeUnitList(), QStringLiteral("pt"),
-                       twips::rect(2760, 960, 735, 315), QStringLiteral("Unit"));
+                       2760, 960, 735, 315, QStringLiteral("Unit"));
 
-    Check3 = makeCheck(this, "Check3", QStringLiteral("color"), twips::rect(120, 1440, 1335, 255),
+    Check3 = makeCheck(this, "Check3", QStringLiteral("color"), 120, 1440, 1335, 255,
                        QString::fromUtf8("Цвет элемента"));
-    Text2 = makeText(this, "Text2", QStringLiteral("#FFCCCC"), twips::rect(1800, 1440, 1695, 285),
+    Text2 = makeText(this, "Text2", QStringLiteral("#FFCCCC"), 1800, 1440, 1695, 285,
                      QStringLiteral("Color. Use Swatchly program."));
 
     Check4 = makeCheck(this, "Check4", QStringLiteral("background-color"),
-                       twips::rect(120, 1800, 1575, 255));
-    Text3 = makeText(this, "Text3", QStringLiteral("white"), twips::rect(1800, 1800, 1695, 285),
+                       120, 1800, 1575, 255);
+    Text3 = makeText(this, "Text3", QStringLiteral("white"), 1800, 1800, 1695, 285,
                      QStringLiteral("Color. Use Swatchly program."));
 
     Check5 = makeCheck(this, "Check5", QStringLiteral("text-decoration"),
-                       twips::rect(120, 2180, 1455, 255));
+                       120, 2180, 1455, 255);
     Combo4 = makeCombo(this, "Combo4", textDecorationList(), QStringLiteral("none"),
-                       twips::rect(1800, 2160, 1695, 315));
+                       1800, 2160, 1695, 315);
 
     Check6 = makeCheck(this, "Check6", QStringLiteral("text-align"),
-                       twips::rect(120, 2580, 1575, 195));
+                       120, 2580, 1575, 195);
     Combo5 = makeCombo(this, "Combo5", textAlignList(), QStringLiteral("justify"),
-                       twips::rect(1800, 2520, 1695, 315));
+                       1800, 2520, 1695, 315);
 
     txtMain = new QPlainTextEdit(this);
     txtMain->setObjectName(QStringLiteral("txtMain"));
-    txtMain->setGeometry(twips::rect(3600, 120, 3015, 2775));
+    twips::place(txtMain, 3600, 120, 3015, 2775);
     txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtMain->setTabChangesFocus(false);
 
     Command5 = makeButton(this, "Command5", QStringLiteral("Add style"),
-                          twips::rect(0, 3120, 1455, 375));
-    Command4 = makeButton(this, "Command4", QStringLiteral("Tip"), twips::rect(1560, 3120, 1215, 375));
-    Command1 = makeButton(this, "Command1", QStringLiteral("Save"), twips::rect(2880, 3120, 1215, 375));
-    Command3 = makeButton(this, "Command3", QStringLiteral("Copy"), twips::rect(4200, 3120, 1215, 375));
-    Command2 = makeButton(this, "Command2", QStringLiteral("Exit"), twips::rect(5520, 3120, 1095, 375));
+                          0, 3120, 1455, 375);
+    Command4 = makeButton(this, "Command4", QStringLiteral("Tip"), 1560, 3120, 1215, 375);
+    Command1 = makeButton(this, "Command1", QStringLiteral("Save"), 2880, 3120, 1215, 375);
+    Command3 = makeButton(this, "Command3", QStringLiteral("Copy"), 4200, 3120, 1215, 375);
+    Command2 = makeButton(this, "Command2", QStringLiteral("Exit"), 5520, 3120, 1095, 375);
 
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);

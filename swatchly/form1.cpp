@@ -20,18 +20,19 @@ constexpr Qt::WindowFlags kFixedWindow = Qt::Window | Qt::CustomizeWindowHint | 
                                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                        | Qt::MSWindowsFixedSizeDialogHint;
 
-QLabel *rowLabel(QWidget *parent, const char *name, const QString &caption, QRect place)
+QLabel *rowLabel(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                 int width, int height)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(swatchlyfonts::tahoma(8.25));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setGeometry(place);
+    twips::place(label, left, top, width, height);
     return label;
 }
 
-QSlider *stepSlider(QWidget *parent, const char *name, QRect place)
+QSlider *stepSlider(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
     auto *slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(QLatin1String(name));
@@ -41,18 +42,19 @@ QSlider *stepSlider(QWidget *parent, const char *name, QRect place)
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTickInterval(1);
     slider->setValue(0);
-    slider->setGeometry(place);
+    twips::place(slider, left, top, width, height);
     return slider;
 }
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, QRect place,
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                    int width, int height,
                     const QString &tip, bool tahoma)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     if (tahoma)
         b->setFont(swatchlyfonts::tahoma(8.25));
-    b->setGeometry(place);
+    twips::place(b, left, top, width, height);
     b->setToolTip(tip);
     b->setAutoDefault(false);
     return b;
@@ -80,12 +82,12 @@ Form1::~Form1()
 
 void Form1::buildControls()
 {
-    rowLabel(this, "Label4", QStringLiteral("Red"), twips::rect(120, 120, 735, 375));
-    Slider3 = stepSlider(this, "Slider3", twips::rect(840, 120, 1575, 375));
-    rowLabel(this, "Label2", QStringLiteral("Green"), twips::rect(120, 600, 735, 375));
-    Slider1 = stepSlider(this, "Slider1", twips::rect(840, 600, 1575, 375));
-    rowLabel(this, "Label3", QStringLiteral("Blue"), twips::rect(120, 1080, 735, 375));
-    Slider2 = stepSlider(this, "Slider2", twips::rect(840, 1080, 1575, 375));
+    rowLabel(this, "Label4", QStringLiteral("Red"), 120, 120, 735, 375);
+    Slider3 = stepSlider(this, "Slider3", 840, 120, 1575, 375);
+    rowLabel(this, "Label2", QStringLiteral("Green"), 120, 600, 735, 375);
+    Slider1 = stepSlider(this, "Slider1", 840, 600, 1575, 375);
+    rowLabel(this, "Label3", QStringLiteral("Blue"), 120, 1080, 735, 375);
+    Slider2 = stepSlider(this, "Slider2", 840, 1080, 1575, 375);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -93,7 +95,7 @@ void Form1::buildControls()
     QPalette codePalette = Text1->palette();
     codePalette.setColor(QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
     Text1->setPalette(codePalette);
-    Text1->setGeometry(twips::rect(2640, 120, 1815, 495));
+    twips::place(Text1, 2640, 120, 1815, 495);
     Text1->setToolTip(QStringLiteral("Here's your color code."));
 
     Label5 = new QLabel(this);
@@ -101,23 +103,23 @@ void Form1::buildControls()
     Label5->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label5->setLineWidth(1);
     Label5->setAutoFillBackground(true);
-    Label5->setGeometry(twips::rect(2640, 720, 1815, 495));
+    twips::place(Label5, 2640, 720, 1815, 495);
     Label5->setToolTip(QStringLiteral("Here's your color."));
     setSwatch(Qt::black);
 
     auto *Command3 = button(this, "Command3", QStringLiteral("Choose Color"),
-                            twips::rect(240, 1560, 1815, 375),
+                            240, 1560, 1815, 375,
                             QStringLiteral("Choose a color from palette."), true);
     auto *Command1 = button(this, "Command1", QStringLiteral("Copy Color"),
-                            twips::rect(2640, 1560, 1815, 375),
+                            2640, 1560, 1815, 375,
                             QStringLiteral("Copy the selected color to clipboard."), true);
     auto *Command4 = button(this, "Command4", QStringLiteral("Wizard"),
-                            twips::rect(240, 2040, 1815, 375),
+                            240, 2040, 1815, 375,
                             QStringLiteral("Choose background color, text and links color and save "
                                            "the result to a file or copy to clipboard."),
                             false);
     auto *Command2 = button(this, "Command2", QStringLiteral("Copy && Exit"),
-                            twips::rect(2640, 2040, 1815, 375),
+                            2640, 2040, 1815, 375,
                             QStringLiteral("Copy the selected color to clipboard and exit the "
                                            "program."),
                             true);

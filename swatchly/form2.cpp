@@ -20,7 +20,8 @@ constexpr Qt::WindowFlags kFixedWindow = Qt::Window | Qt::CustomizeWindowHint | 
                                        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                        | Qt::MSWindowsFixedSizeDialogHint;
 
-QLabel *sampleLabel(QWidget *parent, const char *name, const QString &caption, QRect place,
+QLabel *sampleLabel(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                    int width, int height,
                     const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(caption, parent);
@@ -28,7 +29,7 @@ QLabel *sampleLabel(QWidget *parent, const char *name, const QString &caption, Q
     label->setFont(font);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setGeometry(place);
+    twips::place(label, left, top, width, height);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
     label->setPalette(p);
@@ -69,27 +70,27 @@ void Form2::buildControls()
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setLineWidth(1);
     Label1->setAutoFillBackground(true);
-    Label1->setGeometry(twips::rect(120, 120, 3375, 2415));
+    twips::place(Label1, 120, 120, 3375, 2415);
     setRole(Label1, QPalette::Window, Module1::colorFromValue(start.background));
 
     Label2 = sampleLabel(client, "Label2", QStringLiteral("Simple Text"),
-                         twips::rect(360, 360, 2895, 495), swatchlyfonts::tahoma(15.75),
+                         360, 360, 2895, 495, swatchlyfonts::tahoma(15.75),
                          Module1::colorFromValue(start.text));
-    Label3 = sampleLabel(client, "Label3", QStringLiteral("Link"), twips::rect(1200, 1080, 1335, 375),
+    Label3 = sampleLabel(client, "Label3", QStringLiteral("Link"), 1200, 1080, 1335, 375,
                          swatchlyfonts::tahoma(12, true), Module1::colorFromValue(start.link));
     Label4 = sampleLabel(client, "Label4", QStringLiteral("Visited link"),
-                         twips::rect(600, 1800, 2415, 615), swatchlyfonts::tahoma(12),
+                         600, 1800, 2415, 615, swatchlyfonts::tahoma(12),
                          Module1::colorFromValue(start.vlink));
 
     auto *Label5 = new QLabel(QStringLiteral("Page title:"), client);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label5->setGeometry(twips::rect(120, 2640, 975, 255));
+    twips::place(Label5, 120, 2640, 975, 255);
 
     Text1 = new QLineEdit(client);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(swatchlyfonts::tahoma(8.25));
-    Text1->setGeometry(twips::rect(1080, 2640, 2415, 285));
+    twips::place(Text1, 1080, 2640, 2415, 285);
 }
 
 void Form2::buildMenus()

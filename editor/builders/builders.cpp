@@ -4,33 +4,18 @@
 #include "frmduraviritool.h"
 #include "frmfonttool.h"
 #include "frmruzedazerar.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
-#include "tags/tagcommands.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
+#include "tags/inserttag.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 
-Builders::Builders(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+Builders::Builders(Dialogs &dialogs, QWidget *window, TextField &field,
+                   std::function<void()> startColorPicker, QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+      m_startColorPicker(std::move(startColorPicker))
 {
-    // The tag toolbar opens the tools from its own menus and buttons; the Tools menu here.
-    const struct {
-        const char *item;
-        Tool tool;
-    } items[] = {{"mnuToolsFont", Tool::Font},
-                 {"mnuToolsDurAviri", Tool::DurAviri},
-                 {"mnuToolsDidaVevavu", Tool::DidaVevavu},
-                 {"mnuToolsRuzedAzerar", Tool::RuzedAzerar}};
-    for (const auto &it : items) {
-        if (QAction *action = m_editor.main()->menuItem(QString::fromLatin1(it.item))) {
-            const Tool tool = it.tool;
-            connect(action, &QAction::triggered, this, [this, tool] { openTool(tool); });
-        }
-    }
 }
 
 Builders::~Builders()
@@ -48,22 +33,22 @@ void Builders::openTool(Tool tool)
     switch (tool) {
     case Tool::Font:
         if (!m_fontTool)
-            m_fontTool = new frmFontTool(m_editor);
+            m_fontTool = new frmFontTool(*this, m_dialogs);
         window = m_fontTool;
         break;
     case Tool::DurAviri:
         if (!m_durAviri)
-            m_durAviri = new frmDurAviriTool(m_editor);
+            m_durAviri = new frmDurAviriTool(*this, m_dialogs);
         window = m_durAviri;
         break;
     case Tool::DidaVevavu:
         if (!m_didaVevavu)
-            m_didaVevavu = new frmDidaVevavuTool(m_editor);
+            m_didaVevavu = new frmDidaVevavuTool(*this);
         window = m_didaVevavu;
         break;
     case Tool::RuzedAzerar:
         if (!m_ruzedAzerar)
-            m_ruzedAzerar = new frmRuzedAzerar(m_editor);
+            m_ruzedAzerar = new frmRuzedAzerar(*this);
         window = m_ruzedAzerar;
         break;
     }
@@ -100,7 +85,7 @@ bool Builders::fontToolEnterObjectLoaded() const
 frmFontToolEnterObject *Builders::fontToolEnterObject()
 {
     if (!m_enterObject)
-        m_enterObject = new frmFontToolEnterObject(m_editor);
+        m_enterObject = new frmFontToolEnterObject(*this);
     return static_cast<frmFontToolEnterObject *>(m_enterObject.data());
 }
 
@@ -139,23 +124,28 @@ bool Builders::InsertTable()
     const auto rowsRead = ruzedazerar::readCount(form->Text1->text(), locale, &rows);
     const auto colsRead = ruzedazerar::readCount(form->Text2->text(), locale, &cols);
     if (rowsRead != ruzedazerar::CountResult::Ok || colsRead != ruzedazerar::CountResult::Ok) {
-        m_editor.dialogs().message(form, ruzedazerar::countMessage(), QStringLiteral("Tagloom"),
-                                   Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        m_dialogs.message(form, ruzedazerar::countMessage(), QStringLiteral("Tagloom"),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         QLineEdit *field = rowsRead != ruzedazerar::CountResult::Ok ? form->Text1 : form->Text2;
         field->setFocus();
         field->selectAll();
         return false;
     }
     m_table.generate(form->options(), rows, cols);
-    InsertTag(*m_editor.main()->txtMain, m_table.table_text);
+    InsertTag(m_field, m_table.table_text);
     m_table.table_text.clear();
     return true;
 }
 
 void Builders::focusMainText()
 {
-    frmMain *main = m_editor.main();
-    if (main->isVisible())
-        main->activateWindow();
-    main->txtMain->SetFocus();
+    if (m_window && m_window->isVisible())
+        m_window->activateWindow();
+    m_field.SetFocus();
+}
+
+void Builders::startColorPicker()
+{
+    if (m_startColorPicker)
+        m_startColorPicker();
 }

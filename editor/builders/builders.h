@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
-class Editor;
+#include <functional>
+
+class Dialogs;
+class TextField;
 class frmDidaVevavuTool;
 class frmDurAviriTool;
 class frmFontTool;
@@ -19,6 +22,8 @@ class frmRuzedAzerar;
  * toolbar), and holds what outlives their windows: the Font tool's two result texts and
  * the table text. Each window is created on first use; the Font tool and the table tool
  * are discarded when closed, the image and meta tools and the selector prompt only hide.
+ * This object owns the windows (top-level windows of their own); they put their results
+ * into the main window's text field, which the main window owns, as `window` does.
  */
 class Builders : public QObject
 {
@@ -27,7 +32,10 @@ class Builders : public QObject
 public:
     enum class Tool { Font, DurAviri, DidaVevavu, RuzedAzerar };
 
-    explicit Builders(Editor &editor);
+    /** window: the main window, made active again when a tool is done; field: txtMain;
+     *  startColorPicker: the tools' buttons that start the colour picker. */
+    Builders(Dialogs &dialogs, QWidget *window, TextField &field,
+             std::function<void()> startColorPicker, QObject *parent);
     ~Builders() override;
 
     /** Shows the tool modeless, creating it first when it is not loaded, and gives it the
@@ -60,8 +68,16 @@ public:
     /** Makes the main window active with the keyboard focus in the text field. */
     void focusMainText();
 
+    /** The text field the tools write into (txtMain). */
+    TextField &field() const { return m_field; }
+    /** Starts the colour picker, reporting a failure. */
+    void startColorPicker();
+
 private:
-    Editor &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+    TextField &m_field;
+    std::function<void()> m_startColorPicker;
     FontModule m_module1;
     mdlRuzedAzerar m_table;
     // Held as widgets so that this header needs none of the window classes.

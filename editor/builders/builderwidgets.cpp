@@ -1,5 +1,7 @@
 #include "builderwidgets.h"
 
+#include "common/classicfont.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,13 +18,7 @@ namespace builderwidgets {
 
 QFont classicFace()
 {
-    QFont face(QStringLiteral("MS Sans Serif"));
-    face.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial")});
-    face.setStyleHint(QFont::SansSerif);
-    face.setPointSize(8);
-    return face;
+    return classicfont::dialogFont(8, classicfont::StandIns::TahomaFirst);
 }
 
 QFont tahoma()
@@ -52,7 +48,7 @@ QFrame *line(QWidget *parent, const char *name, int left, int top, int width, QR
     auto *f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setFrameShape(QFrame::NoFrame);
-    f->setGeometry(left / 15, top / 15, width / 15 + 1, 1);
+    f->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width) + 1, 1);
     f->setAutoFillBackground(true);
     QPalette p = f->palette();
     p.setColor(QPalette::Window, QColor(color));
@@ -67,8 +63,8 @@ void addRule(QWidget *parent, int left, int top, int right, int gap)
     line(parent, "Line1", left, top, right - left, 0x404040);
     QFrame *light = line(parent, "Line2", left, top + gap, right - left, 0xE0E0E0);
     // Keep the light line one pixel under the dark one even when the gap rounds away.
-    if (light->y() <= top / 15)
-        light->move(light->x(), top / 15 + 1);
+    if (light->y() <= twips::toPixels(top))
+        light->move(light->x(), twips::toPixels(top) + 1);
 }
 
 QPixmap imagePicture()

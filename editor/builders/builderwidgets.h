@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/twips.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QString>
@@ -61,6 +63,6 @@ template<typename W>
 W *builderwidgets::place(W *widget, const char *name, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left / 15, top / 15, width / 15, height / 15);
+    twips::place(widget, left, top, width, height);
     return widget;
 }

@@ -3,10 +3,9 @@
 #include "builders.h"
 #include "builderwidgets.h"
 #include "metatool.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
-#include "shell/strings.h"
 #include "common/textfield.h"
+#include "common/twips.h"
+#include "resources/strings.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,14 +16,14 @@
 using builderwidgets::label;
 using builderwidgets::place;
 
-frmDidaVevavuTool::frmDidaVevavuTool(Editor &editor)
+frmDidaVevavuTool::frmDidaVevavuTool(Builders &builders)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_editor(editor)
+      m_builders(builders)
 {
     setObjectName(QStringLiteral("frmDidaVevavuTool"));
     setModal(false);
     setFont(builderwidgets::classicFace());
-    setFixedSize(4140 / 15, 3225 / 15);
+    setFixedSize(twips::toPixels(4140), twips::toPixels(3225));
 
     const QString one = QStringLiteral(" 1");
     const QString two = QStringLiteral(" 2");
@@ -43,8 +42,8 @@ frmDidaVevavuTool::frmDidaVevavuTool(Editor &editor)
     Text3 = place(new QLineEdit(this), "Text3", 1080, 1560, 1455, 285);
 
     const QPixmap picture = builderwidgets::metaPicture();
-    Picture1 = place(new QLabel(this), "Picture1", 2640, 120, picture.width() * 15,
-                     picture.height() * 15);
+    Picture1 = place(new QLabel(this), "Picture1", 2640, 120, twips::fromPixels(picture.width()),
+                     twips::fromPixels(picture.height()));
     Picture1->setPixmap(picture);
 
     Label5 = label(this, QString(), "Label5", 120, 2040, 975, 255);
@@ -86,17 +85,17 @@ void frmDidaVevavuTool::rebuild()
 
 void frmDidaVevavuTool::Command1_Click()
 {
-    TextField *txt = m_editor.main()->txtMain;
+    TextField *txt = &m_builders.field();
     txt->SetSelText(builderwidgets::crlfText(Text4));
     txt->SetFocus();
     hide();
-    m_editor.builders()->focusMainText();
+    m_builders.focusMainText();
 }
 
 void frmDidaVevavuTool::Command2_Click()
 {
     hide();
-    m_editor.builders()->focusMainText();
+    m_builders.focusMainText();
 }
 
 void frmDidaVevavuTool::reject()

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class Editor;
+class Builders;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,7 +19,8 @@ class frmDidaVevavuTool : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmDidaVevavuTool(Editor &editor);
+    /** Builders owns this window and gets its result. */
+    explicit frmDidaVevavuTool(Builders &builders);
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -44,5 +45,5 @@ private:
     void Command1_Click();
     void Command2_Click();
 
-    Editor &m_editor;
+    Builders &m_builders;
 };

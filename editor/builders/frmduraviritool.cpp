@@ -3,11 +3,10 @@
 #include "builders.h"
 #include "builderwidgets.h"
 #include "imagetool.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
-#include "shell/strings.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
+#include "common/twips.h"
+#include "resources/strings.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,14 +15,14 @@
 using builderwidgets::label;
 using builderwidgets::place;
 
-frmDurAviriTool::frmDurAviriTool(Editor &editor)
+frmDurAviriTool::frmDurAviriTool(Builders &builders, Dialogs &dialogs)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_editor(editor)
+      m_builders(builders), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmDurAviriTool"));
     setModal(false);
     setFont(builderwidgets::classicFace());
-    setFixedSize(4680 / 15, 2415 / 15);
+    setFixedSize(twips::toPixels(4680), twips::toPixels(2415));
     setWindowTitle(LoadResString(122));
 
     Label1 = label(this, LoadResString(114), "Label1", 120, 300, 1215, 375);
@@ -39,15 +38,15 @@ frmDurAviriTool::frmDurAviriTool(Editor &editor)
     Text2->setEnabled(false);
 
     const QPixmap picture = builderwidgets::imagePicture();
-    Picture1 = place(new QLabel(this), "Picture1", 2640, 240, picture.width() * 15,
-                     picture.height() * 15);
+    Picture1 = place(new QLabel(this), "Picture1", 2640, 240, twips::fromPixels(picture.width()),
+                     twips::fromPixels(picture.height()));
     Picture1->setPixmap(picture);
     Label6 = label(this, LoadResString(121), "Label6", 2640, 1080, 1935, 615);
     // A stand-in face may need a little more height than the design's; there is room
     // down to the buttons.
     Label6->resize(Label6->width(),
                    qBound(Label6->height(), Label6->heightForWidth(Label6->width()),
-                          1920 / 15 - Label6->y() - 2));
+                          twips::toPixels(1920) - Label6->y() - 2));
     Text5->setCursorPosition(0);
 
     Command1 = place(new QPushButton(LoadResString(118), this), "Command1", 120, 1920, 1455, 375);
@@ -66,7 +65,7 @@ void frmDurAviriTool::Command1_Click()
     request.filters = imagetool::pictureFilters();
     request.fileMustExist = true;
     request.hideReadOnly = true;
-    const QString file = m_editor.dialogs().openFile(this, request);
+    const QString file = m_dialogs.openFile(this, request);
 
     // Each step goes on whatever became of the one before, without a message. A file that
     // is no picture leaves the holder with the picture it had.
@@ -86,15 +85,15 @@ void frmDurAviriTool::Command2_Click()
 {
     const QString tag =
         imagetool::imgTag(Text3->text(), Text1->text(), Text2->text(), Text5->text());
-    m_editor.main()->txtMain->SetSelText(tag);
+    m_builders.field().SetSelText(tag);
     hide();
-    m_editor.builders()->focusMainText();
+    m_builders.focusMainText();
 }
 
 void frmDurAviriTool::Command3_Click()
 {
     hide();
-    m_editor.builders()->focusMainText();
+    m_builders.focusMainText();
 }
 
 void frmDurAviriTool::reject()

@@ -3,7 +3,8 @@
 #include <QDialog>
 #include <QSize>
 
-class Editor;
+class Builders;
+class Dialogs;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,7 +18,9 @@ class frmDurAviriTool : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmDurAviriTool(Editor &editor);
+    /** Builders owns this window and gets its result; the picture is chosen through
+     *  dialogs. */
+    frmDurAviriTool(Builders &builders, Dialogs &dialogs);
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -45,6 +48,7 @@ private:
     void Command2_Click();
     void Command3_Click();
 
-    Editor &m_editor;
+    Builders &m_builders;
+    Dialogs &m_dialogs;
     QSize m_holder{0, 0};
 };

@@ -2,12 +2,10 @@
 
 #include "builders.h"
 #include "builderwidgets.h"
-#include "preview/launcher.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
-#include "shell/strings.h"
-#include "tags/tagcommands.h"
 #include "common/dialogs.h"
+#include "common/twips.h"
+#include "resources/strings.h"
+#include "tags/inserttag.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,16 +43,16 @@ QComboBox *editableCombo(QWidget *parent, const char *name, int left, int top, i
 
 } // namespace
 
-frmFontTool::frmFontTool(Editor &editor)
+frmFontTool::frmFontTool(Builders &builders, Dialogs &dialogs)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_editor(editor)
+      m_builders(builders), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmFontTool"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFont(builderwidgets::classicFace());
-    setFixedSize(4680 / 15, 2325 / 15);
+    setFixedSize(twips::toPixels(4680), twips::toPixels(2325));
 
     // Left column: tooltip, colour, background; right column: bold, italic, font, size.
     Label3 = label(this, QString(), "Label3", 0, 120, 1335, 615);
@@ -137,9 +135,8 @@ fontmodule::FontFields frmFontTool::fields() const
 void frmFontTool::testRudeWord(const QString &text)
 {
     if (fontmodule::isRudeWord(text))
-        m_editor.dialogs().message(this, fontmodule::rudeWordMessage(),
-                                   QStringLiteral("Tagloom"), Dialogs::Buttons::Ok,
-                                   Dialogs::Icon::None);
+        m_dialogs.message(this, fontmodule::rudeWordMessage(), QStringLiteral("Tagloom"),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }
 
 void frmFontTool::Text1_Change()
@@ -155,22 +152,21 @@ void frmFontTool::Text1_Change()
 
 void frmFontTool::rebuild()
 {
-    m_editor.builders()->BuildFontTag();
-    m_editor.builders()->BuildFontStyle();
+    m_builders.BuildFontTag();
+    m_builders.BuildFontStyle();
 }
 
 void frmFontTool::Command3_Click()
 {
     testRudeWord(Text2->text());
-    Builders *builders = m_editor.builders();
-    InsertTag(*m_editor.main()->txtMain, builders->module1().font_tag_text);
-    builders->CloseFontTool();
-    builders->focusMainText();
+    InsertTag(m_builders.field(), m_builders.module1().font_tag_text);
+    m_builders.CloseFontTool();
+    m_builders.focusMainText();
 }
 
 void frmFontTool::Command1_Click()
 {
-    frmFontToolEnterObject *prompt = m_editor.builders()->fontToolEnterObject();
+    frmFontToolEnterObject *prompt = m_builders.fontToolEnterObject();
     prompt->show();
     prompt->raise();
     prompt->activateWindow();
@@ -178,16 +174,16 @@ void frmFontTool::Command1_Click()
 
 void frmFontTool::Command2_Click()
 {
-    m_editor.builders()->CloseFontTool();
+    m_builders.CloseFontTool();
 }
 
 void frmFontTool::Command4_Click()
 {
     const Dialogs::Answer answer =
-        m_editor.dialogs().message(this, fontmodule::tipMessage(), QStringLiteral("Tip"),
-                                   Dialogs::Buttons::YesNo, Dialogs::Icon::None);
+        m_dialogs.message(this, fontmodule::tipMessage(), QStringLiteral("Tip"),
+                          Dialogs::Buttons::YesNo, Dialogs::Icon::None);
     if (answer == Dialogs::Answer::Yes)
-        m_editor.launcher()->StartCompanionOrReport(QStringLiteral("swatchly"));
+        m_builders.startColorPicker();
 }
 
 void frmFontTool::reject()
@@ -201,14 +197,14 @@ void frmFontTool::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-frmFontToolEnterObject::frmFontToolEnterObject(Editor &editor)
+frmFontToolEnterObject::frmFontToolEnterObject(Builders &builders)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_editor(editor)
+      m_builders(builders)
 {
     setObjectName(QStringLiteral("frmFontToolEnterObject"));
     setModal(false);
     setFont(builderwidgets::classicFace());
-    setFixedSize(4890 / 15, 750 / 15);
+    setFixedSize(twips::toPixels(4890), twips::toPixels(750));
 
     Label1 = label(this, LoadResString(133), "Label1", 0, 120, 3015, 615);
     // A stand-in face may need a little more height for the three lines: the window grows
@@ -236,7 +232,7 @@ void frmFontToolEnterObject::placeAtStoredPosition()
     QPoint origin;
     if (QScreen *screen = QGuiApplication::primaryScreen())
         origin = screen->geometry().topLeft();
-    move(origin + QPoint(1830 / 15, 1680 / 15));
+    move(origin + twips::point(1830, 1680));
 }
 
 void frmFontToolEnterObject::closeEvent(QCloseEvent *event)
@@ -252,9 +248,8 @@ void frmFontToolEnterObject::closeEvent(QCloseEvent *event)
 void frmFontToolEnterObject::Command1_Click()
 {
     hide();
-    Builders *builders = m_editor.builders();
-    builders->BuildFontStyle();
-    InsertTag(*m_editor.main()->txtMain, builders->module1().font_style_text);
-    builders->CloseFontTool();
-    builders->focusMainText();
+    m_builders.BuildFontStyle();
+    InsertTag(m_builders.field(), m_builders.module1().font_style_text);
+    m_builders.CloseFontTool();
+    m_builders.focusMainText();
 }

@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-class Editor;
+class Builders;
+class Dialogs;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,7 +23,8 @@ class frmFontTool : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmFontTool(Editor &editor);
+    /** Builders owns this window and keeps its results; its messages go through dialogs. */
+    frmFontTool(Builders &builders, Dialogs &dialogs);
 
     /** The fields as the builds read them (the combo's current text, the tooltip with
      *  CR LF breaks). */
@@ -61,7 +63,8 @@ private:
     void Command4_Click();
     void testRudeWord(const QString &text);
 
-    Editor &m_editor;
+    Builders &m_builders;
+    Dialogs &m_dialogs;
     QString m_lastTooltip;
 };
 
@@ -72,7 +75,8 @@ class frmFontToolEnterObject : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmFontToolEnterObject(Editor &editor);
+    /** Builders owns this window and gets its result. */
+    explicit frmFontToolEnterObject(Builders &builders);
 
     /** Where the prompt opens: 1830,1680 twips from the screen's top left corner. Set
      *  once, when the prompt is loaded; a place the user moved it to is kept. */
@@ -91,5 +95,5 @@ protected:
 private:
     void Command1_Click();
 
-    Editor &m_editor;
+    Builders &m_builders;
 };

@@ -2,9 +2,8 @@
 
 #include "builders.h"
 #include "builderwidgets.h"
-#include "preview/launcher.h"
-#include "shell/editor.h"
-#include "shell/strings.h"
+#include "common/twips.h"
+#include "resources/strings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -53,16 +52,16 @@ QCheckBox *box(QWidget *parent, const char *name, int top, int width, int height
 
 } // namespace
 
-frmRuzedAzerar::frmRuzedAzerar(Editor &editor)
+frmRuzedAzerar::frmRuzedAzerar(Builders &builders)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_editor(editor)
+      m_builders(builders)
 {
     setObjectName(QStringLiteral("frmRuzedAzerar"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFont(builderwidgets::classicFace());
-    setFixedSize(5100 / 15, 5520 / 15);
+    setFixedSize(twips::toPixels(5100), twips::toPixels(5520));
 
     Label1 = label(this, QString(), "Label1", 120, 120, 4935, 495);
 
@@ -146,7 +145,7 @@ void frmRuzedAzerar::Form_Load()
 
     // A check box caption does not wrap: where a stand-in face makes one wider than its
     // design box, the box grows up to the value field beside it.
-    const int room = kFieldLeft / 15 - chkAlign->x() - 2;
+    const int room = twips::toPixels(kFieldLeft) - chkAlign->x() - 2;
     for (int a = 0; a < ruzedazerar::AttributeCount; ++a) {
         QCheckBox *b = attributeBox(a);
         const int need = b->sizeHint().width();
@@ -211,7 +210,7 @@ ruzedazerar::TableOptions frmRuzedAzerar::options() const
 void frmRuzedAzerar::Command2_Click()
 {
     // A refused row or column count leaves the dialog open for a correction.
-    if (m_editor.builders()->InsertTable())
+    if (m_builders.InsertTable())
         close();
 }
 
@@ -222,7 +221,7 @@ void frmRuzedAzerar::Command1_Click()
 
 void frmRuzedAzerar::Command3_Click()
 {
-    m_editor.launcher()->StartCompanionOrReport(QStringLiteral("swatchly"));
+    m_builders.startColorPicker();
 }
 
 void frmRuzedAzerar::reject()

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QList>
 
-class Editor;
+class Builders;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,7 +22,8 @@ class frmRuzedAzerar : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmRuzedAzerar(Editor &editor);
+    /** Builders owns this window and gets its result. */
+    explicit frmRuzedAzerar(Builders &builders);
 
     /** The attribute boxes and their values as the generator reads them. */
     ruzedazerar::TableOptions options() const;
@@ -71,5 +72,5 @@ private:
     void Command2_Click();
     void Command3_Click();
 
-    Editor &m_editor;
+    Builders &m_builders;
 };

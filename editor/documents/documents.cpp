@@ -1,16 +1,10 @@
 #include "documents.h"
 
-#include "recentfiles.h"
 #include "common/codepage.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
 #include "common/textfile.h"
-#include "preview/preferences.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
-#include "shell/frmsplashscreen.h"
 
-#include <QAction>
 #include <QFileInfo>
 
 namespace {
@@ -54,20 +48,13 @@ QString unencodableMessage(const QString &text, qsizetype offset, const QString 
              codePage);
 }
 
-Documents::Documents(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+Documents::Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &textIsChanged,
+                     std::function<void()> applyColors, std::function<void()> hideSplash,
+                     QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+      m_textIsChanged(textIsChanged), m_applyColors(std::move(applyColors)),
+      m_hideSplash(std::move(hideSplash))
 {
-    frmMain *w = editor.main();
-    connect(w->menuItem(QStringLiteral("mnuFileNew")), &QAction::triggered, this,
-            [this] { NewDocument(); });
-    connect(w->menuItem(QStringLiteral("mnuFileOpen")), &QAction::triggered, this,
-            [this] { OpenDocument(); });
-    connect(w->menuItem(QStringLiteral("mnuFileSave")), &QAction::triggered, this,
-            [this] { SaveDocument(); });
-    connect(w->menuItem(QStringLiteral("mnuFileSaveAs")), &QAction::triggered, this,
-            [this] { SaveDocumentAs(); });
-    connect(w->menuItem(QStringLiteral("mnuPopUpTXTMAINSave")), &QAction::triggered, this,
-            [this] { SaveDocument(); });
 }
 
 QString Documents::savePromptText()
@@ -88,9 +75,9 @@ QString Documents::notTextFileMessage()
 
 bool Documents::askToSave()
 {
-    const Dialogs::Answer a = m_editor.dialogs().message(
-        m_editor.main(), savePromptText(), savePromptTitle(), Dialogs::Buttons::YesNoCancel,
-        Dialogs::Icon::None);
+    const Dialogs::Answer a = m_dialogs.message(m_window, savePromptText(), savePromptTitle(),
+                                                Dialogs::Buttons::YesNoCancel,
+                                                Dialogs::Icon::None);
     if (a == Dialogs::Answer::Cancel)
         return false;
     if (a == Dialogs::Answer::Yes)
@@ -103,7 +90,7 @@ QString Documents::askSaveName()
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Save As");
     request.startName = m_fileName;
-    return m_editor.dialogs().saveFile(m_editor.main(), request);
+    return m_dialogs.saveFile(m_window, request);
 }
 
 void Documents::NewDocument()
@@ -115,12 +102,12 @@ bool Documents::NewDocumentUnlessCancelled()
 {
     // The name goes first, so a Yes in the prompt always asks for a new one.
     m_fileName.clear();
-    if (m_editor.main()->text_is_changed && !askToSave())
+    if (m_textIsChanged && !askToSave())
         return false;
     // A save in the prompt named the old text; the new, empty document has no name, so
     // its next Save cannot overwrite the file just written without asking.
     m_fileName.clear();
-    m_editor.main()->txtMain->SetText(QString());
+    m_field.SetText(QString());
     return true;
 }
 
@@ -129,22 +116,23 @@ void Documents::OpenDocument()
     Dialogs::FileRequest request;
     request.title = QStringLiteral("Open");
     request.startName = m_fileName;
-    const QString path = m_editor.dialogs().openFile(m_editor.main(), request);
+    const QString path = m_dialogs.openFile(m_window, request);
     if (path.isEmpty())
         return;
-    if (m_editor.main()->text_is_changed && !askToSave())
+    if (m_textIsChanged && !askToSave())
         return;
     m_fileName = path;
-    TextField *field = m_editor.main()->txtMain;
+    TextField *field = &m_field;
     field->SetText(QString());
     QByteArray text;
     // Any failure from here on is silent: an empty document named after the chosen file.
     if (readDocumentFile(path, &text) != DocumentRead::Ok)
         return;
     field->SetTextUtf8(text);
-    m_editor.preferences()->ApplyColors();
-    m_editor.main()->text_is_changed = false;
-    m_editor.recent()->AddRecentFile(path);
+    if (m_applyColors)
+        m_applyColors();
+    m_textIsChanged = false;
+    emit fileOpened(path);
 }
 
 bool Documents::SaveDocument()
@@ -172,7 +160,7 @@ bool Documents::SaveDocumentAs()
 bool Documents::WriteDocument()
 {
     m_lastWriteFailed = true;
-    TextField *field = m_editor.main()->txtMain;
+    TextField *field = &m_field;
     const QString text = field->Text();
     const CodePage &page = CodePage::system();
     qsizetype bad = -1;
@@ -180,8 +168,8 @@ bool Documents::WriteDocument()
     if (bad >= 0) {
         // Other write failures are silent, but a character that cannot be stored would be
         // lost without a word: name it and select it so it can be found.
-        m_editor.dialogs().message(m_editor.main(), unencodableMessage(text, bad, page.name()),
-                                   QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        m_dialogs.message(m_window, unencodableMessage(text, bad, page.name()), QString(),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         field->SetSelStart(bad);
         field->SetSelLength(text.at(bad).isHighSurrogate() ? 2 : 1);
         return false;
@@ -191,7 +179,7 @@ bool Documents::WriteDocument()
     if (!w.ok)
         return false;
     m_lastWriteFailed = false;
-    m_editor.main()->text_is_changed = false;
+    m_textIsChanged = false;
     return true;
 }
 
@@ -201,17 +189,17 @@ void Documents::OpenDocumentByPath(const QString &path)
     const DocumentRead r = readDocumentFile(path, &text);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
-        if (m_editor.splash())
-            m_editor.splash()->hide();
+        if (m_hideSplash)
+            m_hideSplash();
         if (r == DocumentRead::NotTextFile)
-            m_editor.dialogs().message(m_editor.main(), notTextFileMessage(), QString(),
-                                       Dialogs::Buttons::Ok, Dialogs::Icon::None);
+            m_dialogs.message(m_window, notTextFileMessage(), QString(), Dialogs::Buttons::Ok,
+                              Dialogs::Icon::None);
         return;
     }
-    m_editor.main()->txtMain->SetTextUtf8(text);
+    m_field.SetTextUtf8(text);
     m_fileName = path;
-    m_editor.main()->text_is_changed = false;
-    m_editor.recent()->AddRecentFile(path);
+    m_textIsChanged = false;
+    emit fileOpened(path);
 }
 
 void Documents::OpenCommandLineFile(const QString &commandLine)
@@ -222,4 +210,23 @@ void Documents::OpenCommandLineFile(const QString &commandLine)
     // and later saves do not depend on the folder the editor was started from.
     const QFileInfo info(commandLine);
     OpenDocumentByPath(info.isRelative() ? info.absoluteFilePath() : commandLine);
+}
+
+void Documents::OpenRecentDocument(const QString &path)
+{
+    // The file is read before anything else: one that is gone or cannot be read leaves
+    // the document as it was, without a message.
+    QByteArray text;
+    const DocumentRead r = readDocumentFile(path, &text);
+    if (r == DocumentRead::Unreadable)
+        return;
+    if (!NewDocumentUnlessCancelled())
+        return;
+    if (r != DocumentRead::Ok)
+        return; // not a text file: the document stays empty and unnamed, as New left it
+    m_field.SetTextUtf8(text);
+    m_textIsChanged = false;
+    if (m_applyColors)
+        m_applyColors();
+    setFileName(path);
 }

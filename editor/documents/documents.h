@@ -4,7 +4,11 @@
 #include <QObject>
 #include <QString>
 
-class Editor;
+#include <functional>
+
+class Dialogs;
+class QWidget;
+class TextField;
 
 /** What opening a file by path found. */
 enum class DocumentRead {
@@ -25,13 +29,22 @@ bool isTextFileBytes(const QByteArray &bytes);
  *  (offset is where it stands in text). */
 QString unencodableMessage(const QString &text, qsizetype offset, const QString &codePage);
 
-/** Creates, opens and saves the one document of the editor. */
+/**
+ * Creates, opens and saves the one document of the editor. The main window owns the text
+ * field and the changed flag (its text_is_changed); this object reads and writes both and
+ * keeps the document's file name. Its questions go through dialogs, over `window`.
+ */
 class Documents : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Documents(Editor &editor);
+    /** applyColors runs once a file chosen in the Open dialog or the recent list is in the
+     *  field; hideSplash before the start-up message about the command-line file, so that
+     *  the topmost splash window does not cover it. */
+    Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &textIsChanged,
+              std::function<void()> applyColors, std::function<void()> hideSplash,
+              QObject *parent);
 
     /** The document's file name (full path), empty for a document without one. */
     QString fileName() const { return m_fileName; }
@@ -50,6 +63,9 @@ public:
     void OpenDocumentByPath(const QString &path);
     /** The command-line document: the whole argument text is one path. */
     void OpenCommandLineFile(const QString &commandLine);
+    /** A file of the recent list: read first, so that one that is gone or unreadable
+     *  leaves the document as it was, without a message; then New's save prompt. */
+    void OpenRecentDocument(const QString &path);
 
     /** True when the last SaveDocument/SaveDocumentAs/WriteDocument tried to write and
      *  failed (as opposed to a save dialog left with Cancel). */
@@ -59,12 +75,22 @@ public:
     static QString savePromptTitle();
     static QString notTextFileMessage();
 
+signals:
+    /** A file was read into the field by Open or from the command line (not from the
+     *  recent list, whose order stays): the recent list takes it. */
+    void fileOpened(const QString &path);
+
 private:
     /** The save prompt; false when answered Cancel. */
     bool askToSave();
     QString askSaveName();
 
-    Editor &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+    TextField &m_field;
+    bool &m_textIsChanged;
+    std::function<void()> m_applyColors;
+    std::function<void()> m_hideSplash;
     QString m_fileName;
     bool m_lastWriteFailed = false;
 };

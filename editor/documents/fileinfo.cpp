@@ -3,10 +3,7 @@
 #include "documents.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
 
-#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -78,32 +75,32 @@ QString errorMessage()
 
 } // namespace fileinfo
 
-FileInfo::FileInfo(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+FileInfo::FileInfo(Dialogs &dialogs, QWidget *window, TextField &field,
+                   const Documents &documents, QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+      m_documents(documents)
 {
-    connect(editor.main()->menuItem(QStringLiteral("mnuFileInfo")), &QAction::triggered, this,
-            [this] { ShowFileInfo(); });
 }
 
 void FileInfo::ShowFileInfo()
 {
-    ShowFileInfo(m_editor.documents()->fileName());
+    ShowFileInfo(m_documents.fileName());
 }
 
 void FileInfo::ShowFileInfo(const QString &path)
 {
     if (path.isEmpty())
         return;
-    Dialogs &dialogs = m_editor.dialogs();
+    Dialogs &dialogs = m_dialogs;
     const QFileInfo info(path);
     const int attributes = fileinfo::fileAttributes(path);
     if (attributes < 0 || !info.exists()) {
-        dialogs.message(m_editor.main(), fileinfo::errorMessage(), QString(), Dialogs::Buttons::Ok,
+        dialogs.message(m_window, fileinfo::errorMessage(), QString(), Dialogs::Buttons::Ok,
                         Dialogs::Icon::None);
         return;
     }
     const QString text = fileinfo::report(info.lastModified(), info.size(),
                                           fileinfo::FileAttributesText(attributes),
-                                          m_editor.main()->txtMain->Text());
-    dialogs.message(m_editor.main(), text, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
+                                          m_field.Text());
+    dialogs.message(m_window, text, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }

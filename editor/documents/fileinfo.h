@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 
-class Editor;
+class Dialogs;
+class Documents;
+class QWidget;
+class TextField;
 
 /** The File Info report, apart from the window that shows it. */
 namespace fileinfo {
@@ -39,13 +42,15 @@ QString errorMessage();
 
 } // namespace fileinfo
 
-/** The File Info report on the document's file. */
+/** The File Info report on the document's file, with the counts of the text field (the
+ *  main window's, which owns it), shown through dialogs over `window`. */
 class FileInfo : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit FileInfo(Editor &editor);
+    FileInfo(Dialogs &dialogs, QWidget *window, TextField &field, const Documents &documents,
+             QObject *parent);
     /** "File Info": the report on the document's file name. */
     void ShowFileInfo();
     /** The report on the file at path with the counts of the text field; nothing for an
@@ -53,5 +58,8 @@ public:
     void ShowFileInfo(const QString &path);
 
 private:
-    Editor &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+    TextField &m_field;
+    const Documents &m_documents;
 };

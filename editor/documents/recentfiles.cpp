@@ -1,11 +1,6 @@
 #include "recentfiles.h"
 
-#include "documents.h"
 #include "common/settingsstore.h"
-#include "common/textfield.h"
-#include "preview/preferences.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
 
 #include <QAction>
 #include <QMenu>
@@ -48,15 +43,15 @@ QStringList fromRows(const QList<QPair<QString, QString>> &rows)
 
 } // namespace recentlist
 
-RecentFiles::RecentFiles(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+RecentFiles::RecentFiles(SettingsStore &settings, QMenu *fileMenu, QAction *insertBefore,
+                         std::function<void(const QString &)> open, QObject *parent)
+    : QObject(parent), m_settings(settings), m_fileMenu(fileMenu), m_insertBefore(insertBefore),
+      m_open(std::move(open))
 {
     // Item 0 exists from the start, hidden while the list is empty.
     item(0);
-    if (QMenu *file = editor.main()->menu(QStringLiteral("mnuFile"))) {
-        // Two separators side by side mark an empty list, as the menu was designed.
-        file->setSeparatorsCollapsible(false);
-    }
+    // Two separators side by side mark an empty list, as the menu was designed.
+    m_fileMenu->setSeparatorsCollapsible(false);
     showEntries();
 }
 
@@ -67,13 +62,10 @@ QAction *RecentFiles::item(int index) const
     auto *self = const_cast<RecentFiles *>(this);
     while (self->m_items.size() <= index) {
         const int i = int(m_items.size());
-        frmMain *w = m_editor.main();
-        QMenu *file = w->menu(QStringLiteral("mnuFile"));
-        QAction *sep6 = w->menuItem(QStringLiteral("sep6"));
-        auto *a = new QAction(file);
+        auto *a = new QAction(m_fileMenu);
         a->setObjectName(QStringLiteral("mnuFileRecent%1").arg(i));
         a->setVisible(false);
-        file->insertAction(sep6, a);
+        m_fileMenu->insertAction(m_insertBefore, a);
         connect(a, &QAction::triggered, self, [self, i] { self->OpenRecentFile(i); });
         self->m_items << a;
     }
@@ -94,13 +86,13 @@ void RecentFiles::showEntries()
         item(0)->setData(QString());
         item(0)->setVisible(false);
     }
-    if (QAction *sep6 = m_editor.main()->menuItem(QStringLiteral("sep6")))
-        sep6->setVisible(true);
+    if (m_insertBefore)
+        m_insertBefore->setVisible(true);
 }
 
 void RecentFiles::LoadList()
 {
-    SettingsStore &store = m_editor.settings();
+    SettingsStore &store = m_settings;
     if (store.ReadSetting(kApp, kSection, QStringLiteral("0"), QStringLiteral("*"))
         == QLatin1String("*"))
         return;
@@ -120,7 +112,7 @@ void RecentFiles::StoreList()
 {
     if (m_entries.isEmpty())
         return;
-    SettingsStore &store = m_editor.settings();
+    SettingsStore &store = m_settings;
     // The keys present are the list: keys left from a longer hand-edited list go first.
     store.DeleteSection(kApp, kSection);
     for (int i = 0; i < int(m_entries.size()); ++i)
@@ -129,7 +121,7 @@ void RecentFiles::StoreList()
 
 void RecentFiles::ClearStored()
 {
-    m_editor.settings().DeleteSection(kApp, kSection);
+    m_settings.DeleteSection(kApp, kSection);
 }
 
 QStringList RecentFiles::entries() const
@@ -141,21 +133,7 @@ void RecentFiles::OpenRecentFile(int index)
 {
     if (index < 0 || index >= int(m_entries.size()))
         return;
-    const QString path = m_entries.at(index);
-    // The file is read before anything else: one that is gone or cannot be read leaves
-    // the document as it was, without a message.
-    QByteArray text;
-    const DocumentRead r = readDocumentFile(path, &text);
-    if (r == DocumentRead::Unreadable)
-        return;
-    Documents *docs = m_editor.documents();
-    if (!docs->NewDocumentUnlessCancelled())
-        return;
-    if (r != DocumentRead::Ok)
-        return; // not a text file: the document stays empty and unnamed, as New left it
-    frmMain *w = m_editor.main();
-    w->txtMain->SetTextUtf8(text);
-    w->text_is_changed = false;
-    m_editor.preferences()->ApplyColors();
-    docs->setFileName(path);
+    const QString path = m_entries.at(index); // a copy: opening may change the list
+    if (m_open)
+        m_open(path);
 }

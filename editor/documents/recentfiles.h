@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-class Editor;
+#include <functional>
+
 class QAction;
+class QMenu;
+class SettingsStore;
 
 /** The recent-files rules over a plain list of paths, newest first. */
 namespace recentlist {
@@ -30,13 +33,17 @@ QStringList fromRows(const QList<QPair<QString, QString>> &rows);
  * the separators mnuFileRecentSeparator and sep6. Item 0 always exists and is hidden while
  * the list is empty; the others are made when needed. Each item's data is its path (its
  * text shows the same path with "&" doubled, so it is not taken for an access key).
+ * The main window owns the File menu; this object owns the items it puts into it.
  */
 class RecentFiles : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit RecentFiles(Editor &editor);
+    /** The items go into fileMenu before `insertBefore` (sep6); a chosen item's path goes
+     *  to `open`. The list is kept in section "Menu" of settings. */
+    RecentFiles(SettingsStore &settings, QMenu *fileMenu, QAction *insertBefore,
+                std::function<void(const QString &)> open, QObject *parent);
 
     /** Builds the menu list from the stored section "Menu" (main window load). */
     void LoadList();
@@ -56,7 +63,10 @@ public:
 private:
     void showEntries();
 
-    Editor &m_editor;
+    SettingsStore &m_settings;
+    QMenu *m_fileMenu;
+    QAction *m_insertBefore;
+    std::function<void(const QString &)> m_open;
     QStringList m_entries;
     QList<QAction *> m_items;
 };

@@ -1,7 +1,8 @@
 #include "frmpreferences.h"
 
+#include "common/classicfont.h"
 #include "common/twips.h"
-#include "shell/strings.h"
+#include "resources/strings.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +20,7 @@ template<typename W>
 W *place(W *widget, const char *name, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twips::rect(left, top, width, height));
+    twips::place(widget, left, top, width, height);
     return widget;
 }
 
@@ -58,13 +59,7 @@ frmPreferences::frmPreferences(QWidget *parent)
     setFixedSize(twips::toPixels(4680), twips::toPixels(3765));
     // The design's face is the classic 8 pt dialog face; narrow stand-ins keep the
     // captions inside their design widths where it is missing.
-    QFont face(QStringLiteral("MS Sans Serif"));
-    face.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"),
-                      QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial")});
-    face.setStyleHint(QFont::SansSerif);
-    face.setPointSize(8);
-    setFont(face);
+    setFont(classicfont::dialogFont(8, classicfont::StandIns::TahomaFirst));
 
     Frame2 = place(new QGroupBox(preferencesString(105), this), "Frame2", 120, 120, 4455, 1335);
     Label1 = place(new QLabel(preferencesString(106), Frame2), "Label1", 120, 310, 735, 255);

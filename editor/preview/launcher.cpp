@@ -1,10 +1,7 @@
 #include "launcher.h"
 
-#include "shell/editor.h"
-#include "shell/frmmain.h"
 #include "common/dialogs.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,24 +10,9 @@
 #include <cstring>
 #include <unistd.h>
 
-Launcher::Launcher(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+Launcher::Launcher(Dialogs &dialogs, QWidget *window, const QString &appDir, QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_appDir(appDir)
 {
-    const struct {
-        const char *item;
-        const char *program;
-    } items[] = {{"mnuToolsSwatchly", "swatchly"},
-                 {"mnuToolsStylewright", "stylewright"},
-                 {"mnuToolsLeanpage", "leanpage"},
-                 {"mnuToolsGlyphbox", "glyphbox"},
-                 {"mnuToolsSnipforge", "snipforge"}};
-    for (const auto &it : items) {
-        QAction *action = m_editor.main()->menuItem(QString::fromLatin1(it.item));
-        if (!action)
-            continue;
-        const QString program = QString::fromLatin1(it.program);
-        connect(action, &QAction::triggered, this, [this, program] { StartCompanion(program); });
-    }
 }
 
 bool Launcher::startDetached(const QString &program, const QStringList &arguments,
@@ -75,7 +57,7 @@ bool Launcher::startDetached(const QString &program, const QStringList &argument
 
 bool Launcher::StartCompanion(const QString &name, QString *error)
 {
-    const QString program = m_editor.appDir() + QLatin1Char('/') + name;
+    const QString program = m_appDir + QLatin1Char('/') + name;
     return startDetached(program, {}, {QStringLiteral("TAGLOOM_WINDOW_STATE=minimized")}, error);
 }
 
@@ -90,7 +72,7 @@ bool Launcher::StartCompanionOrReport(const QString &name)
     QString error;
     if (StartCompanion(name, &error))
         return true;
-    m_editor.dialogs().message(m_editor.main(), failureMessage(error), QString(),
-                               Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    m_dialogs.message(m_window, failureMessage(error), QString(), Dialogs::Buttons::Ok,
+                      Dialogs::Icon::Critical);
     return false;
 }

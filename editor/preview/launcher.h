@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-class Editor;
+class Dialogs;
+class QWidget;
 
 /** Starts the companion programs found beside the editor's executable. */
 class Launcher : public QObject
@@ -12,7 +13,9 @@ class Launcher : public QObject
     Q_OBJECT
 
 public:
-    explicit Launcher(Editor &editor);
+    /** appDir: the folder the companions are looked for in; failures are reported through
+     *  dialogs over `window`. */
+    Launcher(Dialogs &dialogs, QWidget *window, const QString &appDir, QObject *parent);
 
     /** Starts a companion by file name ("swatchly", ...) from the editor's own folder, with
      *  no arguments and the wish to start minimised; false with a description on failure. */
@@ -29,5 +32,7 @@ public:
                               const QStringList &extraEnvironment, QString *error);
 
 private:
-    Editor &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+    QString m_appDir;
 };

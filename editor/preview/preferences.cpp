@@ -4,11 +4,7 @@
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
-#include "documents/recentfiles.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,28 +30,28 @@ quint32 colorFromSetting(const QString &value, quint32 fallback)
 
 } // namespace prefs
 
-Preferences::Preferences(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+Preferences::Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *window,
+                         TextField &field, std::function<void()> clearRecentList,
+                         QObject *parent)
+    : QObject(parent), m_settings(settings), m_dialogs(dialogs), m_mainWindow(window),
+      m_field(field), m_clearRecentList(std::move(clearRecentList))
 {
-    connect(editor.main()->menuItem(QStringLiteral("mnuEditPreferences")), &QAction::triggered,
-            this, [this] { showWindow(); });
 }
 
 QString Preferences::stored(const prefs::Setting &setting) const
 {
-    return m_editor.settings().ReadSetting(kApp, kSection, QString::fromLatin1(setting.key),
-                                           QString::fromLatin1(setting.defaultValue));
+    return m_settings.ReadSetting(kApp, kSection, QString::fromLatin1(setting.key),
+                                  QString::fromLatin1(setting.defaultValue));
 }
 
 frmPreferences *Preferences::window()
 {
     if (m_window)
         return m_window;
-    frmMain *main = m_editor.main();
-    auto *w = new frmPreferences(main);
+    auto *w = new frmPreferences(m_mainWindow);
     m_window = w;
-    w->setTextColor(main->txtMain->SelColor());
-    w->setBackColor(main->txtMain->BackColor());
+    w->setTextColor(m_field.SelColor());
+    w->setBackColor(m_field.BackColor());
     // A window made again after Cancel shows the settings in force, i.e. the stored ones.
     w->Text1->setText(stored(prefs::kIEPath));
     w->Text2->setText(stored(prefs::kOperaPath));
@@ -67,13 +63,15 @@ frmPreferences *Preferences::window()
     connect(w->cmdTextColor, &QPushButton::clicked, this, [this] { chooseColor(true); });
     connect(w->Command6, &QPushButton::clicked, this, [this] { chooseColor(false); });
     connect(w->Command7, &QPushButton::clicked, this, [this] {
-        m_editor.dialogs().message(m_window, preferencesString(103), QString(),
-                                   Dialogs::Buttons::Ok, Dialogs::Icon::None);
+        m_dialogs.message(m_window, preferencesString(103), QString(), Dialogs::Buttons::Ok,
+                          Dialogs::Icon::None);
     });
     connect(w->Command1, &QPushButton::clicked, this, [this] { ok(); });
     connect(w, &frmPreferences::cancelled, this, [this] { cancel(); });
-    connect(w->cmdClearRecentItems, &QPushButton::clicked, this,
-            [this] { m_editor.recent()->ClearStored(); });
+    connect(w->cmdClearRecentItems, &QPushButton::clicked, this, [this] {
+        if (m_clearRecentList)
+            m_clearRecentList();
+    });
     return w;
 }
 
@@ -96,7 +94,7 @@ void Preferences::LoadSettings()
 void Preferences::SaveSettings()
 {
     frmPreferences *w = window();
-    SettingsStore &store = m_editor.settings();
+    SettingsStore &store = m_settings;
     auto write = [&](const prefs::Setting &s, const QString &value) {
         store.WriteSetting(kApp, kSection, QString::fromLatin1(s.key), value);
     };
@@ -110,7 +108,7 @@ void Preferences::SaveSettings()
 void Preferences::ApplyColors()
 {
     frmPreferences *w = window();
-    TextField *field = m_editor.main()->txtMain;
+    TextField *field = &m_field;
     // Colouring is no change of the text: the field raises no change for it.
     const qsizetype caret = field->SelStart();
     field->SetSelStart(0);
@@ -161,7 +159,7 @@ void Preferences::choosePath(int index)
     request.startName = edit->text();
     if (!QFileInfo(edit->text()).isAbsolute())
         request.startDir = QStringLiteral("/usr/bin");
-    const QString path = m_editor.dialogs().openFile(w, request);
+    const QString path = m_dialogs.openFile(w, request);
     if (!path.isEmpty())
         edit->setText(path);
 }
@@ -170,7 +168,7 @@ void Preferences::chooseColor(bool text)
 {
     frmPreferences *w = window();
     // The dialog is not given the swatch's colour; it starts from black.
-    const Dialogs::ColorResult r = m_editor.dialogs().chooseColor(w, QColor(Qt::black), false);
+    const Dialogs::ColorResult r = m_dialogs.chooseColor(w, QColor(Qt::black), false);
     if (!r.accepted || !r.color.isValid())
         return;
     const quint32 bgr = frmPreferences::fromQColor(r.color);

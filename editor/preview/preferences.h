@@ -4,7 +4,12 @@
 #include <QPointer>
 #include <QString>
 
-class Editor;
+#include <functional>
+
+class Dialogs;
+class QWidget;
+class SettingsStore;
+class TextField;
 class frmPreferences;
 
 /** The five keys of section "Settings", with their defaults, in one place. */
@@ -28,13 +33,19 @@ quint32 colorFromSetting(const QString &value, quint32 fallback);
 
 } // namespace prefs
 
-/** The preferences window and the settings in force (its fields). */
+/**
+ * The preferences window and the settings in force (its fields). This object owns the
+ * window, a child of `window` (the main window); it colours the main window's text field,
+ * which the main window owns, and keeps the five keys of section "Settings".
+ */
 class Preferences : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Preferences(Editor &editor);
+    /** clearRecentList: the window's button that removes the stored recent list. */
+    Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *window, TextField &field,
+                std::function<void()> clearRecentList, QObject *parent);
 
     /** Reads the stored settings into the (hidden) preferences window and applies colours. */
     void LoadSettings();
@@ -61,6 +72,10 @@ private:
     void ok();
     void cancel();
 
-    Editor &m_editor;
+    SettingsStore &m_settings;
+    Dialogs &m_dialogs;
+    QWidget *m_mainWindow;
+    TextField &m_field;
+    std::function<void()> m_clearRecentList;
     QPointer<frmPreferences> m_window;
 };

@@ -3,14 +3,11 @@
 #include "launcher.h"
 #include "previewchannel.h"
 #include "preferences.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
-#include "shell/strings.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
 #include "common/textfile.h"
+#include "resources/strings.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -54,25 +51,11 @@ bool ensurePrivateFolder(const QString &dir, QString *error)
 
 } // namespace
 
-Preview::Preview(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+Preview::Preview(Dialogs &dialogs, QWidget *window, TextField &field,
+                 const Preferences &preferences, const QString &appDir, QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+      m_preferences(preferences), m_appDir(appDir)
 {
-    frmMain *main = m_editor.main();
-    const struct {
-        const char *item;
-        const char *which;
-    } browsers[] = {{"mnuPreviewIE", "ie"}, {"mnuPreviewOpera", "opera"},
-                    {"mnuPreviewMozilla", "murzilla"}};
-    for (const auto &b : browsers) {
-        if (QAction *a = main->menuItem(QString::fromLatin1(b.item))) {
-            const QString which = QString::fromLatin1(b.which);
-            connect(a, &QAction::triggered, this, [this, which] { PreviewInBrowser(which); });
-        }
-    }
-    for (const char *item : {"mnuPreviewQuick", "mnuPopUpTXTMAINQuickPreview"}) {
-        if (QAction *a = main->menuItem(QString::fromLatin1(item)))
-            connect(a, &QAction::triggered, this, &Preview::showQuickPreviewWindow);
-    }
 }
 
 QString Preview::previewFilePath()
@@ -97,15 +80,15 @@ bool Preview::WritePreviewFile()
         if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
             ::unlink(native.constData());
         const textfile::WriteResult w =
-            textfile::writeText(m_previewPath, m_editor.main()->txtMain->Text(), true);
+            textfile::writeText(m_previewPath, m_field.Text(), true);
         ok = w.ok;
         error = w.error;
     }
     if (!ok) {
-        m_editor.dialogs().message(m_editor.main(),
-                                   QStringLiteral("The preview file %1 cannot be written: %2")
-                                       .arg(QDir::toNativeSeparators(m_previewPath), error),
-                                   QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        m_dialogs.message(m_window,
+                          QStringLiteral("The preview file %1 cannot be written: %2")
+                              .arg(QDir::toNativeSeparators(m_previewPath), error),
+                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
     return ok;
 }
@@ -114,7 +97,7 @@ void Preview::PreviewInBrowser(const QString &which)
 {
     if (!WritePreviewFile())
         return;
-    const Preferences *prefs = m_editor.preferences();
+    const Preferences *prefs = &m_preferences;
     QString browser;
     if (which == QLatin1String("ie"))
         browser = prefs->IEPath();
@@ -165,13 +148,13 @@ void Preview::startQuickPreview()
         if (m_helper == helper)
             m_helper = nullptr;
         helper->deleteLater();
-        m_editor.dialogs().message(
-            m_editor.main(),
+        m_dialogs.message(
+            m_window,
             QStringLiteral("The quick preview cannot be shown: %1 cannot be started (%2).")
                 .arg(QDir::toNativeSeparators(helper->program()), helper->errorString()),
             QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     });
-    helper->start(quickPreviewProgram(m_editor.appDir()),
+    helper->start(quickPreviewProgram(m_appDir),
                   {QStringLiteral("--caption"), LoadResString(141)});
 }
 

@@ -5,16 +5,21 @@
 #include <QProcess>
 #include <QString>
 
-class Editor;
+class Dialogs;
+class Preferences;
+class QWidget;
+class TextField;
 
-
-/** Preview of the unsaved text in an external browser or the quick preview window. */
+/** Preview of the unsaved text in an external browser or the quick preview window. The
+ *  text is read from the main window's field (the main window owns it); the browser paths
+ *  from the preferences in force; the quick preview helper is looked for in appDir. */
 class Preview : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit Preview(Editor &editor);
+    Preview(Dialogs &dialogs, QWidget *window, TextField &field, const Preferences &preferences,
+            const QString &appDir, QObject *parent);
 
     /** The preview file: "Tagloom.tmp.html" in the user's private folder of the
      *  temporary directory. */
@@ -42,7 +47,11 @@ private:
     void startQuickPreview();
     void readQuickPreview();
 
-    Editor &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+    TextField &m_field;
+    const Preferences &m_preferences;
+    QString m_appDir;
     QPointer<QProcess> m_helper;
     QString m_previewPath;
 };

@@ -1,7 +1,6 @@
 #include "frmfind.h"
 
 #include "searchcaptions.h"
-#include "shell/frmmain.h"
 #include "common/textfield.h"
 #include "common/twips.h"
 
@@ -9,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmFind::frmFind(frmMain &main)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+frmFind::frmFind(QWidget &window, TextField &field)
+    : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowStaysOnTopHint),
-      m_main(main)
+      m_window(window), m_field(field)
 {
     setObjectName(QStringLiteral("frmFind"));
     setModal(false);
@@ -21,25 +20,25 @@ frmFind::frmFind(frmMain &main)
 
     lblFindWhat = new QLabel(this);
     lblFindWhat->setObjectName(QStringLiteral("lblFindWhat"));
-    lblFindWhat->setGeometry(twips::rect(120, 200, 855, 375));
+    twips::place(lblFindWhat, 120, 200, 855, 375);
     lblFindWhat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     txtFindWhat = new QLineEdit(this);
     txtFindWhat->setObjectName(QStringLiteral("txtFindWhat"));
-    txtFindWhat->setGeometry(twips::rect(1080, 120, 2775, 375));
+    twips::place(txtFindWhat, 1080, 120, 2775, 375);
 
     cmdFind = new QPushButton(this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    cmdFind->setGeometry(twips::rect(120, 840, 1095, 375));
+    twips::place(cmdFind, 120, 840, 1095, 375);
     cmdFind->setDefault(true);
 
     cmdFindNext = new QPushButton(this);
     cmdFindNext->setObjectName(QStringLiteral("cmdFindNext"));
-    cmdFindNext->setGeometry(twips::rect(1440, 840, 1095, 375));
+    twips::place(cmdFindNext, 1440, 840, 1095, 375);
 
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(twips::rect(2760, 840, 1095, 375));
+    twips::place(cmdClose, 2760, 840, 1095, 375);
     // Enter runs Find wherever the focus is; Space still presses the focused button.
     cmdFindNext->setAutoDefault(false);
     cmdClose->setAutoDefault(false);
@@ -80,10 +79,10 @@ void frmFind::searchFrom(qsizetype start)
     // An empty search text finds nothing and leaves everything as it was.
     if (what.isEmpty())
         return;
-    TextField *field = m_main.txtMain;
+    TextField *field = &m_field;
     field->Find(what, start);
-    m_main.activateWindow();
-    if (!m_main.focusWidget())
+    m_window.activateWindow();
+    if (!m_window.focusWidget())
         field->SetFocus();
     nachalo_videleniya = field->SelStart();
     dlina_videlenya = field->SelLength();

@@ -5,7 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMain;
+class TextField;
 
 /**
  * The Find dialog: modeless, on top of every window, without title-bar buttons. Find
@@ -17,7 +17,9 @@ class frmFind : public QDialog
     Q_OBJECT
 
 public:
-    explicit frmFind(frmMain &main);
+    /** A child of the main window `window`; searches its text field (which the main
+     *  window owns). */
+    frmFind(QWidget &window, TextField &field);
 
     QLabel *lblFindWhat = nullptr;
     QLineEdit *txtFindWhat = nullptr;
@@ -35,5 +37,6 @@ private:
     /** Searches from start, gives the main window the focus and notes the selection. */
     void searchFrom(qsizetype start);
 
-    frmMain &m_main;
+    QWidget &m_window;
+    TextField &m_field;
 };

@@ -2,7 +2,6 @@
 
 #include "searchcaptions.h"
 #include "textsearch.h"
-#include "shell/frmmain.h"
 #include "common/textfield.h"
 #include "common/twips.h"
 
@@ -10,11 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmFindReplace::frmFindReplace(frmMain &main)
-    : QWidget(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
+    : QWidget(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                          | Qt::WindowStaysOnTopHint),
-      m_main(main)
+      m_window(window), m_field(field)
 {
     setObjectName(QStringLiteral("frmFindReplace"));
     // The close box unloads the window; its Close button only hides it.
@@ -25,26 +24,26 @@ frmFindReplace::frmFindReplace(frmMain &main)
 
     lblFindWhat = new QLabel(QStringLiteral("Find What:"), this);
     lblFindWhat->setObjectName(QStringLiteral("lblFindWhat"));
-    lblFindWhat->setGeometry(twips::rect(120, 240, 1095, 255));
+    twips::place(lblFindWhat, 120, 240, 1095, 255);
     lblFindWhat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     txtFindWhat = new QLineEdit(this);
     txtFindWhat->setObjectName(QStringLiteral("txtFindWhat"));
-    txtFindWhat->setGeometry(twips::rect(1320, 210, 3615, 285));
+    twips::place(txtFindWhat, 1320, 210, 3615, 285);
 
     lblReplace = new QLabel(QStringLiteral("Replace with:"), this);
     lblReplace->setObjectName(QStringLiteral("lblReplace"));
-    lblReplace->setGeometry(twips::rect(120, 600, 1095, 255));
+    twips::place(lblReplace, 120, 600, 1095, 255);
     lblReplace->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     txtReplace = new QLineEdit(this);
     txtReplace->setObjectName(QStringLiteral("txtReplace"));
-    txtReplace->setGeometry(twips::rect(1320, 600, 3615, 285));
+    twips::place(txtReplace, 1320, 600, 3615, 285);
 
     auto button = [this](const char *name, const char *caption, int left) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(twips::rect(left, 1080, 1215, 375));
+        twips::place(b, left, 1080, 1215, 375);
         b->setAutoDefault(false);
         return b;
     };
@@ -69,10 +68,10 @@ void frmFindReplace::onFindNext()
     // An empty search text finds nothing and leaves everything as it was.
     if (what.isEmpty())
         return;
-    TextField *field = m_main.txtMain;
+    TextField *field = &m_field;
     field->Find(what, nachalo_videleniya_a + dlina_videlenya_a);
-    m_main.activateWindow();
-    if (!m_main.focusWidget())
+    m_window.activateWindow();
+    if (!m_window.focusWidget())
         field->SetFocus();
     nachalo_videleniya_a = field->SelStart();
     dlina_videlenya_a = field->SelLength();
@@ -80,7 +79,7 @@ void frmFindReplace::onFindNext()
 
 void frmFindReplace::onReplace()
 {
-    TextField *field = m_main.txtMain;
+    TextField *field = &m_field;
     if (field->SelText().isEmpty())
         return;
     field->SetSelText(txtReplace->text());
@@ -92,7 +91,7 @@ void frmFindReplace::onReplaceAll()
     // With nothing to look for the document is left alone (not even rewritten).
     if (what.isEmpty())
         return;
-    TextField *field = m_main.txtMain;
+    TextField *field = &m_field;
     // Over the field's own UTF-8 (read in place, before the write): a large text needs no
     // decoding and encoding as a whole.
     const QByteArray replaced =

@@ -5,7 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmMain;
+class TextField;
 
 /**
  * Find and Replace: modeless, on top of every window, with its own search text and
@@ -17,7 +17,9 @@ class frmFindReplace : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmFindReplace(frmMain &main);
+    /** A child of the main window `window`; searches its text field (which the main
+     *  window owns). */
+    frmFindReplace(QWidget &window, TextField &field);
 
     QLabel *lblFindWhat = nullptr;
     QLineEdit *txtFindWhat = nullptr;
@@ -37,5 +39,6 @@ private:
     void onReplace();
     void onReplaceAll();
 
-    frmMain &m_main;
+    QWidget &m_window;
+    TextField &m_field;
 };

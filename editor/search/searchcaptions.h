@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/strings.h"
+#include "common/classicfont.h"
+#include "resources/strings.h"
 
 #include <QFont>
 
@@ -14,9 +15,6 @@ constexpr int kFindNext = 30003; // "Find &Next"
 /** The face of the search windows: the classic 8.25 pt dialog face, or the nearest sans. */
 inline QFont dialogFont()
 {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(8.25);
-    return f;
+    return classicfont::dialogFont(8.25, classicfont::StandIns::Nearest);
 }
 } // namespace searchcaptions

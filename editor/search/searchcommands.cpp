@@ -4,8 +4,6 @@
 #include "charsettable.h"
 #include "frmfind.h"
 #include "frmfindreplace.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
 
@@ -51,22 +49,14 @@ private:
 
 } // namespace
 
-SearchCommands::SearchCommands(Editor &editor)
-    : QObject(&editor), m_editor(editor),
-      m_case(std::make_unique<CaseTransforms>(editor.main()->txtMain))
+SearchCommands::SearchCommands(Dialogs &dialogs, QWidget *window, TextField &field,
+                               QList<QAction *> conversionItems, const QString &appDir,
+                               QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+      m_conversionItems(std::move(conversionItems)), m_appDir(appDir),
+      m_case(std::make_unique<CaseTransforms>(&field))
 {
-    frmMain *main = editor.main();
-    auto wire = [this, main](const char *name, void (SearchCommands::*slot)()) {
-        if (QAction *a = main->menuItem(QString::fromLatin1(name)))
-            connect(a, &QAction::triggered, this, slot);
-    };
-    wire("mnuEditFind", &SearchCommands::ShowFind);
-    wire("mnuEditFindReplace", &SearchCommands::ShowFindReplace);
-    wire("mnuFunctionsCaseTransformUpperCase", &SearchCommands::TransformUpperCase);
-    wire("mnuFunctionsCaseTransformLowerCase", &SearchCommands::TransformLowerCase);
-    wire("mnuFunctionsCaseRandom", &SearchCommands::RandomCase);
-    wire("mnuOtherConvertCharsetWinKoi", &SearchCommands::ConvertWinKoi);
-    wire("mnuOtherConvertCharsetKoiWin", &SearchCommands::ConvertKoiWin);
+    m_conversionItems.removeAll(nullptr);
 }
 
 SearchCommands::~SearchCommands() = default;
@@ -84,7 +74,7 @@ frmFindReplace *SearchCommands::findReplaceWindow() const
 void SearchCommands::ShowFind()
 {
     if (!m_find)
-        m_find = new frmFind(*m_editor.main());
+        m_find = new frmFind(*m_window, m_field);
     m_find->show();
     m_find->activateWindow();
 }
@@ -92,7 +82,7 @@ void SearchCommands::ShowFind()
 void SearchCommands::ShowFindReplace()
 {
     if (!m_findReplace)
-        m_findReplace = new frmFindReplace(*m_editor.main());
+        m_findReplace = new frmFindReplace(*m_window, m_field);
     m_findReplace->show();
     m_findReplace->activateWindow();
 }
@@ -119,7 +109,7 @@ void SearchCommands::setRandomSource(std::unique_ptr<RandomDigits> source)
 
 QString SearchCommands::charsetPath(const QString &name) const
 {
-    return m_editor.appDir() + QStringLiteral("/charsets/") + name;
+    return m_appDir + QStringLiteral("/charsets/") + name;
 }
 
 template <typename Result>
@@ -129,13 +119,10 @@ std::optional<Result> SearchCommands::runConversion(
 {
     if (m_converting)
         return std::nullopt;
-    frmMain *main = m_editor.main();
     std::optional<Result> result;
     QString error;
     {
-        ConversionGuard guard(m_converting, main->txtMain,
-                              {main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),
-                               main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))});
+        ConversionGuard guard(m_converting, &m_field, m_conversionItems);
         // The table is read completely before the document is looked at.
         CharsetTable table;
         const CharsetTable::ReadResult read = CharsetTable::read(path, table);
@@ -156,14 +143,14 @@ std::optional<Result> SearchCommands::runConversion(
         }
     }
     if (!result)
-        m_editor.dialogs().message(main, error, QString(), Dialogs::Buttons::Ok,
-                                   Dialogs::Icon::Critical);
+        m_dialogs.message(m_window, error, QString(), Dialogs::Buttons::Ok,
+                          Dialogs::Icon::Critical);
     return result;
 }
 
 std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
 {
-    TextField *field = m_editor.main()->txtMain;
+    TextField *field = &m_field;
     return runConversion<QString>(
         path, [field](const CharsetMapping &mapping, const std::function<void()> &yield) {
             return mapping.apply(field->Text(), yield);
@@ -174,7 +161,7 @@ void SearchCommands::convertWholeText(const QString &tableName)
 {
     if (m_converting)
         return;
-    TextField *field = m_editor.main()->txtMain;
+    TextField *field = &m_field;
     // The menu command works on the field's UTF-8 (a copy: the window repaints meanwhile),
     // so a large text is neither decoded nor encoded as a whole.
     const std::optional<QByteArray> converted = runConversion<QByteArray>(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -8,24 +9,31 @@
 #include <memory>
 #include <optional>
 
-class Editor;
 class CaseTransforms;
+class Dialogs;
+class QAction;
+class QWidget;
+class TextField;
 class RandomDigits;
 class frmFind;
 class frmFindReplace;
 class CharsetMapping;
 
 /**
- * Find, Find and Replace, the case transforms and the charset conversion. Wires the menu
- * items mnuEditFind, mnuEditFindReplace, the Case and Convert Charset submenus of
- * frmMain, and creates the two search windows on first use.
+ * Find, Find and Replace, the case transforms and the charset conversion, the commands
+ * behind mnuEditFind, mnuEditFindReplace and the Case and Convert Charset submenus of
+ * frmMain. Works on the main window's text field (the main window owns it and `window`);
+ * the two search windows are created on first use as children of `window`.
  */
 class SearchCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SearchCommands(Editor &editor);
+    /** conversionItems are disabled while a conversion runs; the charset tables are looked
+     *  for in appDir. */
+    SearchCommands(Dialogs &dialogs, QWidget *window, TextField &field,
+                   QList<QAction *> conversionItems, const QString &appDir, QObject *parent);
     ~SearchCommands() override;
 
     /** Shows the Find window, loading it on first use. */
@@ -68,7 +76,11 @@ private:
         const QString &path,
         const std::function<Result(const CharsetMapping &, const std::function<void()> &)> &work);
 
-    Editor &m_editor;
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+    TextField &m_field;
+    QList<QAction *> m_conversionItems;
+    QString m_appDir;
     QPointer<frmFind> m_find;
     QPointer<frmFindReplace> m_findReplace;
     std::unique_ptr<CaseTransforms> m_case;

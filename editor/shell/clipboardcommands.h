@@ -2,21 +2,26 @@
 
 #include <QObject>
 
-class Editor;
+#include <functional>
+
+class TextField;
 
 /** Cut, Copy and Paste between txtMain and the system clipboard, plain text only.
- *  The Edit menu's items (and their keys) and the text field's context menu call them. */
+ *  The Edit menu's items (and their keys) and the text field's context menu call them;
+ *  the main window owns the field, whoever creates this object connects the items. */
 class ClipboardCommands : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ClipboardCommands(Editor &editor);
+    /** afterPaste runs at the end of every Paste (the colours are applied again). */
+    ClipboardCommands(TextField &field, std::function<void()> afterPaste, QObject *parent);
 
     void CopySelection();
     void CutSelection();
     void PasteText();
 
 private:
-    Editor &m_editor;
+    TextField &m_field;
+    std::function<void()> m_afterPaste;
 };

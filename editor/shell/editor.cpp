@@ -8,6 +8,7 @@
 #include "windowregistry.h"
 #include "builders/builders.h"
 #include "common/dialogs.h"
+#include "common/textfield.h"
 #include "common/twips.h"
 #include "common/windowstate.h"
 #include "documents/documents.h"
@@ -18,12 +19,29 @@
 #include "preview/preview.h"
 #include "search/searchcommands.h"
 #include "tags/tagcommands.h"
+#include "tags/tagtexts.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+
+namespace {
+
+Builders::Tool builderTool(tagtexts::Tool tool)
+{
+    switch (tool) {
+    case tagtexts::Tool::DurAviri: return Builders::Tool::DurAviri;
+    case tagtexts::Tool::DidaVevavu: return Builders::Tool::DidaVevavu;
+    case tagtexts::Tool::RuzedAzerar: return Builders::Tool::RuzedAzerar;
+    case tagtexts::Tool::Font:
+    case tagtexts::Tool::None: break;
+    }
+    return Builders::Tool::Font;
+}
+
+} // namespace
 
 Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir, QObject *parent)
     : QObject(parent), m_dialogs(dialogs), m_settings(settings), m_appDir(appDir)
@@ -32,22 +50,145 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     // The splash window is the first window of the program.
     m_splash = new frmSplashScreen();
     m_windows->note(m_splash);
-    m_main = new frmMain(*this);
+    // The subsystems below are made after the main window; its close steps call them
+    // only once the window closes.
+    frmMain::CloseSteps closeSteps;
+    closeSteps.save = [this] {
+        return m_documents->SaveDocument() || !m_documents->lastWriteFailed();
+    };
+    closeSteps.storeRecentList = [this] { m_recent->StoreList(); };
+    m_main = new frmMain(m_dialogs, *m_windows, std::move(closeSteps));
     m_windows->note(m_main);
-    m_undo = new UndoRedo(*this);
-    m_clipboard = new ClipboardCommands(*this);
-    m_documents = new Documents(*this);
-    m_recent = new RecentFiles(*this);
-    m_fileInfo = new FileInfo(*this);
-    m_preferences = new Preferences(*this);
-    m_launcher = new Launcher(*this);
-    m_preview = new Preview(*this);
-    m_search = new SearchCommands(*this);
-    m_tags = new TagCommands(*this);
-    m_builders = new Builders(*this);
+    TextField &field = *m_main->txtMain;
+    // Colours are applied by the preferences, made further down; these run later.
+    const auto applyColors = [this] { m_preferences->ApplyColors(); };
+
+    m_undo = new UndoRedo(field, m_main->requireMenuItem(QStringLiteral("mnuEditUndo")),
+                          m_main->requireMenuItem(QStringLiteral("mnuEditRedo")), this);
+    m_clipboard = new ClipboardCommands(field, applyColors, this);
+    m_documents = new Documents(m_dialogs, m_main, field, m_main->text_is_changed, applyColors,
+                                [this] { m_splash->hide(); }, this);
+    m_recent = new RecentFiles(m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
+                               m_main->requireMenuItem(QStringLiteral("sep6")),
+                               [this](const QString &path) {
+                                   m_documents->OpenRecentDocument(path);
+                               },
+                               this);
+    m_fileInfo = new FileInfo(m_dialogs, m_main, field, *m_documents, this);
+    m_preferences = new Preferences(m_settings, m_dialogs, m_main, field,
+                                    [this] { m_recent->ClearStored(); }, this);
+    m_launcher = new Launcher(m_dialogs, m_main, m_appDir, this);
+    m_preview = new Preview(m_dialogs, m_main, field, *m_preferences, m_appDir, this);
+    m_search = new SearchCommands(
+        m_dialogs, m_main, field,
+        {m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),
+         m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))},
+        m_appDir, this);
+    m_tags = new TagCommands(
+        field, m_main, [this](const QString &name) { return m_main->requireTagButton(name); },
+        [this](const QString &text) { m_main->ShowStatus(text); },
+        [this](tagtexts::Tool tool) { m_builders->openTool(builderTool(tool)); }, this);
+    m_builders = new Builders(m_dialogs, m_main, field, [this] {
+        m_launcher->StartCompanionOrReport(QStringLiteral("swatchly"));
+    }, this);
+
     connect(m_main, &frmMain::textChanged, m_undo, &UndoRedo::RecordUndo);
-    if (QAction *about = m_main->menuItem(QStringLiteral("mnuHelpAbout")))
-        connect(about, &QAction::triggered, m_splash, &frmSplashScreen::ShowAbout);
+    connect(m_documents, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
+    wireMenus();
+}
+
+template <typename Receiver, typename Command>
+void Editor::wire(const char *item, Receiver *receiver, Command command)
+{
+    // A missing item has been reported by the lookup; the rest of the menus still work.
+    if (QAction *action = m_main->requireMenuItem(QString::fromLatin1(item)))
+        connect(action, &QAction::triggered, receiver, command);
+}
+
+void Editor::wireMenus()
+{
+    Documents *docs = m_documents;
+    wire("mnuFileNew", docs, [docs] { docs->NewDocument(); });
+    wire("mnuFileOpen", docs, [docs] { docs->OpenDocument(); });
+    wire("mnuFileSave", docs, [docs] { docs->SaveDocument(); });
+    wire("mnuFileSaveAs", docs, [docs] { docs->SaveDocumentAs(); });
+    wire("mnuPopUpTXTMAINSave", docs, [docs] { docs->SaveDocument(); });
+    FileInfo *info = m_fileInfo;
+    wire("mnuFileInfo", info, [info] { info->ShowFileInfo(); });
+
+    UndoRedo *undo = m_undo;
+    wire("mnuEditUndo", undo, [undo] { undo->UndoChange(); });
+    wire("mnuEditRedo", undo, [undo] { undo->RedoChange(); });
+    ClipboardCommands *clip = m_clipboard;
+    for (const char *item : {"mnuEditCut", "mnuPopUpTXTMAINCut"})
+        wire(item, clip, [clip] { clip->CutSelection(); });
+    for (const char *item : {"mnuEditCopy", "mnuPopUpTXTMAINCopy"})
+        wire(item, clip, [clip] { clip->CopySelection(); });
+    for (const char *item : {"mnuEditPaste", "mnuPopUpTXTMAINPaste"})
+        wire(item, clip, [clip] { clip->PasteText(); });
+    SearchCommands *search = m_search;
+    wire("mnuEditFind", search, [search] { search->ShowFind(); });
+    wire("mnuEditFindReplace", search, [search] { search->ShowFindReplace(); });
+    Preferences *prefs = m_preferences;
+    wire("mnuEditPreferences", prefs, [prefs] { prefs->showWindow(); });
+
+    TagCommands *tags = m_tags;
+    wire("mnuInsertHTMLTemplate", tags, [tags] { tags->InsertHTMLTemplate(); });
+    for (const tagtexts::Entity &e : tagtexts::entities()) {
+        const QByteArray item = e.name.toLatin1();
+        wire(item.constData(), tags, [tags, text = e.text] { tags->InsertTag(text); });
+    }
+    wire("mnuInsertDateAndTime", tags, [tags] { tags->InsertDateAndTime(); });
+    wire("mnuInsertDate", tags, [tags] { tags->InsertDate(); });
+    wire("mnuInsertTime", tags, [tags] { tags->InsertTime(); });
+
+    Builders *builders = m_builders;
+    const struct {
+        const char *item;
+        Builders::Tool tool;
+    } tools[] = {{"mnuToolsFont", Builders::Tool::Font},
+                 {"mnuToolsDurAviri", Builders::Tool::DurAviri},
+                 {"mnuToolsDidaVevavu", Builders::Tool::DidaVevavu},
+                 {"mnuToolsRuzedAzerar", Builders::Tool::RuzedAzerar}};
+    for (const auto &t : tools)
+        wire(t.item, builders, [builders, tool = t.tool] { builders->openTool(tool); });
+    Launcher *launcher = m_launcher;
+    const struct {
+        const char *item;
+        const char *program;
+    } companions[] = {{"mnuToolsSwatchly", "swatchly"},
+                      {"mnuToolsStylewright", "stylewright"},
+                      {"mnuToolsLeanpage", "leanpage"},
+                      {"mnuToolsGlyphbox", "glyphbox"},
+                      {"mnuToolsSnipforge", "snipforge"}};
+    for (const auto &c : companions) {
+        wire(c.item, launcher, [launcher, program = QString::fromLatin1(c.program)] {
+            launcher->StartCompanion(program);
+        });
+    }
+
+    wire("mnuFunctionsCaseTransformUpperCase", search, [search] { search->TransformUpperCase(); });
+    wire("mnuFunctionsCaseTransformLowerCase", search, [search] { search->TransformLowerCase(); });
+    wire("mnuFunctionsCaseRandom", search, [search] { search->RandomCase(); });
+    wire("mnuOtherConvertCharsetWinKoi", search, [search] { search->ConvertWinKoi(); });
+    wire("mnuOtherConvertCharsetKoiWin", search, [search] { search->ConvertKoiWin(); });
+
+    Preview *preview = m_preview;
+    const struct {
+        const char *item;
+        const char *which;
+    } browsers[] = {{"mnuPreviewIE", "ie"}, {"mnuPreviewOpera", "opera"},
+                    {"mnuPreviewMozilla", "murzilla"}};
+    for (const auto &b : browsers) {
+        wire(b.item, preview, [preview, which = QString::fromLatin1(b.which)] {
+            preview->PreviewInBrowser(which);
+        });
+    }
+    for (const char *item : {"mnuPreviewQuick", "mnuPopUpTXTMAINQuickPreview"})
+        wire(item, preview, [preview] { preview->showQuickPreviewWindow(); });
+
+    frmSplashScreen *splash = m_splash;
+    wire("mnuHelpAbout", splash, [splash] { splash->ShowAbout(); });
 }
 
 Editor::~Editor()

@@ -22,9 +22,11 @@ class Launcher;
 class WindowRegistry;
 
 /**
- * The editor's composition root: owns the main window and one object per subsystem.
- * Subsystems reach each other through it; each one wires its own menu items by
- * objectName in its constructor, so frmMain only holds the widgets.
+ * The editor's composition root: owns the main window and one object per subsystem. It
+ * creates them in order, hands each one the few things it uses (the text field, Dialogs,
+ * the settings store, a menu item, a callback), and connects the menu items and the
+ * window's signals to them. No subsystem knows this class or the main window; the
+ * getters are for start-up and the tests.
  */
 class Editor : public QObject
 {
@@ -71,6 +73,11 @@ public:
     void setScreenGeometry(const QRect &pixels) { m_screenOverride = pixels; }
 
 private:
+    /** Connects the menu item of that control name to a command of a subsystem. */
+    template <typename Receiver, typename Command>
+    void wire(const char *item, Receiver *receiver, Command command);
+    void wireMenus();
+
     Dialogs &m_dialogs;
     SettingsStore &m_settings;
     QString m_appDir;

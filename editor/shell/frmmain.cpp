@@ -1,10 +1,8 @@
 #include "frmmain.h"
 
-#include "editor.h"
 #include "windowregistry.h"
+#include "common/classicfont.h"
 #include "common/dialogs.h"
-#include "documents/documents.h"
-#include "documents/recentfiles.h"
 #include "common/textfield.h"
 #include "common/twips.h"
 
@@ -68,10 +66,26 @@ struct ItemDef {
     const char *shortcut;
 };
 
+template <typename T>
+T *requiredChild(const QObject *window, const QString &name, const char *kind)
+{
+    if (T *child = window->findChild<T *>(name))
+        return child;
+    const QByteArray message = QStringLiteral("%1 has no %2 named \"%3\"")
+                                   .arg(window->objectName(), QLatin1String(kind), name)
+                                   .toUtf8();
+    if (qEnvironmentVariableIsSet("TAGLOOM_STRICT_NAMES"))
+        qFatal("%s", message.constData());
+    qCritical("%s", message.constData());
+    return nullptr;
+}
+
 } // namespace
 
-frmMain::frmMain(Editor &editor, QWidget *parent)
-    : QMainWindow(parent), m_editor(editor)
+frmMain::frmMain(Dialogs &dialogs, WindowRegistry &windows, CloseSteps closeSteps,
+                 QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_windows(windows),
+      m_closeSteps(std::move(closeSteps))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tagloom"));
@@ -104,15 +118,11 @@ void frmMain::buildControls()
     // The controls that name no face use the classic dialog face, 8.25 pt, or a narrow
     // sans in its place, so that "<strike>" fits its 49-pixel button and a file size of
     // seven digits its size line.
-    QFont plain;
-    plain.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"),
-                       QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-    plain.setPointSizeF(8.25);
-    plain.setStyleHint(QFont::SansSerif);
+    const QFont plain = classicfont::dialogFont(8.25, classicfont::StandIns::Narrow);
     for (const ButtonDef &b : kButtons) {
         auto *button = new QPushButton(QString::fromLatin1(b.caption), central);
         button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(twips::rect(b.left, b.top, b.width, kButtonHeight));
+        twips::place(button, b.left, b.top, b.width, kButtonHeight);
         button->setFocusPolicy(Qt::TabFocus);
         button->setMouseTracking(true);
         button->setFont(b.tahoma ? tahoma : plain);
@@ -120,7 +130,7 @@ void frmMain::buildControls()
 
     txtMain = new TextField(central);
     txtMain->setObjectName(QStringLiteral("txtMain"));
-    txtMain->setGeometry(twips::rect(0, 480, 8895, 6135));
+    twips::place(txtMain, 0, 480, 8895, 6135);
     txtMain->SetBackColor(0xFFFFFF);
     // A vertical scroll bar only: long lines wrap at the field's width.
     txtMain->setWrapMode(QsciScintilla::WrapWord);
@@ -131,13 +141,13 @@ void frmMain::buildControls()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label1->setFont(plain);
-    Label1->setGeometry(twips::rect(0, 6650, 6735, 255));
+    twips::place(Label1, 0, 6650, 6735, 255);
 
     Label2 = new QLabel(QStringLiteral("File size:"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label2->setFont(plain);
-    Label2->setGeometry(twips::rect(6960, 6645, 1935, 255));
+    twips::place(Label2, 6960, 6645, 1935, 255);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -193,7 +203,8 @@ void frmMain::buildMenus()
     sep6->setObjectName(QStringLiteral("sep6"));
     addItems(file, {{"mnuFileInfo", "File Info", ""}, {"", "", ""}, {"mnuFileExit", "E&xit", ""}});
     connect(file, &QMenu::aboutToShow, this, [this] { ShowStatus(QStringLiteral("File operations")); });
-    connect(menuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this, &QWidget::close);
+    connect(requireMenuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
+            &QWidget::close);
 
     QMenu *edit = addMenu(nullptr, "mnuEdit", "&Edit");
     addItems(edit, {{"mnuEditUndo", "Undo", "Ctrl+Z"},
@@ -209,9 +220,10 @@ void frmMain::buildMenus()
                     {"mnuEditFindReplace", "Find && Replace", "Ctrl+F3"},
                     {"", "", ""},
                     {"mnuEditPreferences", "Preferences...", "Ctrl+P"}});
-    menuItem(QStringLiteral("mnuEditUndo"))->setEnabled(false);
-    menuItem(QStringLiteral("mnuEditRedo"))->setEnabled(false);
-    connect(menuItem(QStringLiteral("mnuEditSelectAll")), &QAction::triggered, this, [this] {
+    requireMenuItem(QStringLiteral("mnuEditUndo"))->setEnabled(false);
+    requireMenuItem(QStringLiteral("mnuEditRedo"))->setEnabled(false);
+    QAction *selectAll = requireMenuItem(QStringLiteral("mnuEditSelectAll"));
+    connect(selectAll, &QAction::triggered, this, [this] {
         txtMain->SetSelStart(0);
         txtMain->SetSelLength(txtMain->length());
     });
@@ -269,7 +281,7 @@ void frmMain::buildMenus()
                     {"mnuHelpAbout", "About", "F1"}});
     for (const char *n : {"mnuHelp0", "mnuHelp1", "mnuHelp2", "mnuHelp3", "mnuHelp4", "mnuHelp6",
                           "mnuHelpDontremember"})
-        menuItem(QString::fromLatin1(n))->setEnabled(false);
+        requireMenuItem(QString::fromLatin1(n))->setEnabled(false);
 
     mnuPopUpTXTMAIN = new QMenu(this);
     mnuPopUpTXTMAIN->setObjectName(QStringLiteral("mnuPopUpTXTMAIN"));
@@ -280,7 +292,7 @@ void frmMain::buildMenus()
                                {"mnuPopUpTXTMAINSave", "Save", ""},
                                {"", "", ""},
                                {"mnuPopUpTXTMAINQuickPreview", "Quick Preview", ""}});
-    mnuPopUpTXTMAIN->setDefaultAction(menuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
+    mnuPopUpTXTMAIN->setDefaultAction(requireMenuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
 }
 
 QAction *frmMain::menuItem(const QString &name) const
@@ -296,6 +308,21 @@ QMenu *frmMain::menu(const QString &name) const
 QPushButton *frmMain::tagButton(const QString &name) const
 {
     return findChild<QPushButton *>(name);
+}
+
+QAction *frmMain::requireMenuItem(const QString &name) const
+{
+    return requiredChild<QAction>(this, name, "menu item");
+}
+
+QMenu *frmMain::requireMenu(const QString &name) const
+{
+    return requiredChild<QMenu>(this, name, "menu");
+}
+
+QPushButton *frmMain::requireTagButton(const QString &name) const
+{
+    return requiredChild<QPushButton>(this, name, "tag button");
 }
 
 QList<QPushButton *> frmMain::columnButtons() const
@@ -436,16 +463,16 @@ bool frmMain::confirmClose()
 {
     if (!text_is_changed || !m_askOnClose)
         return true;
-    const Dialogs::Answer answer = m_editor.dialogs().message(
+    const Dialogs::Answer answer = m_dialogs.message(
         this, QStringLiteral("Save document?"), QStringLiteral("Document Not Saved"),
         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
     switch (answer) {
     case Dialogs::Answer::Yes:
         // Leaving the save dialog with Cancel still closes the window. A write that
         // failed would lose the document without a word: the window stays open instead.
-        if (!m_editor.documents()->SaveDocument() && m_editor.documents()->lastWriteFailed()) {
-            m_editor.dialogs().message(this, saveFailedOnCloseText(), QString(),
-                                       Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        if (m_closeSteps.save && !m_closeSteps.save()) {
+            m_dialogs.message(this, saveFailedOnCloseText(), QString(), Dialogs::Buttons::Ok,
+                              Dialogs::Icon::Warning);
             return false;
         }
         return true;
@@ -458,8 +485,9 @@ bool frmMain::confirmClose()
 
 void frmMain::closeOtherWindows()
 {
-    m_editor.recent()->StoreList();
-    for (const QPointer<QWidget> &w : m_editor.windows()->windowsNewestFirst(this)) {
+    if (m_closeSteps.storeRecentList)
+        m_closeSteps.storeRecentList();
+    for (const QPointer<QWidget> &w : m_windows.windowsNewestFirst(this)) {
         if (w)
             w->close();
     }

@@ -3,30 +3,44 @@
 #include <QMainWindow>
 #include <QString>
 
-class Editor;
+#include <functional>
+
+class Dialogs;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QSessionManager;
 class QTimer;
 class TextField;
+class WindowRegistry;
 
 /**
  * The editor's main window: the text field, the two rows of tag buttons, the status and
  * file-size lines, the menu bar and the text field's context menu. Every menu item is a
  * QAction whose objectName is its control name (mnuFileOpen, mnuEditUndo, ...); the
- * subsystems connect to them. The window itself handles the change of the text, the
- * status line, Enter with a modifier, the resize rules and closing.
+ * editor connects them to the subsystems. The window itself handles the change of the
+ * text, the status line, Enter with a modifier, the resize rules and closing. It owns its
+ * controls, the text field included; the subsystems only borrow them.
  */
 class frmMain : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit frmMain(Editor &editor, QWidget *parent = nullptr);
-    ~frmMain() override;
+    /** What closing the window needs of the document; the editor supplies both. */
+    struct CloseSteps {
+        /** The save when the close prompt is answered Yes: false when a write was tried and
+         *  failed (the window then stays), true otherwise, a save dialog left with Cancel
+         *  included. */
+        std::function<bool()> save;
+        /** Runs while closing, before the other windows close: stores the recent list. */
+        std::function<void()> storeRecentList;
+    };
 
-    Editor &editor() const { return m_editor; }
+    /** dialogs asks the close prompt; windows gives the other windows, closed newest first. */
+    frmMain(Dialogs &dialogs, WindowRegistry &windows, CloseSteps closeSteps,
+            QWidget *parent = nullptr);
+    ~frmMain() override;
 
     TextField *txtMain = nullptr;
     QLabel *Label1 = nullptr;   // status line
@@ -43,6 +57,16 @@ public:
     QMenu *menu(const QString &name) const;
     /** A tag button by its control name (cmdA ... cmdUL), or nullptr. */
     QPushButton *tagButton(const QString &name) const;
+
+    /**
+     * The same for a control that the editor wires by name: one that is not there is a
+     * fault of the program, never silently skipped. It is reported with qCritical, and
+     * ends the program (qFatal) when the environment variable TAGLOOM_STRICT_NAMES is set,
+     * as the tests set it. The caller gets nullptr and leaves the wiring out.
+     */
+    QAction *requireMenuItem(const QString &name) const;
+    QMenu *requireMenu(const QString &name) const;
+    QPushButton *requireTagButton(const QString &name) const;
     /** The 13 buttons of the right-hand column, cmdOL to cmdUL. */
     QList<QPushButton *> columnButtons() const;
 
@@ -94,7 +118,9 @@ private:
     void closeOtherWindows();
     void commitData(QSessionManager &manager);
 
-    Editor &m_editor;
+    Dialogs &m_dialogs;
+    WindowRegistry &m_windows;
+    CloseSteps m_closeSteps;
     bool m_closing = false;
     bool m_askOnClose = true;
 };

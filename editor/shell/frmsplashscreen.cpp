@@ -1,6 +1,6 @@
 #include "frmsplashscreen.h"
 
-#include "strings.h"
+#include "resources/strings.h"
 #include "common/twips.h"
 
 #include <QFontMetrics>
@@ -27,12 +27,13 @@ QFont labelFont(const QStringList &families, QFont::StyleHint hint, qreal points
     return font;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, const QRect &place,
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                  int width, int height,
                   const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(place);
+    twips::place(label, left, top, width, height);
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
@@ -69,12 +70,12 @@ frmSplashScreen::frmSplashScreen(QWidget *parent)
 
     // Missing faces fall back by style: Courier New to monospace, Tahoma to sans,
     // Comic Sans MS to a casual face or else sans.
-    Label1 = makeLabel(this, "Label1", QStringLiteral("TAGLOOM"), twips::rect(120, 240, 4455, 735),
+    Label1 = makeLabel(this, "Label1", QStringLiteral("TAGLOOM"), 120, 240, 4455, 735,
                        labelFont({QStringLiteral("Courier New")}, QFont::Monospace, 27.75),
                        QColor(255, 255, 128));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2 = makeLabel(this, "Label2", QStringLiteral("is being loaded. Please wait..."),
-                       twips::rect(240, 1200, 4215, 375),
+                       240, 1200, 4215, 375,
                        labelFont({QStringLiteral("Tahoma")}, QFont::SansSerif, 12),
                        QColor(128, 255, 128));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -82,10 +83,10 @@ frmSplashScreen::frmSplashScreen(QWidget *parent)
                                    QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
                                    QStringLiteral("Arial")},
                                   QFont::SansSerif, 9.75);
-    Label3 = makeLabel(this, "Label3", QStringLiteral("version"), twips::rect(2040, 1800, 2295, 495),
+    Label3 = makeLabel(this, "Label3", QStringLiteral("version"), 2040, 1800, 2295, 495,
                        comic, QColor(192, 255, 255));
     Label4 = makeLabel(this, "Label4", QStringLiteral("Release date: "),
-                       twips::rect(2040, 2040, 2535, 255), comic, QColor(192, 255, 255));
+                       2040, 2040, 2535, 255, comic, QColor(192, 255, 255));
     // Label4 is opaque: it covers whatever of Label3 wraps under it.
     Label4->setAutoFillBackground(true);
     QPalette opaque = Label4->palette();

@@ -1,5 +1,7 @@
 #include "screentest.h"
 
+#include "common/twips.h"
+
 namespace screentest {
 
 bool screenHighEnough(int screenHeightTwips)
@@ -16,8 +18,8 @@ QString screenResolutionMessage(int screenWidthTwips, int screenHeightTwips)
 {
     return QStringLiteral("Sorry. You need at least 800*600 monitor resolution to start the "
                           "program.\r\nNow the resolution is ")
-        + shortestNumber(screenWidthTwips / 15.0) + QLatin1Char('*')
-        + shortestNumber(screenHeightTwips / 15.0) + QLatin1Char('.');
+        + shortestNumber(twips::toPixelsExact(screenWidthTwips)) + QLatin1Char('*')
+        + shortestNumber(twips::toPixelsExact(screenHeightTwips)) + QLatin1Char('.');
 }
 
 } // namespace screentest

@@ -1,7 +1,5 @@
 #include "undoredo.h"
 
-#include "editor.h"
-#include "frmmain.h"
 #include "common/textfield.h"
 #include "common/utf8text.h"
 
@@ -67,26 +65,14 @@ QByteArray UndoRecords::previousUtf8(QByteArrayView liveUtf8, qsizetype liveLeng
     return previous(utf8text::decode(liveUtf8)).toUtf8();
 }
 
-UndoRedo::UndoRedo(Editor &editor)
-    : QObject(&editor), m_editor(editor)
+UndoRedo::UndoRedo(TextField &field, QAction *undoItem, QAction *redoItem, QObject *parent)
+    : QObject(parent), m_field(field), m_undoItem(undoItem), m_redoItem(redoItem)
 {
-    frmMain *main = editor.main();
-    m_undoItem = main->menuItem(QStringLiteral("mnuEditUndo"));
-    m_redoItem = main->menuItem(QStringLiteral("mnuEditRedo"));
     // Only the inserted length is kept, so the report that does not build the text serves.
-    connect(main->txtMain, &TextField::edited, this,
+    connect(&field, &TextField::edited, this,
             [this](qsizetype offset, const QByteArray &removed, qsizetype insertedLength) {
                 m_records.noteModification(offset, removed, insertedLength);
             });
-    if (m_undoItem)
-        connect(m_undoItem, &QAction::triggered, this, &UndoRedo::UndoChange);
-    if (m_redoItem)
-        connect(m_redoItem, &QAction::triggered, this, &UndoRedo::RedoChange);
-}
-
-TextField *UndoRedo::field() const
-{
-    return m_editor.main()->txtMain;
 }
 
 void UndoRedo::RecordUndo()

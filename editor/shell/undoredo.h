@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QString>
 
-class Editor;
 class QAction;
 class TextField;
 
@@ -54,13 +53,18 @@ private:
     bool m_previousEmpty = true; // previous is "" (at start and after an undo)
 };
 
-/** One level of undo and redo over the whole text of txtMain. */
+/**
+ * One level of undo and redo over the whole text of txtMain. The main window owns the
+ * field and the Edit menu's Undo and Redo items; this object only enables them and
+ * reads and writes the field. Whoever creates it calls RecordUndo after every change
+ * and connects the two items to UndoChange and RedoChange.
+ */
 class UndoRedo : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit UndoRedo(Editor &editor);
+    UndoRedo(TextField &field, QAction *undoItem, QAction *redoItem, QObject *parent);
 
     /** Called by the main window's change handling after every change of the text. */
     void RecordUndo();
@@ -74,9 +78,9 @@ public:
     QString redoText() const { return QString::fromUtf8(m_redo); }
 
 private:
-    TextField *field() const;
+    TextField *field() const { return &m_field; }
 
-    Editor &m_editor;
+    TextField &m_field;
     QAction *m_undoItem = nullptr;
     QAction *m_redoItem = nullptr;
     UndoRecords m_records;

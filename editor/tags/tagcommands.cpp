@@ -1,9 +1,6 @@
 #include "tagcommands.h"
 
 #include "tagtexts.h"
-#include "builders/builders.h"
-#include "shell/editor.h"
-#include "shell/frmmain.h"
 #include "common/textfield.h"
 
 #include <QAction>
@@ -14,39 +11,21 @@
 #include <QPushButton>
 #include <QTimer>
 
-void InsertTag(TextField &field, const QString &text)
+TagCommands::TagCommands(TextField &field, QWidget *window,
+                         const std::function<QPushButton *(const QString &)> &button,
+                         std::function<void(const QString &)> showStatus,
+                         std::function<void(tagtexts::Tool)> openTool, QObject *parent)
+    : QObject(parent), m_field(field), m_showStatus(std::move(showStatus)),
+      m_openTool(std::move(openTool)), m_clock([] { return QDateTime::currentDateTime(); }),
+      m_locale(QLocale::system())
 {
-    field.SetSelText(text);
-    field.SetFocus();
-}
-
-namespace {
-
-Builders::Tool builderTool(tagtexts::Tool tool)
-{
-    switch (tool) {
-    case tagtexts::Tool::DurAviri: return Builders::Tool::DurAviri;
-    case tagtexts::Tool::DidaVevavu: return Builders::Tool::DidaVevavu;
-    case tagtexts::Tool::Font:
-    case tagtexts::Tool::None: break;
-    }
-    return Builders::Tool::Font;
-}
-
-} // namespace
-
-TagCommands::TagCommands(Editor &editor)
-    : QObject(&editor), m_editor(editor),
-      m_clock([] { return QDateTime::currentDateTime(); }), m_locale(QLocale::system())
-{
-    buildMenus();
-    wireButtons();
-    wireInsertMenu();
+    buildMenus(window);
+    wireButtons(button);
 }
 
 void TagCommands::InsertTag(const QString &text)
 {
-    ::InsertTag(*m_editor.main()->txtMain, text);
+    ::InsertTag(m_field, text);
 }
 
 QMenu *TagCommands::popUpMenu(const QString &name) const
@@ -54,12 +33,11 @@ QMenu *TagCommands::popUpMenu(const QString &name) const
     return m_menus.value(name);
 }
 
-void TagCommands::buildMenus()
+void TagCommands::buildMenus(QWidget *window)
 {
-    frmMain *main = m_editor.main();
-    TextField *txt = main->txtMain;
+    TextField *txt = &m_field;
     for (const tagtexts::Menu &def : tagtexts::menus()) {
-        auto *menu = new QMenu(main);
+        auto *menu = new QMenu(window);
         menu->setObjectName(def.name);
         m_menus.insert(def.name, menu);
         for (const tagtexts::MenuItem &item : def.items) {
@@ -89,7 +67,8 @@ void TagCommands::buildMenus()
                 break;
             case tagtexts::ItemKind::Tool:
                 connect(action, &QAction::triggered, this, [this, tool = item.tool] {
-                    m_editor.builders()->openTool(builderTool(tool));
+                    if (m_openTool)
+                        m_openTool(tool);
                 });
                 break;
             case tagtexts::ItemKind::Separator:
@@ -106,11 +85,10 @@ void TagCommands::buildMenus()
     }
 }
 
-void TagCommands::wireButtons()
+void TagCommands::wireButtons(const std::function<QPushButton *(const QString &)> &find)
 {
-    frmMain *main = m_editor.main();
     for (const tagtexts::Button &def : tagtexts::buttons()) {
-        QPushButton *button = main->tagButton(def.name);
+        QPushButton *button = find ? find(def.name) : nullptr;
         if (!button)
             continue;
         m_hints.insert(button, def.hint);
@@ -120,8 +98,10 @@ void TagCommands::wireButtons()
             connect(button, &QPushButton::clicked, this, [this, text = def.text] { InsertTag(text); });
             break;
         case tagtexts::ButtonAction::Table:
-            connect(button, &QPushButton::clicked, this,
-                    [this] { m_editor.builders()->openTool(Builders::Tool::RuzedAzerar); });
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (m_openTool)
+                    m_openTool(tagtexts::Tool::RuzedAzerar);
+            });
             break;
         case tagtexts::ButtonAction::PopUp: {
             QMenu *menu = m_menus.value(def.text);
@@ -139,25 +119,10 @@ void TagCommands::wireButtons()
     }
 }
 
-void TagCommands::wireInsertMenu()
-{
-    frmMain *main = m_editor.main();
-    auto wire = [this, main](const QString &name, auto handler) {
-        if (QAction *a = main->menuItem(name))
-            connect(a, &QAction::triggered, this, handler);
-    };
-    wire(QStringLiteral("mnuInsertHTMLTemplate"), [this] { InsertHTMLTemplate(); });
-    for (const tagtexts::Entity &e : tagtexts::entities())
-        wire(e.name, [this, text = e.text] { InsertTag(text); });
-    wire(QStringLiteral("mnuInsertDateAndTime"), [this] { InsertDateAndTime(); });
-    wire(QStringLiteral("mnuInsertDate"), [this] { InsertDate(); });
-    wire(QStringLiteral("mnuInsertTime"), [this] { InsertTime(); });
-}
-
 void TagCommands::InsertHTMLTemplate()
 {
     // Set directly: the focus stays where it was.
-    m_editor.main()->txtMain->SetSelText(tagtexts::htmlTemplate());
+    m_field.SetSelText(tagtexts::htmlTemplate());
 }
 
 QString TagCommands::currentDateText() const
@@ -194,8 +159,8 @@ bool TagCommands::eventFilter(QObject *watched, QEvent *event)
     if (it == m_hints.constEnd())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-        if (!it->isEmpty())
-            m_editor.main()->ShowStatus(*it);
+        if (!it->isEmpty() && m_showStatus)
+            m_showStatus(*it);
         // A move the button does not need (no button held) stops here, so that it does not
         // reach the window's background handler, which would clear the status line.
         if (event->type() == QEvent::MouseMove

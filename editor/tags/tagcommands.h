@@ -1,5 +1,8 @@
 #pragma once
 
+#include "inserttag.h"
+#include "tagtexts.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
@@ -8,18 +11,18 @@
 
 #include <functional>
 
-class Editor;
 class QMenu;
+class QPushButton;
+class QWidget;
 class TextField;
-
-/** Replaces the selection of the field with a text and gives the field the focus. */
-void InsertTag(TextField &field, const QString &text);
 
 /**
  * The tag buttons, their pop-up menus and hints, and the Insert menu. The ten pop-up menus
- * are QMenus owned by the main window, named after their control (mnuPopUpH, ...), their
- * items QActions named likewise. A pop-up button shows its menu without blocking
- * (QMenu::popup); its focus step runs once the menu has closed and the chosen item has run.
+ * are QMenus made here as children of `window` (the main window, which so owns them),
+ * named after their control (mnuPopUpH, ...), their items QActions named likewise. The
+ * buttons belong to the main window too; this object only wires them. A pop-up button
+ * shows its menu without blocking (QMenu::popup); its focus step runs once the menu has
+ * closed and the chosen item has run.
  */
 class TagCommands : public QObject
 {
@@ -28,7 +31,13 @@ class TagCommands : public QObject
 public:
     using Clock = std::function<QDateTime()>;
 
-    explicit TagCommands(Editor &editor);
+    /** field: txtMain. button finds a tag button of the main window by its control name
+     *  (used while constructing); showStatus shows a hint in the status line; openTool
+     *  opens a tag builder. */
+    TagCommands(TextField &field, QWidget *window,
+                const std::function<QPushButton *(const QString &)> &button,
+                std::function<void(const QString &)> showStatus,
+                std::function<void(tagtexts::Tool)> openTool, QObject *parent);
 
     void InsertTag(const QString &text);
 
@@ -49,13 +58,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildMenus();
-    void wireButtons();
-    void wireInsertMenu();
+    void buildMenus(QWidget *window);
+    void wireButtons(const std::function<QPushButton *(const QString &)> &find);
     QString currentDateText() const;
     QString currentTimeText() const;
 
-    Editor &m_editor;
+    TextField &m_field;
+    std::function<void(const QString &)> m_showStatus;
+    std::function<void(tagtexts::Tool)> m_openTool;
     QHash<QString, QMenu *> m_menus;
     QHash<QObject *, QString> m_hints; // button -> hint; empty for cmdTABLE
     Clock m_clock;

@@ -1,6 +1,6 @@
 #include "tagtexts.h"
 
-#include "shell/strings.h"
+#include "resources/strings.h"
 
 namespace tagtexts {
 

@@ -37,7 +37,8 @@ enum class ItemKind {
     Separator,
 };
 
-enum class Tool { None, Font, DurAviri, DidaVevavu };
+/** The tag builder a menu item or a button opens (RuzedAzerar: the Table button's). */
+enum class Tool { None, Font, DurAviri, DidaVevavu, RuzedAzerar };
 
 struct MenuItem {
     ItemKind kind;

@@ -5,7 +5,7 @@
 #include "builders/imagetool.h"
 #include "builders/mdlruzedazerar.h"
 #include "builders/metatool.h"
-#include "shell/strings.h"
+#include "resources/strings.h"
 
 #include <QImage>
 #include <QTemporaryDir>

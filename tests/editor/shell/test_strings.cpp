@@ -1,5 +1,5 @@
 // The editor's numbered string table: the entries the windows load by number.
-#include "shell/strings.h"
+#include "resources/strings.h"
 
 #include <QtTest>
 
