@@ -5,8 +5,8 @@ Reads every #include "..." of the tree's C++ sources and fails (exit 1), listing
 found, when
   - a file in common/ includes a file of ours outside common/ (common/ is the shared
     layer every program links; it depends on Qt and QScintilla only), or
-  - the editor's subsystem folders (editor/shell, documents, search, tags, builders,
-    preview) include each other in a cycle.
+  - the editor's subfolders (editor/shell, documents, search, tags, builders, preview,
+    resources, and any new one) include each other in a cycle.
 
 An include is resolved as the compiler finds it here: beside the including file first
 (so "x.h" and "../x.h" work), then from the source root ("common/x.h"), editor/
@@ -25,7 +25,7 @@ import re
 import sys
 from collections import defaultdict, deque
 
-SUBSYSTEMS = ("shell", "documents", "search", "tags", "builders", "preview")
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
 # The folders the build passes with -I, after the including file's own folder.
 INCLUDE_DIRS = ("", "editor", "tests")
@@ -84,7 +84,7 @@ def folder_of(rel):
     """The folder a file belongs to: editor/<subsystem> inside the editor, else the first
     part of its path ("common", "swatchly", "tests", ...)."""
     parts = rel.split("/")
-    if len(parts) >= 3 and parts[0] == "editor" and parts[1] in SUBSYSTEMS:
+    if len(parts) >= 3 and parts[0] == "editor":
         return "editor/" + parts[1]
     return parts[0] if len(parts) > 1 else "."
 
@@ -179,7 +179,8 @@ def shortest_path(graph, start, goal, allowed):
 def subsystem_cycles(graph):
     """(components with more than one folder, the shortest cycle through each edge inside
     them, the edges inside them), over the editor's subsystem folders."""
-    editor = {"editor/" + s for s in SUBSYSTEMS}
+    # Every subfolder of the editor takes part, whatever its name.
+    editor = {f for pair in graph for f in pair if f.startswith("editor/")}
     sub = {e: v for e, v in graph.items() if e[0] in editor and e[1] in editor}
     comps = [c for c in strongly_connected(editor, sub) if len(c) > 1]
     cycles, inner = [], []

@@ -127,6 +127,14 @@ class Checks(unittest.TestCase):
                       'editor/tags/tagcommands.h:2 "../preview/preview.h"', out)
         self.assertNotIn("common/ includes", out)
 
+    def test_a_new_editor_subfolder_takes_part_in_the_cycle_check(self):
+        files = with_files({"editor/resources/strings.h": '#include "shell/editor.h"\n',
+                            "editor/shell/editor.h": '#include "resources/strings.h"\n'})
+        with Tree(files) as t:
+            code, out = run(t.root)
+        self.assertEqual(code, 1, out)
+        self.assertIn("cycle: editor/resources -> editor/shell -> editor/resources", out)
+
     def test_cycles_outside_the_editor_folders_are_no_concern(self):
         files = with_files({"swatchly/form1.h": '#include "leanpage/form1.h"\n',
                             "leanpage/form1.h": '#include "swatchly/form1.h"\n',
