@@ -3,6 +3,7 @@
 #include "launcher.h"
 #include "previewchannel.h"
 #include "preferences.h"
+#include "documents/documents.h"
 #include "shell/editor.h"
 #include "shell/frmmain.h"
 #include "shell/strings.h"
@@ -203,5 +204,8 @@ void Preview::ShowQuickPreview()
         return;
     // Written before the helper runs, the command waits in the pipe; the helper shows the
     // window, brings it forward and gives it the focus.
-    m_helper->write(previewchannel::showCommand(m_previewPath));
+    // The page's relative files come from the document's folder; an unnamed one has none.
+    const QString document = m_editor.documents() ? m_editor.documents()->fileName() : QString();
+    m_helper->write(previewchannel::showCommand(
+        m_previewPath, document.isEmpty() ? QString() : QFileInfo(document).absolutePath()));
 }
