@@ -2,6 +2,7 @@
 
 #include "documents.h"
 #include "common/settingsstore.h"
+#include "common/shownline.h"
 #include "common/textfield.h"
 #include "preview/preferences.h"
 #include "shell/editor.h"
@@ -84,7 +85,7 @@ void RecentFiles::showEntries()
 {
     for (int i = 0; i < int(m_entries.size()); ++i) {
         QAction *a = item(i);
-        QString caption = m_entries.at(i);
+        QString caption = shownline::cut(m_entries.at(i));
         a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(m_entries.at(i));
         a->setVisible(true);
