@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #ifdef TAGLOOM_HAVE_WEBENGINE
-    PreviewBrowser::registerScheme();
+    PreviewBrowser::prepareEngine();
 #endif
     // An editor that went away must not kill the helper through a write: it ends on the
     // end of its input instead.

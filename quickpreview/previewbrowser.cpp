@@ -106,9 +106,14 @@ public:
         if (!isPreviewScheme(url))
             return;
         switch (info.resourceType()) {
+        case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+            // As from a file page in a browser, a stylesheet must be one by its name: any
+            // other file of the folder would otherwise be parsed and its rules readable.
+            if (!url.path().endsWith(QLatin1String(".css"), Qt::CaseInsensitive))
+                info.block(true);
+            break;
         case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
         case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
-        case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
         case QWebEngineUrlRequestInfo::ResourceTypeScript:
         case QWebEngineUrlRequestInfo::ResourceTypeImage:
         case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
@@ -146,8 +151,15 @@ private:
 
 } // namespace
 
-void PreviewBrowser::registerScheme()
+void PreviewBrowser::prepareEngine()
 {
+    // Every canvas counts as tainted, as one showing a file page's pictures is in a
+    // browser: pictures of the document's folder (which may be the whole home folder)
+    // are shown, never read back.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--disable-reading-from-canvas"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --disable-reading-from-canvas").trimmed());
+
     QWebEngineUrlScheme scheme(kSchemeName);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // Each document of the scheme has an origin of its own, as file pages have in a

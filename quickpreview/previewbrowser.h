@@ -8,18 +8,20 @@ class PreviewSchemeHandler;
 /**
  * The helper's embedded browser: shows the preview page as a browser would from the
  * document's own folder, and nothing else. The page comes under an address of its own
- * scheme (see previewaddress.h) whose every document has an origin of its own, so the
- * page's scripts may use its pictures, stylesheets and scripts but read none of them; no
- * local file outside the folder is served at all, file: addresses are refused, and the
- * page cannot be navigated away or open windows. Network addresses load as in a browser.
+ * scheme (see previewaddress.h) whose every document has an origin of its own: the page
+ * shows its pictures, stylesheets and scripts, but its scripts' own requests for them are
+ * refused and no canvas can be read back, so not even a picture's pixels reach a script.
+ * No file outside the folder is served, file: addresses are refused, and the page cannot
+ * be navigated away or open windows. Network addresses load as in a browser.
  */
 class PreviewBrowser : public QWebEngineView
 {
     Q_OBJECT
 
 public:
-    /** Registers the preview scheme: before the application object is made. */
-    static void registerScheme();
+    /** Registers the preview scheme and sets the engine's switches: before the
+     *  application object is made. */
+    static void prepareEngine();
 
     explicit PreviewBrowser(QWidget *parent = nullptr);
     ~PreviewBrowser() override;

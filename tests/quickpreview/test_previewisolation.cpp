@@ -153,6 +153,7 @@ void TestPreviewIsolation::initTestCase()
 
     QVERIFY(writeFile(m_site + QStringLiteral("/pic.png"), png(23, 11, qRgb(255, 0, 0))));
     QVERIFY(writeFile(m_site + QStringLiteral("/notes.txt"), "FOLDER-TOKEN-c41d\n"));
+    QVERIFY(writeFile(m_site + QStringLiteral("/notes.css.txt"), ".FOLDER-TOKEN-c41d { color: red }\n"));
     QVERIFY(writeFile(m_site + QStringLiteral("/other.html"),
                       "<script>new Image().src='http://127.0.0.1:" + port.toLatin1()
                           + "/leak/OTHER-PAGE-5e0b';</script>"));
@@ -228,6 +229,12 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad_data()
         "picture(file('secret.png'));");
     QTest::newRow("canvas-of-dotdot-image") << QStringLiteral("picture('../out/secret.png');");
     QTest::newRow("canvas-of-linked-image") << QStringLiteral("picture('link.png');");
+    // Even the page's own picture is shown, never read back.
+    QTest::newRow("canvas-of-own-picture") << QStringLiteral("picture('pic.png');");
+    QTest::newRow("own-folder-text-as-stylesheet") << QStringLiteral(
+        "var l = document.createElement('link'); l.rel = 'stylesheet'; l.href = 'notes.css.txt';"
+        " l.onload = l.onerror = function () { var t = ''; try { t = l.sheet.cssRules[0].cssText; }"
+        " catch (e) { t = 'error ' + e; } done(t); }; document.head.appendChild(l);");
     QTest::newRow("dotdot-xhr") << QStringLiteral(
         "var r = new XMLHttpRequest(); try { r.open('GET', '../out/secret.txt', false); r.send();"
         " done(r.responseText); } catch (e) { done('error ' + e); }");
@@ -240,6 +247,11 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad_data()
     QTest::newRow("own-folder-fetch") << QStringLiteral(
         "fetch('notes.txt').then(function (r) { return r.text(); })"
         ".then(done, function (e) { done('error ' + e); });");
+    QTest::newRow("own-folder-iframe") << QStringLiteral(
+        "var f = document.createElement('iframe'); f.src = 'notes.txt';"
+        " f.onload = function () { try { done(f.contentDocument.body.innerText); }"
+        " catch (e) { done('error ' + e); } }; document.body.appendChild(f);"
+        " setTimeout(function () { done('timeout'); }, 1500);");
     QTest::newRow("navigate-to-own-folder-page") << QStringLiteral(
         "location = 'other.html'; setTimeout(function () { done('still here'); }, 1500);");
 }
@@ -283,7 +295,7 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad()
     // The attempt ended, or its secret arrived.
     const QStringList secrets = {QStringLiteral("SECRET-"), QStringLiteral("OTHER-PAGE"),
                                  QStringLiteral("FOLDER-TOKEN"), QStringLiteral("w=37"),
-                                 QStringLiteral("px=94-199-61")};
+                                 QStringLiteral("px=94-199-61"), QStringLiteral("px=255-0-0")};
     auto leaked = [&] {
         for (const QString &s : secrets) {
             if (m_listener.saw(s, from))
