@@ -1,6 +1,7 @@
 """Quick Preview of a saved page shows its relative picture from the document's own
 folder (not from the private folder of the preview file), and a picture of a folder
-above it stays out."""
+above it stays out; a page without a name finds no relative picture anywhere, neither
+beside the preview file nor in the editor's working folder."""
 import os
 import shutil
 import struct
@@ -64,4 +65,31 @@ with Session() as s:
     check(red > 15000, "the page's own picture is not shown (red pixels: %d)" % red)
     blue = pixels(s, shot, preview, "blue")
     check(blue < 100, "a picture from outside the document's folder is shown (%d)" % blue)
-print("1 passed, 0 failed")
+
+with Session() as s:
+    # The same picture name in the private preview folder and the working folder.
+    temp = os.path.join(s.tmp, "temp")
+    private = os.path.join(temp, "tagloom-%d" % os.geteuid())
+    os.makedirs(private, mode=0o700)
+    os.chmod(private, 0o700)
+    for folder in (private, s.tmp):
+        with open(os.path.join(folder, "red.png"), "wb") as f:
+            f.write(png(200, 100, (255, 0, 0)))
+    s.start("tagloom", env={"TMPDIR": temp})
+    main = s.wait_window("Tagloom")
+    s.activate(main)
+    s.type('<img src="red.png"><div style="background:#0000FF;width:200px;height:100px"></div>')
+    s.key("F12")
+    preview = s.wait_window("Quick Preview", timeout=60)
+    shot = os.path.join(os.environ.get("TAGLOOM_SHOT_DIR", s.tmp), "quick-preview-unnamed.png")
+    blue = 0
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        blue = pixels(s, shot, preview, "blue")
+        if blue > 15000:
+            break
+        time.sleep(0.5)
+    check(blue > 15000, "the unnamed page is not shown (blue pixels: %d)" % blue)
+    red = pixels(s, shot, preview, "red")
+    check(red < 100, "an unnamed page's relative picture is shown (%d)" % red)
+print("2 passed, 0 failed")
