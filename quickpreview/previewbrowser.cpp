@@ -163,8 +163,9 @@ void PreviewBrowser::prepareEngine()
     QWebEngineUrlScheme scheme(kSchemeName);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     // Each document of the scheme has an origin of its own, as file pages have in a
-    // browser: the page may show its files but its scripts read none of them.
-    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed);
+    // browser. Requests that go by CORS (web fonts) may reach the scheme; a script's own
+    // requests (XHR, fetch) never do, the request guard refuses them.
+    scheme.setFlags(QWebEngineUrlScheme::NoAccessAllowed | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 

@@ -124,12 +124,20 @@ private slots:
     void cleanupTestCase();
     void escapesAreBlockedAndOwnFilesLoad_data();
     void escapesAreBlockedAndOwnFilesLoad();
+    void ownFilesServeThePage_data();
+    void ownFilesServeThePage();
 
 private:
     QString report(const QString &what) const;
+    /** Shows a page running script; false unless the page's own picture loaded. */
+    bool showPage(const QString &script);
+    /** Waits until the page called done(), or a secret came; false when neither did. */
+    bool waitUntilDone();
+    bool leaked() const;
 
     QTemporaryDir m_root;
     QString m_site, m_out, m_preview;
+    qsizetype m_from = 0; // the first request line of the page shown last
     LineListener m_listener;
     QProcess m_helper;
 };
@@ -157,6 +165,13 @@ void TestPreviewIsolation::initTestCase()
     QVERIFY(writeFile(m_site + QStringLiteral("/other.html"),
                       "<script>new Image().src='http://127.0.0.1:" + port.toLatin1()
                           + "/leak/OTHER-PAGE-5e0b';</script>"));
+    QVERIFY(writeFile(m_site + QStringLiteral("/own.css"), "body { background: rgb(1, 2, 3) }\n"));
+    QVERIFY(writeFile(m_site + QStringLiteral("/own.js"), "window.ownScript = 'ran';\n"));
+    QVERIFY(QDir().mkpath(m_site + QStringLiteral("/img")));
+    QVERIFY(writeFile(m_site + QStringLiteral("/img/pic 2.png"), png(23, 11, qRgb(0, 0, 255))));
+    QFile font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QVERIFY2(font.open(QIODevice::ReadOnly), "fonts-dejavu-core is missing");
+    QVERIFY(writeFile(m_site + QStringLiteral("/font.ttf"), font.readAll()));
     QVERIFY(writeFile(m_out + QStringLiteral("/secret.txt"), "SECRET-TXT-7f3a\n"));
     QVERIFY(writeFile(m_out + QStringLiteral("/secret.html"),
                       "<p>SECRET-HTML-91ce</p><script>new Image().src='http://127.0.0.1:"
@@ -256,9 +271,20 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad_data()
         "location = 'other.html'; setTimeout(function () { done('still here'); }, 1500);");
 }
 
-void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad()
+bool TestPreviewIsolation::leaked() const
 {
-    QFETCH(QString, script);
+    const QStringList secrets = {QStringLiteral("SECRET-"), QStringLiteral("OTHER-PAGE"),
+                                 QStringLiteral("FOLDER-TOKEN"), QStringLiteral("w=37"),
+                                 QStringLiteral("px=94-199-61"), QStringLiteral("px=255-0-0")};
+    for (const QString &s : secrets) {
+        if (m_listener.saw(s, m_from))
+            return true;
+    }
+    return false;
+}
+
+bool TestPreviewIsolation::showPage(const QString &script)
+{
     const QString port = QString::number(m_listener.port());
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
     const QString page = QStringLiteral(
@@ -286,25 +312,60 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad()
         "});\n"
         "</script></body></html>\n")
                              .arg(port, tag, QUrl::fromLocalFile(m_out).toString(), script);
-    QVERIFY(writeFile(m_preview, page.toUtf8()));
-    const qsizetype from = m_listener.lines().size();
+    if (!writeFile(m_preview, page.toUtf8()))
+        return false;
+    m_from = m_listener.lines().size();
     m_helper.write(previewchannel::showCommand(m_preview, m_site));
 
     // The page's own picture came from the document's folder.
-    QTRY_VERIFY_WITH_TIMEOUT(m_listener.saw(report(QStringLiteral("own?23 "))), 60000);
+    return QTest::qWaitFor([&] { return m_listener.saw(report(QStringLiteral("own?23 ")), m_from); },
+                           60000);
+}
+
+bool TestPreviewIsolation::waitUntilDone()
+{
+    return QTest::qWaitFor(
+        [&] { return m_listener.saw(report(QStringLiteral("done")), m_from) || leaked(); }, 30000);
+}
+
+void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad()
+{
+    QFETCH(QString, script);
+    QVERIFY2(showPage(script), qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
     // The attempt ended, or its secret arrived.
-    const QStringList secrets = {QStringLiteral("SECRET-"), QStringLiteral("OTHER-PAGE"),
-                                 QStringLiteral("FOLDER-TOKEN"), QStringLiteral("w=37"),
-                                 QStringLiteral("px=94-199-61"), QStringLiteral("px=255-0-0")};
-    auto leaked = [&] {
-        for (const QString &s : secrets) {
-            if (m_listener.saw(s, from))
-                return true;
-        }
-        return false;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(m_listener.saw(report(QStringLiteral("done"))) || leaked(), 30000);
-    QVERIFY2(!leaked(), qPrintable(m_listener.lines().mid(from).join(QLatin1Char('\n'))));
+    QVERIFY2(waitUntilDone(), "the page never ended its attempt");
+    QVERIFY2(!leaked(), qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
+}
+
+void TestPreviewIsolation::ownFilesServeThePage_data()
+{
+    // What the page shows of its own folder works as in a browser.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("stylesheet-applies") << QStringLiteral(
+        "var l = document.createElement('link'); l.rel = 'stylesheet'; l.href = 'own.css?v=2';"
+        " l.onload = l.onerror = function () { done(getComputedStyle(document.body).backgroundColor); };"
+        " document.head.appendChild(l);") << QStringLiteral("rgb(1, 2, 3)");
+    QTest::newRow("script-runs") << QStringLiteral(
+        "var s = document.createElement('script'); s.src = 'own.js';"
+        " s.onload = s.onerror = function () { done(window.ownScript || 'not run'); };"
+        " document.head.appendChild(s);") << QStringLiteral("ran");
+    QTest::newRow("font-loads") << QStringLiteral(
+        "new FontFace('own', 'url(font.ttf)').load().then(function () { done('font loaded'); },"
+        " function (e) { done('error ' + e); });") << QStringLiteral("font loaded");
+    QTest::newRow("subfolder-picture") << QStringLiteral(
+        "var i = new Image(); i.onload = i.onerror = function () { done('w=' + i.naturalWidth); };"
+        " i.src = 'img/pic%202.png';") << QStringLiteral("w=23");
+}
+
+void TestPreviewIsolation::ownFilesServeThePage()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, result);
+    QVERIFY2(showPage(script), qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
+    QVERIFY2(waitUntilDone(), "the page never ended");
+    QVERIFY2(m_listener.saw(report(QStringLiteral("got?") + result + QLatin1Char(' ')), m_from),
+             qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestPreviewIsolation)
