@@ -1,6 +1,6 @@
 // The quick preview's pipe: any bytes, in any pieces, give the same lines as splitting the
 // whole stream at "\n"; every line parses without failing, and a "show" is always a local
-// file whose command carries it back unchanged.
+// file (with, when given, a local folder) whose command carries both back unchanged.
 #include "previewchannel.h"
 #include "fuzzcheck.h"
 
@@ -33,11 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const previewchannel::Message m = previewchannel::parse(l);
         if (m.kind == previewchannel::Message::Kind::Show) {
             FUZZ_CHECK(m.url.isLocalFile());
-            const QByteArray again = previewchannel::showCommand(m.url.toLocalFile());
+            FUZZ_CHECK(m.base.isEmpty() || m.base.isLocalFile());
+            const QString folder = m.base.isEmpty() ? QString() : m.base.toLocalFile();
+            FUZZ_CHECK(m.base.isEmpty() || folder.startsWith(QLatin1Char('/')));
+            const QByteArray again = previewchannel::showCommand(m.url.toLocalFile(), folder);
             FUZZ_CHECK(again.count('\n') == 1 && again.endsWith('\n'));
             const previewchannel::Message back = previewchannel::parse(again.chopped(1));
             FUZZ_CHECK(back.kind == previewchannel::Message::Kind::Show);
             FUZZ_CHECK(back.url.toLocalFile() == m.url.toLocalFile());
+            FUZZ_CHECK(back.base.isEmpty() == m.base.isEmpty());
+            FUZZ_CHECK(m.base.isEmpty() || back.base.toLocalFile() == folder);
         }
     }
     return 0;

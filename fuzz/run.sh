@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan in a build folder of their
 # own and runs each for a bounded time on a copy of its seed corpus in fuzz/corpus/<target>.
-#   FUZZ_SECONDS   time per target (default 60)
+#   fuzz/run.sh [seconds]   time per target (default: FUZZ_SECONDS, else 60)
 #   FUZZ_BUILD_DIR build folder (default build-fuzz beside fuzz/)
-#   FUZZ_TARGETS   targets to run (default: all)
+#   FUZZ_TARGETS   targets to run (default: every fuzz/fuzz_<name>.cpp)
 # Findings (crash-*, leak-*, timeout-*, oom-*) land in $FUZZ_BUILD_DIR/artifacts/<target>/;
 # the script exits 1 when any target found something.
 set -uo pipefail
 HERE="$(cd "$(dirname "$0")" && pwd)"
 ROOT="$(dirname "$HERE")"
-SECONDS_PER_TARGET=${FUZZ_SECONDS:-60}
+SECONDS_PER_TARGET=${1:-${FUZZ_SECONDS:-60}}
+case "$SECONDS_PER_TARGET" in
+  '' | *[!0-9]*) echo "usage: $0 [seconds per target]" >&2; exit 2 ;;
+esac
 BUILD_DIR=${FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
-TARGETS=${FUZZ_TARGETS:-"codepage linereader charsettable snippets settings previewchannel"}
+all_targets=""
+for src in "$HERE"/fuzz_*.cpp; do
+  name=$(basename "$src" .cpp)
+  all_targets="$all_targets ${name#fuzz_}"
+done
+TARGETS=${FUZZ_TARGETS:-$all_targets}
 
 if ! command -v clang++-14 >/dev/null 2>&1; then
   echo "clang++-14 is missing: run fuzz/setup.sh first" >&2
@@ -21,9 +29,10 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAGLOOM_BUILD_FUZZ=ON -DTAGLOOM_BUILD_TESTS=OFF || exit 2
 fi
+# Every target is built, or none is run: a target that fails to build is a failure.
 targets=()
 for t in $TARGETS; do targets+=("fuzz_$t"); done
-cmake --build "$BUILD_DIR" --target "${targets[@]}" || exit 2
+cmake --build "$BUILD_DIR" -j"${FUZZ_JOBS:-4}" --target "${targets[@]}" || exit 2
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -11,9 +11,9 @@ frmQuickPreviewWithFuckinIE::BrowserFactory &factory()
     static frmQuickPreviewWithFuckinIE::BrowserFactory f;
     return f;
 }
-frmQuickPreviewWithFuckinIE::Navigator &navigator()
+frmQuickPreviewWithFuckinIE::PreviewNavigator &navigator()
 {
-    static frmQuickPreviewWithFuckinIE::Navigator n;
+    static frmQuickPreviewWithFuckinIE::PreviewNavigator n;
     return n;
 }
 
@@ -26,6 +26,15 @@ QWidget *makePlaceholder(QWidget *parent)
 } // namespace
 
 void frmQuickPreviewWithFuckinIE::setBrowserFactory(BrowserFactory f, Navigator n)
+{
+    setBrowserFactory(std::move(f), PreviewNavigator([n = std::move(n)](
+                                        QWidget *browser, const QUrl &url, const QUrl &) {
+                          if (n)
+                              n(browser, url);
+                      }));
+}
+
+void frmQuickPreviewWithFuckinIE::setBrowserFactory(BrowserFactory f, PreviewNavigator n)
 {
     factory() = std::move(f);
     navigator() = std::move(n);
@@ -50,11 +59,12 @@ frmQuickPreviewWithFuckinIE::frmQuickPreviewWithFuckinIE(const QString &caption,
     connect(f12, &QShortcut::activated, this, &frmQuickPreviewWithFuckinIE::refreshRequested);
 }
 
-void frmQuickPreviewWithFuckinIE::navigate(const QUrl &url)
+void frmQuickPreviewWithFuckinIE::navigate(const QUrl &url, const QUrl &baseFolder)
 {
     m_lastUrl = url;
+    m_lastBase = baseFolder;
     if (navigator())
-        navigator()(FuckIE, url);
+        navigator()(FuckIE, url, baseFolder);
 }
 
 void frmQuickPreviewWithFuckinIE::resizeEvent(QResizeEvent *event)

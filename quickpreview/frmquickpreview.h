@@ -19,13 +19,18 @@ public:
     using BrowserFactory = std::function<QWidget *(QWidget *parent)>;
     /** Tells a browser made by the factory to show a URL (again: a reload). */
     using Navigator = std::function<void(QWidget *browser, const QUrl &url)>;
+    /** The same, with the folder the page's relative files come from (empty: none). */
+    using PreviewNavigator =
+        std::function<void(QWidget *browser, const QUrl &url, const QUrl &baseFolder)>;
     static void setBrowserFactory(BrowserFactory factory, Navigator navigator);
+    static void setBrowserFactory(BrowserFactory factory, PreviewNavigator navigator);
 
     explicit frmQuickPreviewWithFuckinIE(const QString &caption, QWidget *parent = nullptr);
 
     QWidget *FuckIE = nullptr;
-    void navigate(const QUrl &url);
+    void navigate(const QUrl &url, const QUrl &baseFolder = QUrl());
     QUrl lastUrl() const { return m_lastUrl; }
+    QUrl lastBaseFolder() const { return m_lastBase; }
 
 signals:
     /** F12 inside the window: the editor is to rewrite the preview file and show it again. */
@@ -36,4 +41,5 @@ protected:
 
 private:
     QUrl m_lastUrl;
+    QUrl m_lastBase;
 };

@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
-#include <QWebEngineView>
+#include "previewbrowser.h"
 #endif
 
 #include <cerrno>
@@ -26,6 +26,9 @@ int main(int argc, char *argv[])
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#ifdef TAGLOOM_HAVE_WEBENGINE
+    PreviewBrowser::prepareEngine();
+#endif
     // An editor that went away must not kill the helper through a write: it ends on the
     // end of its input instead.
     std::signal(SIGPIPE, SIG_IGN);
@@ -37,15 +40,10 @@ int main(int argc, char *argv[])
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
     frmQuickPreviewWithFuckinIE::setBrowserFactory(
-        [](QWidget *parent) { return new QWebEngineView(parent); },
-        [](QWidget *browser, const QUrl &url) {
-            if (auto *view = qobject_cast<QWebEngineView *>(browser)) {
-                // The same address again would be served from memory: reload it instead.
-                if (view->url() == url)
-                    view->reload();
-                else
-                    view->load(url);
-            }
+        [](QWidget *parent) { return new PreviewBrowser(parent); },
+        [](QWidget *browser, const QUrl &url, const QUrl &baseFolder) {
+            if (auto *view = qobject_cast<PreviewBrowser *>(browser))
+                view->showPreview(url, baseFolder);
         });
 #endif
 

@@ -2,9 +2,26 @@
 
 namespace previewchannel {
 
-QByteArray showCommand(const QString &localPath)
+namespace {
+/** A local file by its absolute path, or an empty URL. A relative name would depend on
+ *  the helper's folder; a host or a "//" start would name a share on another machine. */
+QUrl localFileUrl(const QByteArray &encoded)
 {
-    return QByteArrayLiteral("show ") + QUrl::fromLocalFile(localPath).toEncoded() + '\n';
+    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    const QString local = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
+    if (url.host().isEmpty() && local.startsWith(QLatin1Char('/'))
+        && !local.startsWith(QLatin1String("//")))
+        return url;
+    return QUrl();
+}
+} // namespace
+
+QByteArray showCommand(const QString &localPath, const QString &baseFolder)
+{
+    QByteArray line = QByteArrayLiteral("show ") + QUrl::fromLocalFile(localPath).toEncoded();
+    if (!baseFolder.isEmpty())
+        line += ' ' + QUrl::fromLocalFile(baseFolder).toEncoded();
+    return line + '\n';
 }
 
 QByteArray refreshEvent()
@@ -21,15 +38,15 @@ Message parse(const QByteArray &raw)
     if (line == "refresh") {
         m.kind = Message::Kind::Refresh;
     } else if (line.startsWith("show ")) {
-        const QUrl url = QUrl::fromEncoded(line.mid(5), QUrl::StrictMode);
-        // Only a local file by its absolute path is ever shown: the helper is a preview of
-        // the editor's page, and a relative name would depend on the helper's folder. No
-        // host and no "//" start either, which would name a share on another machine.
-        const QString local = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
-        if (url.host().isEmpty() && local.startsWith(QLatin1Char('/'))
-            && !local.startsWith(QLatin1String("//"))) {
+        // Only local files by their absolute paths: the helper is a preview of the
+        // editor's page. A folder that is given must be one too, else nothing is shown.
+        const QList<QByteArray> fields = line.mid(5).split(' ');
+        const QUrl url = localFileUrl(fields.constFirst());
+        const QUrl base = fields.size() == 2 ? localFileUrl(fields.at(1)) : QUrl();
+        if (!url.isEmpty() && fields.size() <= 2 && (fields.size() == 1 || !base.isEmpty())) {
             m.kind = Message::Kind::Show;
             m.url = url;
+            m.base = base;
         }
     }
     return m;

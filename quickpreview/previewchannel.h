@@ -5,10 +5,12 @@
 
 /**
  * The pipe between the editor and its quick preview helper: one command a line, UTF-8,
- * ended by "\n". The editor writes "show <url>" (the URL percent-encoded, so it never
- * holds a line end) to the helper's standard input; the helper writes "refresh" to its
- * standard output when F12 is pressed in its window. Unknown lines are ignored, so either
- * side may learn new words later.
+ * ended by "\n". The editor writes "show <url>" or "show <url> <folder url>" (each URL
+ * percent-encoded, so it never holds a blank or a line end) to the helper's standard
+ * input: the preview file, and the document's folder that the page's relative pictures,
+ * stylesheets and scripts come from (none for a document without a name). The helper
+ * writes "refresh" to its standard output when F12 is pressed in its window. Unknown
+ * lines are ignored, so either side may learn new words later.
  */
 namespace previewchannel {
 
@@ -16,11 +18,12 @@ struct Message
 {
     enum class Kind { Show, Refresh, Unknown };
     Kind kind = Kind::Unknown;
-    QUrl url; // Show only
+    QUrl url;  // Show only
+    QUrl base; // Show only: the document's folder, or empty
 };
 
-/** "show <url>\n" for a local file. */
-QByteArray showCommand(const QString &localPath);
+/** "show <url>\n" for a local file, or "show <url> <folder url>\n" with a folder. */
+QByteArray showCommand(const QString &localPath, const QString &baseFolder = QString());
 /** "refresh\n". */
 QByteArray refreshEvent();
 

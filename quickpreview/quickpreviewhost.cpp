@@ -46,11 +46,11 @@ void QuickPreviewHost::feed(const QByteArray &bytes)
     while (m_lines.takeLine(&line)) {
         const previewchannel::Message m = previewchannel::parse(line);
         if (m.kind == previewchannel::Message::Kind::Show)
-            show(m.url);
+            show(m.url, m.base);
     }
 }
 
-void QuickPreviewHost::show(const QUrl &url)
+void QuickPreviewHost::show(const QUrl &url, const QUrl &baseFolder)
 {
     if (!m_window) {
         m_window = new frmQuickPreviewWithFuckinIE(m_caption);
@@ -58,7 +58,7 @@ void QuickPreviewHost::show(const QUrl &url)
                 [this] { m_write(previewchannel::refreshEvent()); });
         connect(m_window, &QObject::destroyed, this, &QuickPreviewHost::windowClosed);
     }
-    m_window->navigate(url);
+    m_window->navigate(url, baseFolder);
     // Shown again, it only comes forward; either way it takes the focus.
     m_window->show();
     m_window->raise();

@@ -38,7 +38,7 @@ signals:
     void inputClosed();
 
 private:
-    void show(const QUrl &url);
+    void show(const QUrl &url, const QUrl &baseFolder);
     void readInput();
 
     QString m_caption;

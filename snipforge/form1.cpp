@@ -2,6 +2,7 @@
 
 #include "snippetpicture.h"
 
+#include "common/shownline.h"
 #include "common/twips.h"
 
 #include <QClipboard>
@@ -101,7 +102,7 @@ void Form1::Form_Load(const QString &codesDir)
 {
     m_library = snippets::loadLibrary(codesDir);
     for (const snippets::Entry &e : std::as_const(m_library.entries))
-        List1->addItem(e.title);
+        List1->addItem(shownline::cut(e.title));
     if (m_library.selectFirst)
         List1->setCurrentRow(0);
 }
@@ -112,15 +113,24 @@ void Form1::List1_Click()
     if (i < 0 || i >= m_library.entries.size())
         return;
     const snippets::Entry &e = m_library.entries.at(i);
-    Text1->setPlainText(e.insideTag);
-    Text2->setPlainText(e.code);
-    Text3->setPlainText(e.comment);
+    // Lines too long to lay out are shown cut. A code shown cut cannot be edited, so that
+    // Copy always has the whole code to copy.
+    Text1->setPlainText(shownline::cut(e.insideTag));
+    m_codeCut = shownline::needsCut(e.code);
+    Text2->setPlainText(m_codeCut ? shownline::cutLines(e.code) : e.code);
+    Text2->setReadOnly(m_codeCut);
+    Text3->setPlainText(shownline::cut(e.comment));
 }
 
 void Form1::Command1_Click()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
+    const int i = List1->currentRow();
+    if (m_codeCut && i >= 0 && i < m_library.entries.size()) {
+        clipboard->setText(m_library.entries.at(i).code);
+        return;
+    }
     // The raw text keeps no-break spaces, which plain text would turn into blanks.
     clipboard->setText(snippets::clipboardText(Text2->document()->toRawText()));
 }

@@ -46,6 +46,7 @@ private:
     QLabel *Label3;
 
     snippets::Library m_library;
+    bool m_codeCut = false; // the code box shows the selected code with its long lines cut
 };
 
 } // namespace snipforge

@@ -1,6 +1,7 @@
 #include "recentfiles.h"
 
 #include "common/settingsstore.h"
+#include "common/shownline.h"
 
 #include <QAction>
 #include <QMenu>
@@ -76,7 +77,7 @@ void RecentFiles::showEntries()
 {
     for (int i = 0; i < int(m_entries.size()); ++i) {
         QAction *a = item(i);
-        QString caption = m_entries.at(i);
+        QString caption = shownline::cut(m_entries.at(i));
         a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(m_entries.at(i));
         a->setVisible(true);

@@ -52,9 +52,10 @@ bool ensurePrivateFolder(const QString &dir, QString *error)
 } // namespace
 
 Preview::Preview(Dialogs &dialogs, QWidget *window, TextField &field,
-                 const Preferences &preferences, const QString &appDir, QObject *parent)
+                 const Preferences &preferences, const QString &appDir,
+                 std::function<QString()> documentPath, QObject *parent)
     : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
-      m_preferences(preferences), m_appDir(appDir)
+      m_preferences(preferences), m_appDir(appDir), m_documentPath(std::move(documentPath))
 {
 }
 
@@ -186,5 +187,8 @@ void Preview::ShowQuickPreview()
         return;
     // Written before the helper runs, the command waits in the pipe; the helper shows the
     // window, brings it forward and gives it the focus.
-    m_helper->write(previewchannel::showCommand(m_previewPath));
+    // The page's relative files come from the document's folder; an unnamed one has none.
+    const QString document = m_documentPath ? m_documentPath() : QString();
+    m_helper->write(previewchannel::showCommand(
+        m_previewPath, document.isEmpty() ? QString() : QFileInfo(document).absolutePath()));
 }

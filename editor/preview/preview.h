@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
+
 class Dialogs;
 class Preferences;
 class QWidget;
@@ -18,8 +20,10 @@ class Preview : public QObject
     Q_OBJECT
 
 public:
+    /** documentPath answers the document's file name (empty when unnamed): the quick
+     *  preview loads the page's relative files from its folder. */
     Preview(Dialogs &dialogs, QWidget *window, TextField &field, const Preferences &preferences,
-            const QString &appDir, QObject *parent);
+            const QString &appDir, std::function<QString()> documentPath, QObject *parent);
 
     /** The preview file: "Tagloom.tmp.html" in the user's private folder of the
      *  temporary directory. */
@@ -52,6 +56,7 @@ private:
     TextField &m_field;
     const Preferences &m_preferences;
     QString m_appDir;
+    std::function<QString()> m_documentPath;
     QPointer<QProcess> m_helper;
     QString m_previewPath;
 };

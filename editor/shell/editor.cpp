@@ -78,7 +78,8 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     m_preferences = new Preferences(m_settings, m_dialogs, m_main, field,
                                     [this] { m_recent->ClearStored(); }, this);
     m_launcher = new Launcher(m_dialogs, m_main, m_appDir, this);
-    m_preview = new Preview(m_dialogs, m_main, field, *m_preferences, m_appDir, this);
+    m_preview = new Preview(m_dialogs, m_main, field, *m_preferences, m_appDir,
+                            [this] { return m_documents->fileName(); }, this);
     m_search = new SearchCommands(
         m_dialogs, m_main, field,
         {m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),

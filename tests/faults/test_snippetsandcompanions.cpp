@@ -13,6 +13,8 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -34,6 +36,7 @@ private slots:
 
     void unreadableSnippetFile_data();
     void unreadableSnippetFile();
+    void hugeFirstLineIsShownCut();
     void companionCannotRun_data();
     void companionCannotRun();
 
@@ -127,6 +130,45 @@ void TestSnippetsAndCompanions::unreadableSnippetFile()
             return c.report();
         },
         faults::kNoLimit, 20000);
+    QVERIFY2(r.ok, qPrintable(r.report));
+}
+
+void TestSnippetsAndCompanions::hugeFirstLineIsShownCut()
+{
+    // A 150 MB title line: written in pieces, so the test itself never holds it whole.
+    const QString codes = m_dir->path();
+    {
+        QFile f(snippets::snippetPath(codes, 1));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QByteArray piece(1 << 20, 'w');
+        for (int i = 0; i < 150; ++i)
+            QVERIFY(f.write(piece) == piece.size());
+        QVERIFY(f.write("\r\n<body>\r\n<p>code</p>\r\n") > 0);
+    }
+    QVERIFY(testenv::writeAll(snippets::snippetPath(codes, 2), "Second\r\n<body>\r\nb\r\n"));
+    // A crash in the text layout would take the test down: the window lives in a child.
+    const faults::ChildResult r = faults::runInChild(
+        [&] {
+            faults::Checks c;
+            snipforge::Form1 form(codes);
+            form.show();
+            auto *list = form.findChild<QListWidget *>(QStringLiteral("List1"));
+            c.check(list && list->count() == 2, QStringLiteral("not two entries"));
+            if (!list || list->count() != 2)
+                return c.report();
+            // Painted, as on the screen.
+            form.grab();
+            QCoreApplication::processEvents();
+            c.check(list->item(0)->text().size() <= 1001,
+                    QStringLiteral("title shown %1 long").arg(list->item(0)->text().size()));
+            c.check(list->item(0)->text().startsWith(QStringLiteral("www")), QStringLiteral("title lost"));
+            c.check(list->item(1)->text() == QStringLiteral("Second"), QStringLiteral("second title"));
+            form.Command1_Click();
+            c.check(QGuiApplication::clipboard()->text() == QStringLiteral("<p>code</p>\r\n"),
+                    QStringLiteral("copied ") + QGuiApplication::clipboard()->text().left(40));
+            return c.report();
+        },
+        faults::kNoLimit, 120000);
     QVERIFY2(r.ok, qPrintable(r.report));
 }
 

@@ -16,6 +16,10 @@ private slots:
     void parse();
     void showCommandCarriesAnyPath_data();
     void showCommandCarriesAnyPath();
+    void showWithFolder_data();
+    void showWithFolder();
+    void showCommandCarriesAnyFolder_data();
+    void showCommandCarriesAnyFolder();
     void linesArriveInAnyPieces();
     void overlongLineIsDroppedAndTheNextKept();
 };
@@ -83,6 +87,81 @@ void TestPreviewChannel::showCommandCarriesAnyPath()
     const Message m = previewchannel::parse(command.chopped(1));
     QCOMPARE(int(m.kind), int(Message::Kind::Show));
     QCOMPARE(m.url.toLocalFile(), path);
+}
+
+void TestPreviewChannel::showWithFolder_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("no-folder") << QByteArray("show file:///tmp/p.html") << true << QString();
+    QTest::newRow("folder") << QByteArray("show file:///tmp/p.html file:///home/u/site") << true
+                            << QStringLiteral("/home/u/site");
+    QTest::newRow("folder-encoded") << QByteArray("show file:///tmp/p.html file:///a%20b/%D0%81")
+                                    << true << QStringLiteral("/a b/Ё");
+    QTest::newRow("folder-backslash") << QByteArray("show file:///tmp/p.html file:///s\\") << false
+                                      << QString();
+    QTest::newRow("folder-crlf-end") << QByteArray("show file:///tmp/p.html file:///s\r") << true
+                                     << QStringLiteral("/s");
+    // A folder that is not a local absolute path refuses the whole line: the page would
+    // otherwise take its files from somewhere the editor never named.
+    QTest::newRow("folder-web") << QByteArray("show file:///tmp/p.html http://example.org/") << false
+                                << QString();
+    QTest::newRow("folder-relative") << QByteArray("show file:///tmp/p.html file:site") << false
+                                     << QString();
+    QTest::newRow("folder-other-host") << QByteArray("show file:///tmp/p.html file://server/s")
+                                       << false << QString();
+    QTest::newRow("folder-empty-field") << QByteArray("show file:///tmp/p.html ") << false
+                                        << QString();
+    QTest::newRow("two-blanks") << QByteArray("show file:///tmp/p.html  file:///s") << false
+                                << QString();
+    QTest::newRow("three-fields") << QByteArray("show file:///tmp/p.html file:///s file:///t")
+                                  << false << QString();
+    QTest::newRow("bad-page-good-folder") << QByteArray("show http://x/ file:///s") << false
+                                          << QString();
+}
+
+void TestPreviewChannel::showWithFolder()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, shown);
+    QFETCH(QString, folder);
+    const Message m = previewchannel::parse(line);
+    QCOMPARE(m.kind == Message::Kind::Show, shown);
+    if (shown) {
+        QCOMPARE(m.url.toLocalFile(), QStringLiteral("/tmp/p.html"));
+        QCOMPARE(m.base.isEmpty(), folder.isEmpty());
+        if (!folder.isEmpty())
+            QCOMPARE(m.base.toLocalFile(), folder);
+    }
+}
+
+void TestPreviewChannel::showCommandCarriesAnyFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("none") << QString();
+    QTest::newRow("root") << QStringLiteral("/");
+    QTest::newRow("plain") << QStringLiteral("/home/u/site");
+    QTest::newRow("blanks") << QStringLiteral("/home/u/my site/a b");
+    QTest::newRow("cyrillic") << QStringLiteral("/home/u/Сайт");
+    QTest::newRow("url-signs") << QStringLiteral("/a#b?c%41&d;e");
+    QTest::newRow("line-end-in-name") << QStringLiteral("/tmp/a\nshow file:///etc/x");
+}
+
+void TestPreviewChannel::showCommandCarriesAnyFolder()
+{
+    QFETCH(QString, folder);
+    const QString page = QStringLiteral("/tmp/tagloom 1/Tagloom.tmp.html");
+    const QByteArray command = previewchannel::showCommand(page, folder);
+    QCOMPARE(command.count('\n'), 1);
+    QVERIFY(command.endsWith('\n'));
+    const Message m = previewchannel::parse(command.chopped(1));
+    QCOMPARE(int(m.kind), int(Message::Kind::Show));
+    QCOMPARE(m.url.toLocalFile(), page);
+    QCOMPARE(m.base.toLocalFile(), folder);
+    // Without a folder the line is the one older helpers know.
+    if (folder.isEmpty())
+        QCOMPARE(command, previewchannel::showCommand(page));
 }
 
 void TestPreviewChannel::linesArriveInAnyPieces()

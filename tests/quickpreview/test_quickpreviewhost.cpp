@@ -23,6 +23,7 @@ private slots:
 
     void showMakesTheWindowAndNavigates();
     void showAgainReusesTheWindow();
+    void showPassesTheDocumentFolder();
     void onlyWholeKnownLinesAct_data();
     void onlyWholeKnownLinesAct();
     void f12InsideTheWindowAsksForARefresh();
@@ -84,6 +85,23 @@ void TestQuickPreviewHost::showAgainReusesTheWindow()
     QVERIFY(first->isVisible());
     // Every show navigates again, which reloads the same file.
     QCOMPARE(m_navigated.size(), 3);
+}
+
+void TestQuickPreviewHost::showPassesTheDocumentFolder()
+{
+    QList<QUrl> folders;
+    frmQuickPreviewWithFuckinIE::setBrowserFactory(
+        [](QWidget *parent) { return new QLabel(parent); },
+        [&](QWidget *, const QUrl &url, const QUrl &base) {
+            m_navigated << url;
+            folders << base;
+        });
+    m_host->feed(previewchannel::showCommand(QStringLiteral("/tmp/p.html"), QStringLiteral("/home/u/my site")));
+    m_host->feed(previewchannel::showCommand(QStringLiteral("/tmp/p.html")));
+    initTestCase();
+    QCOMPARE(m_navigated.size(), 2);
+    QCOMPARE(folders, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/u/my site")), QUrl()}));
+    QCOMPARE(m_host->window()->lastBaseFolder(), QUrl());
 }
 
 void TestQuickPreviewHost::onlyWholeKnownLinesAct_data()

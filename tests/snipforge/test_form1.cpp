@@ -25,6 +25,7 @@ private slots:
     void listClickShowsEntryAndDropsEdits();
     void copyPutsCodeBoxOnClipboard_data();
     void copyPutsCodeBoxOnClipboard();
+    void longLinesAreShownCutAndCopiedWhole();
     void titleOnlyFirstFileSelectsNothing();
     void emptyFolderGivesEmptyWindow();
     void pictureToggledByDoubleClick();
@@ -134,6 +135,36 @@ void TestSnipforgeForm::copyPutsCodeBoxOnClipboard()
     QGuiApplication::clipboard()->setText(QStringLiteral("old clipboard"));
     QTest::mouseClick(copy, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestSnipforgeForm::longLinesAreShownCutAndCopiedWhole()
+{
+    const QByteArray longLine(5000, 'x');
+    const QString shown = QString(1000, QLatin1Char('x')) + QChar(0x2026);
+    write(1, longLine + "\r\n" + longLine + "\r\n<p>\r\n" + longLine + "\r\n</p>\r\n",
+          longLine + "\r\nsecond\r\n");
+    write(2, "Short\r\n<body>\r\nab\r\n");
+    snipforge::Form1 form(m_dir->path());
+    auto *list = form.findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *code = form.findChild<QPlainTextEdit *>(QStringLiteral("Text2"));
+    QVERIFY(list && code);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), shown);
+    QCOMPARE(text(form, "Text1"), shown);
+    QCOMPARE(text(form, "Text3"), shown);
+    QCOMPARE(text(form, "Text2"), QStringLiteral("<p>\n") + shown + QStringLiteral("\n</p>\n"));
+    // Copy takes the whole code, not what the box shows; the cut box takes no edits.
+    QVERIFY(code->isReadOnly());
+    QGuiApplication::clipboard()->setText(QStringLiteral("old clipboard"));
+    form.Command1_Click();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("<p>\r\n") + QString::fromLatin1(longLine) + QStringLiteral("\r\n</p>\r\n"));
+    // A code that fits is shown whole and editable again, and Copy takes the box.
+    list->setCurrentRow(1);
+    QVERIFY(!code->isReadOnly());
+    code->setPlainText(QStringLiteral("edited"));
+    form.Command1_Click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("edited"));
 }
 
 void TestSnipforgeForm::titleOnlyFirstFileSelectsNothing()
