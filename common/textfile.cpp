@@ -12,37 +12,68 @@
 
 namespace textfile {
 
-ReadResult readBytes(const QString &path, qint64 maxSize)
+namespace {
+/** The descriptor of a regular file open for reading, or -1 with *error set. O_NONBLOCK
+ *  keeps a FIFO from blocking the open; fstat then refuses anything irregular, and the
+ *  descriptor blocks again for reading. */
+int openRegularFd(const QString &path, qint64 maxSize, qint64 *size, QString *error)
 {
-    ReadResult r;
     const QByteArray native = QFile::encodeName(path);
-    // O_NONBLOCK keeps a FIFO from blocking the open; fstat then refuses anything irregular.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        r.error = QString::fromLocal8Bit(std::strerror(errno));
-        return r;
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
     }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
-        return r;
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        r.error = QStringLiteral("Not a regular file");
+        *error = QStringLiteral("Not a regular file");
         ::close(fd);
-        return r;
+        return -1;
     }
     if (st.st_size > maxSize) {
-        r.error = QStringLiteral("File too large");
+        *error = QStringLiteral("File too large");
         ::close(fd);
-        return r;
+        return -1;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    *size = st.st_size;
+    return fd;
+}
+} // namespace
+
+OpenResult openRegularFile(QFile &file, const QString &path, qint64 maxSize)
+{
+    OpenResult r;
+    qint64 size = 0;
+    const int fd = openRegularFd(path, maxSize, &size, &r.error);
+    if (fd < 0)
+        return r;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        r.error = file.errorString();
+        ::close(fd);
+        return r;
+    }
+    r.ok = true;
+    r.size = size;
+    return r;
+}
+
+ReadResult readBytes(const QString &path, qint64 maxSize)
+{
+    ReadResult r;
+    qint64 size = 0;
+    const int fd = openRegularFd(path, maxSize, &size, &r.error);
+    if (fd < 0)
+        return r;
     QByteArray data;
-    data.reserve(qsizetype(st.st_size));
+    data.reserve(qsizetype(size));
     char chunk[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
+
 /** Whole-file reads and writes in the code page; the one writer every program uses. */
 namespace textfile {
 
@@ -18,6 +20,16 @@ struct ReadResult {
     QByteArray bytes;
     QString error; // a short English reason when !ok
 };
+
+struct OpenResult {
+    bool ok = false;
+    qint64 size = 0; // the file's size when it was opened
+    QString error;   // a short English reason when !ok
+};
+
+/** Opens a regular file for reading into file. Directories, FIFOs, devices and files over
+ *  maxSize are refused without blocking. */
+OpenResult openRegularFile(QFile &file, const QString &path, qint64 maxSize = kMaxFileSize);
 
 /** Reads a regular file whole. Directories, FIFOs, devices and files over kMaxFileSize
  *  are refused without blocking. */

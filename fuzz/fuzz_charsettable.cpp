@@ -1,12 +1,16 @@
 // The charset table reader over arbitrary file contents: reading the file agrees with
 // reading the same text split in memory, and a table that reads converts any text exactly
-// as trying its 64 lines in order for every character does.
+// as trying its 64 lines in order for every character does. The same bytes taken as the
+// text field's UTF-8: the conversion on the bytes agrees with the one on the decoded text,
+// and the strict UTF-8 decoder with Qt's.
 #include "search/charsettable.h"
 #include "common/codepage.h"
 #include "common/textfile.h"
+#include "common/utf8text.h"
 #include "fuzzcheck.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -32,6 +36,23 @@ QString referenceConvert(const CharsetTable &t, const QString &text)
     return out;
 }
 
+/** A table of 64 one-character lines: the Cyrillic letters A to ya in reverse order, or
+ *  with asciiToo a few ASCII characters among them (so the ASCII run is no shortcut). */
+CharsetMapping fixedMapping(bool asciiToo)
+{
+    CharsetTable t;
+    for (int j = 0; j < CharsetTable::kLines; ++j) {
+        t.sources << QString(QChar(char16_t(0x410 + j)));
+        t.targets << QString(QChar(char16_t(0x44F - j)));
+    }
+    if (asciiToo) {
+        t.sources[0] = QStringLiteral("a");
+        t.sources[1] = QStringLiteral("\n");
+        t.targets[2] = QStringLiteral("\u20AC");
+    }
+    return CharsetMapping(t);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -45,6 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(f.write(bytes) == bytes.size());
     }
     const CodePage &page = *CodePage::byName(QStringLiteral("windows-1251"));
+
+    static const CharsetMapping cyrillic = fixedMapping(false);
+    static const CharsetMapping withAscii = fixedMapping(true);
+    for (const CharsetMapping *m : {&cyrillic, &withAscii})
+        FUZZ_CHECK(m->applyUtf8(bytes) == m->apply(utf8text::decode(bytes)).toUtf8());
+    QStringDecoder strict(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                      | QStringConverter::Flag::Stateless);
+    const QString strictText = strict.decode(bytes);
+    FUZZ_CHECK(utf8text::isValid(bytes) == !strict.hasError());
+    if (!strict.hasError())
+        FUZZ_CHECK(strictText == utf8text::decode(bytes));
 
     CharsetTable fromFile;
     const CharsetTable::ReadResult r = CharsetTable::read(path, fromFile, page);

@@ -3,51 +3,20 @@
 #include "linejoiner.h"
 #include "wrapcheckbox.h"
 
-#include "common/codepage.h"
-#include "common/textfile.h"
 #include "common/twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace leanpage {
 
 namespace {
-/** Opens a regular file for reading without blocking on a FIFO or device; its size
- *  goes to *size. */
-bool openRegularFile(QFile &file, const QString &path, qint64 *size)
-{
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > textfile::kMaxFileSize) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    *size = st.st_size;
-    return true;
-}
-
 /** The window icon: three short lines drawn together into one long line. */
 QIcon joinIcon()
 {
@@ -144,60 +113,32 @@ void Form1::Command1_Click()
         return;
     CommonDialog1.startName = source;
 
-    // The source, read as bytes in the code page.
-    QFile file;
-    qint64 size = 0;
-    if (!openRegularFile(file, source, &size))
-        return;
+    // The source, read as bytes in the code page. The event loop gets a turn on a time
+    // slice, not after every line, and the counter is repainted then.
     RunScope scope(m_running);
     m_closing = false;
-
-    // The reading loop. The event loop gets a turn on a time slice, not after every
-    // line, and the counter is repainted then; it ends on the count of lines read.
-    LineJoiner joiner;
-    joiner.reserve(size);
-    textfile::LineReader reader(&file, CodePage::system());
-    QByteArray line;
-    qint64 n = 0;
-    qint64 nextCheck = kLinesPerClockCheck;
-    qint64 bytesAtCheck = 0;
-    QElapsedTimer slice;
-    slice.start();
-    while (!reader.atEnd()) {
-        // Reading the clock is cheap but not free: look at it every few hundred lines or
-        // every 64 KiB, whichever comes first (a slice of 0 gives a turn for every line).
-        if (n >= nextCheck || reader.bytesRead() - bytesAtCheck >= kBytesPerClockCheck
-            || m_yieldMs <= 0) {
-            nextCheck = n + kLinesPerClockCheck;
-            bytesAtCheck = reader.bytesRead();
-            if (slice.elapsed() >= m_yieldMs) {
-                if (n > 0)
-                    setCounter(n);
-                QCoreApplication::processEvents();
-                slice.restart();
-                if (m_closing)
-                    return;
-            }
-        }
-        if (!reader.readLineBytes(line))
-            break;
-        joiner.addLine(line, Check2->isChecked());
-        ++n;
-    }
-    if (n > 0)
-        setCounter(n);
-    // A read error looks like the end of the file to the reader: never write a part.
-    if (file.error() != QFileDevice::NoError)
+    JoinRun run;
+    run.setYieldInterval(m_yieldMs);
+    run.setSpaceForBreak(Check2->isChecked());
+    JoinRun::Result read = run.joinFile(source, [this, &run](qint64 lines) {
+        if (lines > 0)
+            setCounter(lines);
+        QCoreApplication::processEvents();
+        // The check box can change only while the event loop has its turn.
+        run.setSpaceForBreak(Check2->isChecked());
+        return !m_closing;
+    });
+    // Not opened, or abandoned as the window closed: the counter stays as it is.
+    if (read.status == JoinRun::Status::Unreadable || read.status == JoinRun::Status::Cancelled)
         return;
-    file.close();
-
-    // The first "<pre>" in any letter case. The joined text is searched where it was
-    // built, as bytes in the code page: they fold letter case exactly as the text does, and
-    // copying a text of many megabytes into the work area would cost more than reading it.
-    const qsizetype pre = findPre(joiner.joined());
+    // It ends on the count of lines read, also when the read failed part way.
+    if (read.lines > 0)
+        setCounter(read.lines);
+    if (read.status != JoinRun::Status::Joined)
+        return;
 
     // Only a first match written "<pre>" warns.
-    if (pre >= 0 && needsPreWarning(QString::fromLatin1(joiner.joined().mid(pre, 5)))) {
+    if (joinedNeedsPreWarning(read.joined)) {
         const Dialogs::Answer a = m_dialogs.message(this, kPreWarning, kPreWarningTitle,
                                                     Dialogs::Buttons::YesNo, Dialogs::Icon::None);
         if (a != Dialogs::Answer::Yes)
@@ -217,12 +158,8 @@ void Form1::Command1_Click()
             return;
         CommonDialog1.startName = target;
     }
-
-    // The joined text and CR LF, written beside the target and renamed into place, so a
-    // failed write leaves the old file whole.
-    QByteArray bytes = joiner.take();
-    bytes.append("\r\n", 2);
-    textfile::writeBytes(target, bytes);
+    // A failed write is silent: the old file stays whole.
+    writeJoined(target, std::move(read.joined));
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -47,8 +47,6 @@ private:
     bool m_running = false;
     bool m_closing = false;
     int m_yieldMs = 16;
-    static constexpr qint64 kLinesPerClockCheck = 256;
-    static constexpr qint64 kBytesPerClockCheck = 1 << 16;
 };
 
 } // namespace leanpage

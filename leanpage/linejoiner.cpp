@@ -1,6 +1,10 @@
 #include "linejoiner.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+
 #include <cstring>
+#include <memory>
 
 namespace leanpage {
 
@@ -46,6 +50,83 @@ QByteArray LineJoiner::take()
     return out;
 }
 
+JoinRun::JoinRun()
+{
+    setClock({});
+}
+
+void JoinRun::setClock(Clock clock)
+{
+    if (clock) {
+        m_clock = std::move(clock);
+        return;
+    }
+    auto timer = std::make_shared<QElapsedTimer>();
+    timer->start();
+    m_clock = [timer] { return timer->elapsed(); };
+}
+
+JoinRun::Result JoinRun::joinFile(const QString &path, const Yield &yield)
+{
+    QFile file;
+    const textfile::OpenResult open = textfile::openRegularFile(file, path);
+    if (!open.ok)
+        return Result();
+    return join(&file, open.size, yield);
+}
+
+JoinRun::Result JoinRun::join(QIODevice *device, qint64 sizeHint, const Yield &yield)
+{
+    Result r;
+    LineJoiner joiner;
+    joiner.reserve(sizeHint);
+    textfile::LineReader reader(device, CodePage::system());
+    QByteArray line;
+    qint64 n = 0;
+    qint64 nextCheck = kLinesPerClockCheck;
+    qint64 bytesAtCheck = 0;
+    qint64 sliceStart = m_clock();
+    while (!reader.atEnd()) {
+        // Reading the clock is cheap but not free: look at it every few hundred lines or
+        // every 64 KiB, whichever comes first (an interval of 0 gives a turn for every line).
+        if (n >= nextCheck || reader.bytesRead() - bytesAtCheck >= kBytesPerClockCheck
+            || m_yieldMs <= 0) {
+            nextCheck = n + kLinesPerClockCheck;
+            bytesAtCheck = reader.bytesRead();
+            if (m_clock() - sliceStart >= m_yieldMs) {
+                if (yield && !yield(n)) {
+                    r.status = Status::Cancelled;
+                    r.lines = n;
+                    return r;
+                }
+                sliceStart = m_clock();
+            }
+        }
+        if (!reader.readLineBytes(line))
+            break;
+        joiner.addLine(line, m_space);
+        ++n;
+    }
+    r.lines = n;
+    // A read error looks like the end of the file to the reader: never give a part.
+    const auto *file = qobject_cast<const QFileDevice *>(device);
+    if (file && file->error() != QFileDevice::NoError) {
+        r.status = Status::ReadFailed;
+        return r;
+    }
+    r.status = Status::Joined;
+    r.joined = joiner.take();
+    return r;
+}
+
+textfile::WriteResult writeJoined(const QString &target, QByteArray joined)
+{
+    // Written beside the target and renamed into place, so a failed write leaves the old
+    // file whole.
+    joined.append("\r\n", 2);
+    return textfile::writeBytes(target, joined);
+}
+
 qsizetype findPre(const QByteArray &text)
 {
     const char *data = text.constData();
@@ -67,6 +148,15 @@ qsizetype findPre(const QByteArray &text)
 bool needsPreWarning(const QString &match)
 {
     return match == QLatin1String("<pre>");
+}
+
+bool joinedNeedsPreWarning(const QByteArray &joined)
+{
+    // The joined text is searched where it was built, as bytes in the code page: they fold
+    // letter case exactly as the text does, and copying a text of many megabytes into a
+    // text field would cost more than reading it.
+    const qsizetype pre = findPre(joined);
+    return pre >= 0 && needsPreWarning(QString::fromLatin1(joined.mid(pre, 5)));
 }
 
 } // namespace leanpage

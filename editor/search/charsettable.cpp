@@ -119,7 +119,6 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype n = utf8.size();
     const char16_t *map = m_unit.data();
-    const auto cont = [p](qsizetype i) { return (p[i] & 0xC0) == 0x80; };
     // A character grows at most threefold (ASCII to three bytes): room is made per chunk.
     QByteArray out(n + 3 * kChunk, Qt::Uninitialized);
     auto *d = reinterpret_cast<unsigned char *>(out.data());
@@ -159,43 +158,29 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
                 }
                 put(map[c]);
                 i += 1;
-            } else if (c < 0xC2) {
-                return std::nullopt; // a continuation byte, or the lead of an overlong form
-            } else if (c < 0xE0) {
-                if (i + 1 >= n || !cont(i + 1))
-                    return std::nullopt;
-                const char16_t cp = char16_t(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
-                const char16_t u = map[cp];
-                if (u == cp) {
+                continue;
+            }
+            const utf8text::Step s = utf8text::step(p + i, n - i);
+            if (s.length == 2) {
+                const char16_t u = map[s.code];
+                if (u == s.code) {
                     d[o] = c;
                     d[o + 1] = p[i + 1];
                     o += 2;
                 } else {
                     put(u);
                 }
-                i += 2;
-            } else if (c < 0xF0) {
-                if (i + 2 >= n || !cont(i + 1) || !cont(i + 2))
-                    return std::nullopt;
-                const char16_t cp = char16_t(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6)
-                                             | (p[i + 2] & 0x3F));
-                if (cp < 0x800 || QChar::isSurrogate(cp))
-                    return std::nullopt;
-                put(map[cp]);
-                i += 3;
-            } else {
+            } else if (s.length == 3) {
+                put(map[s.code]);
+            } else if (s.length == 4) {
                 // Outside the Basic Multilingual Plane: both halves of the pair stay as they
                 // are (the map changes no surrogate), so the bytes do too.
-                if (c > 0xF4 || i + 3 >= n || !cont(i + 1) || !cont(i + 2) || !cont(i + 3))
-                    return std::nullopt;
-                const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
-                    | (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
-                if (cp < 0x10000 || cp > 0x10FFFF)
-                    return std::nullopt;
                 std::memcpy(d + o, p + i, 4);
                 o += 4;
-                i += 4;
+            } else {
+                return std::nullopt; // not plain valid UTF-8
             }
+            i += s.length;
         }
         if (yield)
             yield();

@@ -12,7 +12,7 @@ CaseFolder::CaseFolder(const QLocale &locale)
     : m_locale(locale), m_map(new char16_t[0x10000]())
 {
     // ASCII up front (Turkish lowers I to a dotless i, so even these ask the locale).
-    // 0 folds to itself; it doubles as the "not computed" marker and is never looked up.
+    // 0 folds to itself: its entry stays 0, which doubles as the "not computed" marker.
     for (char16_t c = 1; c < 0x80; ++c)
         m_map[c] = computeFold(c);
 }
@@ -75,9 +75,11 @@ void CaseFolder::foldInto(QStringView text, char16_t *dst) const
 qsizetype CaseFolder::foldUtf8(const unsigned char *p, qsizetype n, char16_t *dst,
                                quint32 *byteAt) const
 {
-    const auto cont = [p](qsizetype i) { return (p[i] & 0xC0) == 0x80; };
-    const auto foldUnit = [this](char16_t c) {
-        const char16_t f = m_map[c];
+    // The table is read through a local pointer (fold() fills entries but never moves it),
+    // which keeps this loop's registers free.
+    const char16_t *map = m_map.get();
+    const auto foldUnit = [this, map](char16_t c) {
+        const char16_t f = map[c];
         return f ? f : fold(c);
     };
     qsizetype u = 0;
@@ -85,42 +87,27 @@ qsizetype CaseFolder::foldUtf8(const unsigned char *p, qsizetype n, char16_t *ds
     while (i < n) {
         const unsigned char c = p[i];
         if (c < 0x80) {
-            dst[u] = c ? m_map[c] : 0;
+            // Every ASCII unit is in the table (NUL as 0, its own fold).
+            dst[u] = map[c];
             byteAt[u++] = quint32(i++);
-        } else if (c < 0xC2) {
-            return -1; // a continuation byte, or the lead of an overlong form
-        } else if (c < 0xE0) {
-            if (i + 1 >= n || !cont(i + 1))
-                return -1;
-            dst[u] = foldUnit(char16_t(((c & 0x1F) << 6) | (p[i + 1] & 0x3F)));
-            byteAt[u++] = quint32(i);
-            i += 2;
-        } else if (c < 0xF0) {
-            if (i + 2 >= n || !cont(i + 1) || !cont(i + 2))
-                return -1;
-            const char16_t cp = char16_t(((c & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6)
-                                         | (p[i + 2] & 0x3F));
-            if (cp < 0x800 || QChar::isSurrogate(cp))
-                return -1;
-            dst[u] = foldUnit(cp);
-            byteAt[u++] = quint32(i);
-            i += 3;
         } else {
-            if (c > 0xF4 || i + 3 >= n || !cont(i + 1) || !cont(i + 2) || !cont(i + 3))
+            const utf8text::Step s = utf8text::step(p + i, n - i);
+            if (!s.valid())
                 return -1;
-            const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12)
-                | (char32_t(p[i + 2] & 0x3F) << 6) | char32_t(p[i + 3] & 0x3F);
-            if (cp < 0x10000 || cp > 0x10FFFF)
-                return -1;
-            // As in foldInto: a pair folds as one code point and stays supplementary.
-            char32_t folded = QChar::toCaseFolded(cp);
-            if (!QChar::requiresSurrogates(folded))
-                folded = cp;
-            dst[u] = QChar::highSurrogate(folded);
-            dst[u + 1] = QChar::lowSurrogate(folded);
-            byteAt[u] = byteAt[u + 1] = quint32(i);
-            u += 2;
-            i += 4;
+            if (s.length < 4) {
+                dst[u] = foldUnit(char16_t(s.code));
+                byteAt[u++] = quint32(i);
+            } else {
+                // As in foldInto: a pair folds as one code point and stays supplementary.
+                char32_t folded = QChar::toCaseFolded(s.code);
+                if (!QChar::requiresSurrogates(folded))
+                    folded = s.code;
+                dst[u] = QChar::highSurrogate(folded);
+                dst[u + 1] = QChar::lowSurrogate(folded);
+                byteAt[u] = byteAt[u + 1] = quint32(i);
+                u += 2;
+            }
+            i += s.length;
         }
     }
     return u;
@@ -157,16 +144,11 @@ bool hasLoneSurrogate(QStringView s)
     return false;
 }
 
-inline bool isContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
-
 // Cut back to the start of a UTF-8 character (at most three bytes).
 qsizetype leadAtOrBefore(const unsigned char *p, qsizetype n, qsizetype at)
 {
     qsizetype i = at;
-    while (i > 0 && i < n && at - i < 3 && isContinuation(p[i]))
+    while (i > 0 && i < n && at - i < 3 && utf8text::isContinuation(p[i]))
         --i;
     return i;
 }

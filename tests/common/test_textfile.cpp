@@ -61,6 +61,8 @@ private slots:
     void readRefuses_data();
     void readRefuses();
     void readRefusesTooLarge();
+    void openRegularFile_data();
+    void openRegularFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -338,6 +340,57 @@ void TestTextFile::readRefusesTooLarge()
     const textfile::ReadResult r = textfile::readBytes(file, 1000);
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
+}
+
+void TestTextFile::openRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");   // what the file holds, when it is one
+    QTest::addColumn<qint64>("maxSize");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("regular") << "file" << QByteArray("a\r\nb") << textfile::kMaxFileSize << true;
+    QTest::newRow("empty") << "file" << QByteArray() << textfile::kMaxFileSize << true;
+    QTest::newRow("at-the-limit") << "file" << QByteArray(100, 'x') << qint64(100) << true;
+    QTest::newRow("over-the-limit") << "file" << QByteArray(101, 'x') << qint64(100) << false;
+    QTest::newRow("missing") << "missing" << QByteArray() << textfile::kMaxFileSize << false;
+    QTest::newRow("directory") << "directory" << QByteArray() << textfile::kMaxFileSize << false;
+    QTest::newRow("fifo-without-writer") << "fifo" << QByteArray() << textfile::kMaxFileSize << false;
+    QTest::newRow("device") << "device" << QByteArray() << textfile::kMaxFileSize << false;
+}
+
+void TestTextFile::openRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, maxSize);
+    QFETCH(bool, opens);
+    QString file = path(QStringLiteral("page.htm"));
+    if (kind == QLatin1String("file"))
+        QVERIFY(testenv::writeAll(file, bytes));
+    else if (kind == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(file));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    else if (kind == QLatin1String("device"))
+        file = QStringLiteral("/dev/null");
+
+    // A FIFO with no writer would block a plain open for good: this must return at once.
+    QFile f;
+    const textfile::OpenResult r = textfile::openRegularFile(f, file, maxSize);
+    QCOMPARE(r.ok, opens);
+    QCOMPARE(f.isOpen(), opens);
+    // The whole-file read refuses exactly the same files, for the same reason.
+    const textfile::ReadResult whole = textfile::readBytes(file, maxSize);
+    QCOMPARE(whole.ok, opens);
+    QCOMPARE(whole.error, r.error);
+    if (opens) {
+        QCOMPARE(r.size, qint64(bytes.size()));
+        QVERIFY(f.isReadable() && !f.isWritable());
+        QCOMPARE(f.readAll(), bytes);
+        QCOMPARE(whole.bytes, bytes);
+    } else {
+        QVERIFY(!r.error.isEmpty());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
