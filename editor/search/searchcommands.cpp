@@ -6,6 +6,7 @@
 #include "frmfindreplace.h"
 #include "shell/editor.h"
 #include "shell/frmmain.h"
+#include "common/datadir.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
 
@@ -119,7 +120,7 @@ void SearchCommands::setRandomSource(std::unique_ptr<RandomDigits> source)
 
 QString SearchCommands::charsetPath(const QString &name) const
 {
-    return m_editor.appDir() + QStringLiteral("/charsets/") + name;
+    return datadir::dataDir(QStringLiteral("charsets"), m_editor.appDir()) + QLatin1Char('/') + name;
 }
 
 template <typename Result>
