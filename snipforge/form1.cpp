@@ -48,7 +48,9 @@ Form1::Form1(const QStringList &codesDirs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Snipforge"));
-    setWindowIcon(snippets::windowIcon());
+    // The program's own icon (the menu entry's) where it is set; the drawn one otherwise.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(snippets::windowIcon());
     resize(twips::toPixels(6330), twips::toPixels(4725));
 
     List1 = new QListWidget(this);
