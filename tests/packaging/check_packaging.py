@@ -1,7 +1,8 @@
 """The files the package installs pass the desktop's own checkers: every menu entry passes
 desktop-file-validate without a word and has one main category and keywords, the AppStream
 metadata validates, every manual page formats without a warning and is compressed the
-Debian way (gzip -9n: no name, no time stamp), and each icon PNG has its folder's size."""
+Debian way (gzip -9n: no name, no time stamp), each icon PNG has its folder's size, and an
+install into a private prefix has the layout the programs look for."""
 import gzip
 import os
 import shutil
@@ -79,6 +80,26 @@ copyright_text = open(os.path.join(OUT, "copyright"), encoding="utf-8").read()
 expect(copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"),
        "copyright is not in the machine-readable format")
 expect("localhost" not in copyright_text, "copyright names a localhost address")
+
+# An install into a private prefix has the FHS layout, and the installed editor runs.
+build = os.environ.get("TAGLOOM_BUILD_DIR")
+if build:
+    import tempfile
+    with tempfile.TemporaryDirectory(prefix="tagloom-install-") as prefix:
+        code, out = run(os.environ.get("CMAKE_COMMAND", "cmake"), "--install", build, "--prefix", prefix)
+        expect(code == 0, "cmake --install: " + out[-500:])
+        for rel in ["bin/" + p for p in PROGRAMS] + [
+                "libexec/tagloom/tagloom-quickpreview", "share/tagloom/charsets/koiwin",
+                "share/tagloom/codes/1", "share/man/man1/tagloom.1.gz",
+                "share/icons/hicolor/48x48/apps/snipforge.png", "share/doc/tagloom/copyright",
+                "share/applications/tagloom.desktop"]:
+            expect(os.path.isfile(os.path.join(prefix, rel)), "not installed: " + rel)
+        expect(not os.path.exists(os.path.join(prefix, "lib", "tagloom")), "lib/tagloom is still installed")
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        r = subprocess.run([os.path.join(prefix, "bin", "tagloom"), "--version"], env=env,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        expect(r.returncode == 0 and r.stdout.startswith(b"tagloom "),
+               "installed tagloom --version: %d %r" % (r.returncode, r.stdout + r.stderr))
 
 if failures:
     print("%d failed" % len(failures))
