@@ -31,8 +31,11 @@ int main(int argc, char *argv[])
             args);
         if (r.exit)
             return commandline::finish(r);
-        for (const QString &f : r.files)
-            files << commandline::absolutePath(nativepath::toNative(f), cwd);
+        // An empty argument names no file (as an empty command line opens nothing).
+        for (const QString &f : r.files) {
+            if (!f.isEmpty())
+                files << commandline::absolutePath(nativepath::toNative(f), cwd);
+        }
     }
     // The first file opens here; every other one in a new editor of its own.
     for (qsizetype i = 1; i < files.size(); ++i) {
