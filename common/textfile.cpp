@@ -1,10 +1,14 @@
 #include "textfile.h"
 
+#include "nativepath.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +22,7 @@ namespace {
  *  descriptor blocks again for reading. */
 int openRegularFd(const QString &path, qint64 maxSize, qint64 *size, QString *error)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativepath::toNative(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));
@@ -110,6 +114,65 @@ TextResult readText(const QString &path, const CodePage &page)
     return t;
 }
 
+namespace {
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+/** QSaveFile's way for a name given as bytes: a new file beside the target, written,
+ *  synced and renamed into place; a symbolic link stays and its target is replaced.
+ *  mode: the old file's permission bits, or -1 for a new file (0666 less the umask). */
+bool replaceByBytes(const QByteArray &native, const QByteArray &bytes, int mode, QString *error)
+{
+    QByteArray target = native;
+    char resolved[PATH_MAX];
+    struct stat lst;
+    if (::lstat(native.constData(), &lst) == 0 && S_ISLNK(lst.st_mode)
+        && ::realpath(native.constData(), resolved) != nullptr)
+        target = QByteArray(resolved);
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temp = (slash >= 0 ? target.left(slash + 1) : QByteArray()) + ".tagloom-save-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        *error = errnoText();
+        return false;
+    }
+    if (mode < 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = int(0666 & ~mask);
+    }
+    bool ok = ::fchmod(fd, mode_t(mode)) == 0;
+    qsizetype done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += n;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok)
+        *error = errnoText();
+    if (::close(fd) != 0 && ok) {
+        *error = errnoText();
+        ok = false;
+    }
+    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+        *error = errnoText();
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(temp.constData());
+    return ok;
+}
+
+} // namespace
+
 WriteResult writeBytes(const QString &path, const QByteArray &bytes)
 {
     WriteResult w;
@@ -118,10 +181,20 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
         return w;
     }
     struct stat st;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = nativepath::toNative(path);
     const bool exists = ::stat(native.constData(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        w.error = QStringLiteral("Not a regular file: %1").arg(path);
+        w.error = QStringLiteral("Not a regular file: %1").arg(nativepath::display(path));
+        return w;
+    }
+    if (nativepath::hasRawBytes(path)) {
+        // QSaveFile would name the file through QFile::encodeName and so write another one.
+        if (!replaceByBytes(native, bytes, exists ? int(st.st_mode & 0777) : -1, &w.error))
+            return w;
+        if (exists && ::chown(native.constData(), st.st_uid, st.st_gid) != 0) {
+            // Not ours to give away (no root): the file stays the writer's.
+        }
+        w.ok = true;
         return w;
     }
     QSaveFile file(path);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -61,7 +62,9 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Leanpage"));
-    setWindowIcon(joinIcon());
+    // The program's own icon (the menu entry's) where it is set; the drawn one otherwise.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(joinIcon());
     resize(twips::toPixels(2475), twips::toPixels(1830));
 
     Command1 = new QPushButton(QStringLiteral("Optimize"), this);

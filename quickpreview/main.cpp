@@ -3,6 +3,9 @@
 #include "frmquickpreview.h"
 #include "quickpreviewhost.h"
 
+#include "common/appicon.h"
+#include "common/commandline.h"
+
 #include <QApplication>
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
@@ -11,16 +14,21 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char *argv[])
 {
-    QString caption = QStringLiteral("Quick Preview");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--caption") == 0)
-            caption = QString::fromUtf8(argv[++i]);
-    }
+    const commandline::Result r = commandline::parse(
+        {QStringLiteral("tagloom-quickpreview"),
+         QStringLiteral("The editor's quick preview: started by Tagloom, it reads its commands "
+                        "from standard input."),
+         false,
+         {{QStringLiteral("caption"), QStringLiteral("text"),
+           QStringLiteral("The window's caption (default: Quick Preview).")}}},
+        commandline::arguments(argc, argv));
+    if (r.exit)
+        return commandline::finish(r);
+    const QString caption = r.values.value(QStringLiteral("caption"), QStringLiteral("Quick Preview"));
     // As root, the browser engine's sandbox cannot start: it is switched off then, and
     // only then. The engine needs shared GL contexts set before the application exists.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -37,6 +45,7 @@ int main(int argc, char *argv[])
     QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tagloom"));
+    appicon::apply(QStringLiteral("tagloom"));
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
     frmQuickPreviewWithFuckinIE::setBrowserFactory(

@@ -39,12 +39,19 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
 } // namespace
 
 Form1::Form1(const QString &codesDir, QWidget *parent)
+    : Form1(QStringList{codesDir}, parent)
+{
+}
+
+Form1::Form1(const QStringList &codesDirs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Snipforge"));
-    setWindowIcon(snippets::windowIcon());
+    // The program's own icon (the menu entry's) where it is set; the drawn one otherwise.
+    if (QGuiApplication::windowIcon().isNull())
+        setWindowIcon(snippets::windowIcon());
     resize(twips::toPixels(6330), twips::toPixels(4725));
 
     List1 = new QListWidget(this);
@@ -95,12 +102,12 @@ Form1::Form1(const QString &codesDir, QWidget *parent)
     connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem *) { List1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
-    Form_Load(codesDir);
+    Form_Load(codesDirs);
 }
 
-void Form1::Form_Load(const QString &codesDir)
+void Form1::Form_Load(const QStringList &codesDirs)
 {
-    m_library = snippets::loadLibrary(codesDir);
+    m_library = snippets::loadLibrary(codesDirs);
     for (const snippets::Entry &e : std::as_const(m_library.entries))
         List1->addItem(shownline::cut(e.title));
     if (m_library.selectFirst)

@@ -2,6 +2,7 @@
 
 #include "snippetlibrary.h"
 
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -20,6 +21,8 @@ class Form1 : public QWidget
 public:
     /** Reads the library from codesDir (the folder `codes` beside the program). */
     explicit Form1(const QString &codesDir, QWidget *parent = nullptr);
+    /** Reads the library from several folders in turn (snippets::loadLibrary). */
+    explicit Form1(const QStringList &codesDirs, QWidget *parent = nullptr);
 
     /** Shows the texts of the selected entry; edits in the boxes are dropped. */
     void List1_Click();
@@ -32,7 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void Form_Load(const QString &codesDir);
+    void Form_Load(const QStringList &codesDirs);
 
     QListWidget *List1;
     QLabel *Label1;

@@ -26,8 +26,14 @@ QString firstLine(const QString &path, const CodePage &page)
 
 Library loadLibrary(const QString &codesDir, const CodePage &page)
 {
-    Library lib;
-    for (int n = 1; n <= kMaxSnippets; ++n) {
+    return loadLibrary(QStringList{codesDir}, page);
+}
+
+namespace {
+/** Reads one folder's files 1, 2, ... onto lib until lib holds kMaxSnippets entries. */
+void loadFolder(Library &lib, const QString &codesDir, const CodePage &page)
+{
+    for (int n = 1; lib.entries.size() < kMaxSnippets; ++n) {
         const QString path = snippetPath(codesDir, n);
         // A directory, FIFO or device of that name is refused without blocking.
         const textfile::ReadResult r = textfile::readBytes(path);
@@ -55,6 +61,17 @@ Library loadLibrary(const QString &codesDir, const CodePage &page)
         e.comment = firstLine(path + QStringLiteral(".cmt"), page);
         lib.entries << e;
         lib.selectFirst = true;
+    }
+}
+} // namespace
+
+Library loadLibrary(const QStringList &codesDirs, const CodePage &page)
+{
+    Library lib;
+    for (const QString &dir : codesDirs) {
+        if (lib.entries.size() >= kMaxSnippets)
+            break;
+        loadFolder(lib, dir, page);
     }
     return lib;
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 /** The snippet library read from the folder `codes`: numbered files 1 .. 100, each with a
  *  title line, a must-be-inside line and the code, and an optional one-line comment file
@@ -36,6 +37,12 @@ QString snippetPath(const QString &codesDir, int n);
  *  (no permission, not a regular file) ends it; the entries read before stay, nothing is
  *  reported, no file is written. A comment file that cannot be read gives an empty comment. */
 Library loadLibrary(const QString &codesDir, const CodePage &page = CodePage::system());
+
+/** The shipped library and the user's own ($XDG_DATA_HOME/tagloom/codes): each folder is
+ *  read by the rules above with its own numbers from 1, and its entries are listed after
+ *  those of the folders before it; the user's snippet 1 comes after the last shipped one
+ *  and replaces none. All folders together hold at most kMaxSnippets entries. */
+Library loadLibrary(const QStringList &codesDirs, const CodePage &page = CodePage::system());
 
 /** The code box's text as it goes to the clipboard: its line breaks become CR LF, the
  *  suite's line end, so an unedited code is copied exactly as it was read. */

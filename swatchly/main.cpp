@@ -1,6 +1,8 @@
 #include "clipboardkeeper.h"
 #include "form1.h"
 
+#include "common/appicon.h"
+#include "common/commandline.h"
 #include "common/dialogs.h"
 #include "common/windowstate.h"
 
@@ -9,9 +11,18 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // Read before the application exists: --version and --help need no display.
+    const commandline::Result r = commandline::parse(
+        {QStringLiteral("swatchly"), QStringLiteral("Swatchly, a web-safe colour picker with a page-colour wizard."), false, {}},
+        commandline::arguments(argc, argv));
+    if (r.exit)
+        return commandline::finish(r);
+
+    int toolkitArgc = 1;
+    QApplication app(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Swatchly"));
     QGuiApplication::setDesktopFileName(QStringLiteral("swatchly"));
+    appicon::apply(QStringLiteral("swatchly"));
 
     QtDialogs dialogs;
     Form1 picker(dialogs);

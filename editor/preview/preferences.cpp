@@ -1,6 +1,7 @@
 #include "preferences.h"
 
 #include "frmpreferences.h"
+#include "webbrowser.h"
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
@@ -40,8 +41,15 @@ Preferences::Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *win
 
 QString Preferences::stored(const prefs::Setting &setting) const
 {
-    return m_settings.ReadSetting(kApp, kSection, QString::fromLatin1(setting.key),
-                                  QString::fromLatin1(setting.defaultValue));
+    if (qstrcmp(setting.key, prefs::kIEPath.key) != 0)
+        return m_settings.ReadSetting(kApp, kSection, QString::fromLatin1(setting.key),
+                                      QString::fromLatin1(setting.defaultValue));
+    // The first slot's default is the desktop's web browser, looked up only while nothing
+    // is stored; a stored path is used as it stands.
+    const QString unset = QStringLiteral("\x01unset");
+    const QString value = m_settings.ReadSetting(kApp, kSection,
+                                                          QString::fromLatin1(setting.key), unset);
+    return value == unset ? webbrowser::firstSlotDefault() : value;
 }
 
 frmPreferences *Preferences::window()

@@ -20,7 +20,8 @@ struct Setting {
     const char *defaultValue;
 };
 
-// The first slot opens the page with the desktop's default program.
+// The first slot opens the page in the desktop's web browser: this default stands when
+// nothing resolves; Preferences looks the browser up (webbrowser::firstSlotDefault).
 constexpr Setting kIEPath{"IEPath", "/usr/bin/xdg-open"};
 constexpr Setting kOperaPath{"OperaPath", "/usr/bin/opera"};
 constexpr Setting kMurzillaPath{"MurzillaPath", "/usr/bin/firefox"};

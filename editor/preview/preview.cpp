@@ -128,7 +128,12 @@ Preview::~Preview()
 
 QString Preview::quickPreviewProgram(const QString &appDir)
 {
-    return appDir + QStringLiteral("/tagloom-quickpreview");
+    // Beside the editor (the build tree), else where an install keeps its helpers:
+    // <prefix>/bin/tagloom and <prefix>/libexec/tagloom/tagloom-quickpreview.
+    const QString beside = appDir + QStringLiteral("/tagloom-quickpreview");
+    const QString libexec =
+        QDir::cleanPath(appDir + QStringLiteral("/../libexec/tagloom/tagloom-quickpreview"));
+    return !QFileInfo::exists(beside) && QFileInfo::exists(libexec) ? libexec : beside;
 }
 
 void Preview::startQuickPreview()

@@ -1,5 +1,7 @@
 #include "strings.h"
 
+#include "common/version.h"
+
 namespace {
 
 struct Entry {
@@ -80,7 +82,7 @@ const Entry kEntries[] = {
     {167, "Otherwise, if the cell is empty, its border won't be displayed"},
     {168, "Find"},
     {169, "Find What:"},
-    {30001, "20.02.2003"},
+    {30001, tagloom::kReleaseDate},
     {30003, "Find &Next"},
     {30004, "Clear list of recent files (displayed in File menu)"},
 };

@@ -4,6 +4,7 @@
 #include "charsettable.h"
 #include "frmfind.h"
 #include "frmfindreplace.h"
+#include "common/datadir.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
 
@@ -109,7 +110,7 @@ void SearchCommands::setRandomSource(std::unique_ptr<RandomDigits> source)
 
 QString SearchCommands::charsetPath(const QString &name) const
 {
-    return m_appDir + QStringLiteral("/charsets/") + name;
+    return datadir::dataDir(QStringLiteral("charsets"), m_appDir) + QLatin1Char('/') + name;
 }
 
 template <typename Result>

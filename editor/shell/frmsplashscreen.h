@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/version.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -7,9 +9,9 @@ class QLabel;
 
 /** The program's version as the splash window shows it. */
 namespace appversion {
-constexpr int kMajor = 1;
-constexpr int kMinor = 2;
-constexpr int kRevision = 111;
+constexpr int kMajor = tagloom::kVersionMajor;
+constexpr int kMinor = tagloom::kVersionMinor;
+constexpr int kRevision = tagloom::kVersionPatch;
 /** "Version: 1.2 build 111": each number in plain decimal. */
 QString versionCaption(int major, int minor, int revision);
 } // namespace appversion
