@@ -3,12 +3,15 @@
 #include "encodingtables.h"
 #include "utf8text.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 #include <array>
 #include <cstring>
 #include <memory>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -206,32 +209,90 @@ inline int utf8Sequence(const unsigned char *p, const unsigned char *end, char32
 
 constexpr quint64 kHighBits = 0x8080808080808080ULL;
 
+// Bytes of ASCII from p on (a multiple of 16 where SSE2 is there, else of 8).
+inline qsizetype asciiRun(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char *q = p;
+#ifdef __SSE2__
+    while (end - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        if (_mm_movemask_epi8(v))
+            break;
+        q += 16;
+    }
+#else
+    while (end - q >= 8) {
+        quint64 w;
+        std::memcpy(&w, q, 8);
+        if (w & kHighBits)
+            break;
+        q += 8;
+    }
+#endif
+    return q - p;
+}
+
+// Widens n ASCII bytes to UTF-16.
+inline void widenAscii(const unsigned char *s, qsizetype n, char16_t *d)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + i + 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = s[i];
+}
+
 // Offset of the first byte of an invalid sequence, or -1.
 qsizetype firstInvalidUtf8(const unsigned char *s, qsizetype n)
 {
     const unsigned char *p = s;
     const unsigned char *end = s + n;
+#ifdef __SSE2__
+    const __m128i c2 = _mm_set1_epi8(char(0xC2));
+    const __m128i span = _mm_set1_epi8(0x1D);
+    const __m128i topBits = _mm_set1_epi8(char(0xC0));
+    const __m128i contBits = _mm_set1_epi8(char(0x80));
+#endif
     while (p < end) {
-        // ASCII goes sixteen bytes at a time.
+#ifdef __SSE2__
+        // Blocks of sixteen bytes of ASCII and two-byte sequences (Cyrillic, Latin-1) are
+        // checked at once: every byte >= 0x80 is a lead C2..DF or a continuation, and
+        // each continuation follows a lead.
+        unsigned carry = 0; // a lead ended the previous block
         while (end - p >= 16) {
-            quint64 a, b;
-            std::memcpy(&a, p, 8);
-            std::memcpy(&b, p + 8, 8);
-            if ((a | b) & kHighBits)
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            if (!high && !carry) {
+                p += 16;
+                continue;
+            }
+            const __m128i x = _mm_sub_epi8(v, c2);
+            const unsigned lead = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, span), x)));
+            const unsigned cont = unsigned(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_and_si128(v, topBits), contBits)));
+            if ((lead | cont) != high || (((lead << 1) | carry) & 0xFFFF) != cont)
                 break;
+            carry = lead >> 15;
             p += 16;
         }
-        if (p == end)
-            break;
-        if (*p < 0x80) {
-            ++p;
-            continue;
+        if (carry)
+            --p; // back to the lead, for the exact check below
+#endif
+        // Sequence by sequence through a stretch the blocks could not take.
+        const unsigned char *stop = end - p > 32 ? p + 32 : end;
+        while (p < stop) {
+            char32_t cp;
+            const int len = utf8Sequence(p, end, cp);
+            if (len == 0)
+                return p - s;
+            p += len;
         }
-        char32_t cp;
-        const int len = utf8Sequence(p, end, cp);
-        if (len == 0)
-            return p - s;
-        p += len;
     }
     return -1;
 }
@@ -268,6 +329,23 @@ QString decodeUtf8Escaping(const unsigned char *s, qsizetype n)
     const unsigned char *p = s;
     const unsigned char *end = s + n;
     while (p < end) {
+        if (const qsizetype run = asciiRun(p, end)) {
+            widenAscii(p, run, d);
+            p += run;
+            d += run;
+            continue;
+        }
+        const unsigned char b0 = *p;
+        if (b0 < 0x80) {
+            *d++ = b0;
+            ++p;
+            continue;
+        }
+        if (unsigned(b0 - 0xC2) < 0x1E && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *d++ = char16_t(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+            continue;
+        }
         char32_t cp;
         const int len = utf8Sequence(p, end, cp);
         if (len == 0) {
@@ -323,8 +401,23 @@ inline void noteBad(qsizetype *first, qsizetype pos)
 // Whether UTF-16 text holds a surrogate or an escape (anything beyond a plain copy).
 bool hasSpecialUnits(const char16_t *s, qsizetype n)
 {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i surrogateMask = _mm_set1_epi16(short(0xF800));
+    const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+    const __m128i escapeMask = _mm_set1_epi16(short(0xFF00));
+    const __m128i escape = _mm_set1_epi16(short(0xEF00));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i hit = _mm_or_si128(
+            _mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogate),
+            _mm_cmpeq_epi16(_mm_and_si128(v, escapeMask), escape));
+        if (_mm_movemask_epi8(hit))
+            return true;
+    }
+#endif
     unsigned acc = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         const char16_t u = s[i];
         acc |= unsigned((u & 0xF800) == 0xD800) | unsigned((u & 0xFF00) == 0xEF00);
     }
@@ -495,17 +588,20 @@ QByteArray encodeSingle(const SingleByte &page, const char16_t *s, qsizetype n, 
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = s[i];
         if (u < 0x80) {
-            d[i] = static_cast<unsigned char>(u);
+            *d++ = static_cast<unsigned char>(u);
             continue;
         }
         const int b = page.byteFor(u);
-        if (b < 0) {
-            noteBad(first, i);
-            d[i] = '?';
-        } else {
-            d[i] = static_cast<unsigned char>(b);
+        if (b >= 0) {
+            *d++ = static_cast<unsigned char>(b);
+            continue;
         }
+        noteBad(first, i);
+        *d++ = '?'; // one per character, also for a surrogate pair
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
+            ++i;
     }
+    out.truncate(d - reinterpret_cast<unsigned char *>(out.data()));
     return out;
 }
 
@@ -526,6 +622,24 @@ QByteArray encodeSingleFromUtf8(const SingleByte &page, const unsigned char *s, 
                 p += 8;
                 continue;
             }
+        }
+        const unsigned char b0 = *p;
+        if (b0 < 0x80) {
+            *d++ = b0;
+            ++p;
+            continue;
+        }
+        if (unsigned(b0 - 0xC2) < 0x1E && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            const char16_t u = char16_t(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
+            const int b = page.byteFor(u);
+            if (b < 0) {
+                noteBad(first, p - s);
+                *d++ = '?';
+            } else {
+                *d++ = static_cast<unsigned char>(b);
+            }
+            p += 2;
+            continue;
         }
         char32_t cp;
         const int len = utf8Sequence(p, end, cp);
@@ -631,19 +745,8 @@ QString Encoding::decode(QByteArrayView bytes) const
     const qsizetype n = bytes.size();
     if (n == 0)
         return QString();
-    if (isUtf8()) {
-        if (!hasEscapeBlock(s, n)) {
-            // Qt's decoder is the fast path; it reports any invalid byte, and then the
-            // escaping decoder takes over.
-            QStringDecoder decoder(QStringConverter::Utf8,
-                                   QStringConverter::Flag::ConvertInitialBom
-                                       | QStringConverter::Flag::Stateless);
-            QString text = decoder.decode(bytes);
-            if (!decoder.hasError())
-                return text;
-        }
-        return decodeUtf8Escaping(s, n);
-    }
+    if (isUtf8())
+        return decodeUtf8Escaping(s, n); // one pass: checks, escapes and keeps a U+FEFF
     if (isUtf16())
         return decodeUtf16(s, n, m_id == Utf16Be);
     return decodeSingle(*singleByte(m_id), s, n);
@@ -714,8 +817,9 @@ QByteArray Encoding::encodeFromUtf8(const QByteArray &utf8, qsizetype *firstUnen
         const qsizetype bad = firstInvalidUtf8(s, n);
         if (bad >= 0)
             noteBad(firstUnencodable, bad);
-        // Valid UTF-8 holds no lone surrogate, so UTF-16 can take every character.
-        return encode(QString::fromUtf8(utf8));
+        // Valid UTF-8 holds no lone surrogate, so UTF-16 can take every character; the
+        // decoding keeps a U+FEFF at the start.
+        return encode(utf8text::decode(utf8));
     }
     return encodeSingleFromUtf8(*singleByte(m_id), s, n, firstUnencodable);
 }

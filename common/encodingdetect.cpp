@@ -7,6 +7,10 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace encoding {
 
 namespace {
@@ -50,6 +54,8 @@ bool startsWithNoCase(const unsigned char *p, const unsigned char *end, const ch
 // bytes means UTF-8.
 std::optional<Encoding> resolveDeclared(QByteArrayView label)
 {
+    if (QByteArrayView(label).trimmed().compare("x-user-defined", Qt::CaseInsensitive) == 0)
+        return Encoding(Encoding::Windows1252);
     std::optional<Encoding> e = Encoding::fromLabel(label);
     if (e && e->isUtf16())
         return Encoding(Encoding::Utf8);
@@ -160,6 +166,17 @@ constexpr quint64 kHighBits = 0x8080808080808080ULL;
 
 const unsigned char *skipAscii(const unsigned char *p, const unsigned char *end)
 {
+#ifdef __SSE2__
+    while (end - p >= 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))))
+            break;
+        p += 64;
+    }
+#endif
     while (end - p >= 32) {
         quint64 w[4];
         std::memcpy(w, p, 32);
@@ -172,44 +189,17 @@ const unsigned char *skipAscii(const unsigned char *p, const unsigned char *end)
     return p;
 }
 
-// Valid UTF-8 on [from, to), a sequence may run past 'to' up to 'end'.
+// Valid UTF-8 on [from, to), where 'to' moves on past the continuation bytes of a
+// sequence it would cut.
 bool validRange(const unsigned char *from, const unsigned char *to, const unsigned char *end)
 {
-    const unsigned char *p = from;
-    while (p < to) {
-        p = skipAscii(p, to);
-        if (p >= to)
-            break;
-        const unsigned char b0 = *p;
-        int len;
-        if (b0 >= 0xC2 && b0 <= 0xDF)
-            len = 2;
-        else if (b0 >= 0xE0 && b0 <= 0xEF)
-            len = 3;
-        else if (b0 >= 0xF0 && b0 <= 0xF4)
-            len = 4;
-        else
-            return false;
-        if (end - p < len)
-            return false;
-        const unsigned char b1 = p[1];
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (b0 == 0xE0) lo = 0xA0;
-        else if (b0 == 0xED) hi = 0x9F;
-        else if (b0 == 0xF0) lo = 0x90;
-        else if (b0 == 0xF4) hi = 0x8F;
-        if (b1 < lo || b1 > hi)
-            return false;
-        for (int i = 2; i < len; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        p += len;
-    }
-    return true;
+    for (int i = 0; i < 3 && to < end && (*to & 0xC0) == 0x80; ++i)
+        ++to;
+    return isValidUtf8(QByteArrayView(from, to - from));
 }
 
-constexpr qsizetype kUtf8Head = qsizetype(512) << 10;
-constexpr qsizetype kUtf8Tail = qsizetype(64) << 10;
+constexpr qsizetype kUtf8Head = qsizetype(2) << 20;
+constexpr qsizetype kUtf8Tail = qsizetype(256) << 10;
 
 struct Utf8Sample {
     bool valid = true;

@@ -15,6 +15,7 @@ enum : unsigned char {
     kCloseQuote,
     kDash,
     kSymbol,
+    kNbsp,
     kOdd,
     kClasses
 };

@@ -7,12 +7,14 @@ Training text comes from Debian packages only (never from the benchmark's test
 sentences in bench/encoding/corpus/, so the accuracy measured there is honest):
   - message catalogs /usr/share/locale/{ru,uk,bg}/LC_MESSAGES/*.mo of installed packages;
   - fortunes-ru, fortunes-bg: /usr/share/games/fortunes/{ru,bg}/;
-  - manpages-uk, manpages-ru if installed: /usr/share/man/{uk,ru}/ (troff markup removed).
-Install them with: apt-get install fortunes-ru fortunes-bg manpages-uk
+  - manpages-uk, manpages-ru if installed: /usr/share/man/{uk,ru}/ (troff markup removed);
+  - hunspell-ru, hunspell-uk, hunspell-bg: the dictionaries' word stems, for letter pairs
+    the texts lack, weighted to a fifth of the text's letters.
+Install them with bench/encoding/setup.sh.
 
 The model: every character falls into one class (separator, Latin letter, each Cyrillic
 letter of the three alphabets without case, opening quote, closing quote, dash, other
-plausible symbol, odd character); per language, log P(class | previous class) over the
+plausible symbol, no-break space, odd character); per language, log P(class | previous class) over the
 text with runs of separators taken as one, and log P(case | previous letter's case) for
 Cyrillic letters. The C++ side (common/encodingdetect.cpp) classifies by the same table.
 
@@ -36,13 +38,14 @@ OPENQ = FIRST_LETTER + len(LETTERS)
 CLOSEQ = OPENQ + 1
 DASH = OPENQ + 2
 SYMBOL = OPENQ + 3
-ODD = OPENQ + 4
+NBSP = OPENQ + 4
+ODD = OPENQ + 5
 CLASSES = ODD + 1
 
 OPEN_QUOTES = "\u00AB\u201E\u201C\u201A\u2018"
 CLOSE_QUOTES = "\u00BB\u201D\u2019"
 DASHES = "\u2013\u2014"
-SYMBOLS = "\u00A0\u2026\u2116\u2022\u00B7\u00A7\u00A9\u00AE\u00B0\u00B1\u00B5\u00B6\u2122\u20AC\u2030\u00AD"
+SYMBOLS = "\u2026\u2116\u2022\u00B7\u00A7\u00A9\u00B0\u00AD"
 LATIN_EXTRA = ("".join(chr(c) for c in range(0xC0, 0x100) if c not in (0xD7, 0xF7))
                + "\u0152\u0153\u0160\u0161\u0178\u017D\u017E\u0192")
 
@@ -65,6 +68,8 @@ def char_class(ch):
         return DASH, False
     if ch in SYMBOLS:
         return SYMBOL, False
+    if ch == "\u00A0":
+        return NBSP, False
     if ch in LATIN_EXTRA:
         return LAT, False
     return ODD, False
@@ -114,29 +119,55 @@ def training_text(lang):
     return texts
 
 
-def train(texts):
-    pair = [[0] * CLASSES for _ in range(CLASSES)]
-    case = [[0, 0] for _ in range(3)]  # previous: no letter, lower, upper -> lower, upper
+HUNSPELL = {"ru": "ru_RU", "uk": "uk_UA", "bg": "bg_BG"}
+
+
+def dictionary_words(lang):
+    path = f"/usr/share/hunspell/{HUNSPELL[lang]}.dic"
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8", errors="ignore") as f:
+        lines = f.read().splitlines()[1:]
+    return [line.split("/")[0].strip() for line in lines if line.strip()]
+
+
+def count(texts, pair, case, weight):
     letters = 0
     for text in texts:
         prev, prev_case = SEP, 0
         for ch in text:
             cls, upper = char_class(ch)
+            if cls == ODD:
+                # Stray symbols of the training text count as separators, so that the odd
+                # class keeps only the smoothing's small share: it marks a wrong decoding.
+                cls = SEP
             if cls == SEP and prev == SEP:
                 continue
-            pair[prev][cls] += 1
+            pair[prev][cls] += weight
             if FIRST_LETTER <= cls < OPENQ:
-                case[prev_case][1 if upper else 0] += 1
+                case[prev_case][1 if upper else 0] += weight
                 prev_case = 2 if upper else 1
                 letters += 1
             else:
                 prev_case = 0
             prev = cls
-    # Add-half smoothing; the odd class keeps its small training counts plus the prior.
+    return letters
+
+
+def train(texts, words):
+    pair = [[0.0] * CLASSES for _ in range(CLASSES)]
+    case = [[0.0, 0.0] for _ in range(3)]  # previous: no letter, lower, upper -> lower, upper
+    letters = count(texts, pair, case, 1.0)
+    if words:
+        dict_letters = sum(len(w) for w in words)
+        count([" ".join(words)], pair, case, 0.2 * letters / dict_letters)
+    # Add-half smoothing.
     lp = []
     for a in range(CLASSES):
         total = sum(pair[a]) + 0.5 * CLASSES
         lp.append([math.log((pair[a][b] + 0.5) / total) for b in range(CLASSES)])
+    # After an odd character the text goes on as after a separator, at a price.
+    lp[ODD] = [v - 5.0 for v in lp[SEP]]
     lc = []
     for a in range(3):
         total = sum(case[a]) + 1.0
@@ -165,7 +196,7 @@ def main():
     out.append("")
     out.append("const Model models[kLanguages] = {")
     for lang in LANGS:
-        lp, lc, letters = train(training_text(lang))
+        lp, lc, letters = train(training_text(lang), dictionary_words(lang))
         sys.stderr.write(f"{lang}: {letters} letters of training text\n")
         if letters < 100000:
             sys.stderr.write(f"too little {lang} text: install the packages named above\n")

@@ -39,6 +39,9 @@ QStringList readSentences(const QString &path)
     for (const QByteArray &line : f.readAll().split('\n'))
         if (!line.trimmed().isEmpty())
             lines << QString::fromUtf8(line.trimmed());
+    // No 8-bit code page has the Bulgarian ѝ; texts written in one use й for it.
+    for (QString &l : lines)
+        l.replace(QChar(0x045D), QChar(0x0439));
     return lines;
 }
 

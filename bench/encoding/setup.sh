@@ -3,7 +3,7 @@
 # scripts/gen_encodingstats.py trains on (fortunes and manual pages in Russian,
 # Bulgarian and Ukrainian), from Debian's packages. Run as root, or as a user with sudo.
 set -e
-PKGS="libuchardet-dev uchardet fortunes-ru fortunes-bg manpages-uk"
+PKGS="libuchardet-dev uchardet fortunes-ru fortunes-bg manpages-uk hunspell-ru hunspell-uk hunspell-bg"
 missing=""
 for p in $PKGS; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
