@@ -1,4 +1,5 @@
 #include "encoding.h"
+#include "codepage.h"
 #include "codepagetables.h"
 #include "encodingtables.h"
 #include "utf8text.h"
@@ -561,21 +562,23 @@ QByteArray decodeSingleToUtf8(const SingleByte &page, const unsigned char *s, qs
     // Three bytes of slack let every byte copy a whole padded sequence.
     QByteArray out(size + 3, Qt::Uninitialized);
     auto *d = reinterpret_cast<unsigned char *>(out.data());
-    qsizetype i = 0;
-    while (i < n) {
-        if (n - i >= 8) {
-            quint64 word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & kHighBits) == 0) {
-                std::memcpy(d, &word, 8);
-                d += 8;
-                i += 8;
+    const unsigned char *p = s;
+    const unsigned char *end = s + n;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            // Runs of ASCII (markup) go as one copy.
+            const qsizetype run = asciiRun(p, end);
+            if (run) {
+                std::memcpy(d, p, size_t(run));
+                d += run;
+                p += run;
                 continue;
             }
         }
-        const unsigned char b = s[i++];
         std::memcpy(d, page.utf8[b], 4);
         d += page.utf8Length[b];
+        ++p;
     }
     out.truncate(size);
     return out;
@@ -613,20 +616,17 @@ QByteArray encodeSingleFromUtf8(const SingleByte &page, const unsigned char *s, 
     const unsigned char *p = s;
     const unsigned char *end = s + n;
     while (p < end) {
-        if (end - p >= 8) {
-            quint64 word;
-            std::memcpy(&word, p, 8);
-            if ((word & kHighBits) == 0) {
-                std::memcpy(d, &word, 8);
-                d += 8;
-                p += 8;
-                continue;
-            }
-        }
         const unsigned char b0 = *p;
         if (b0 < 0x80) {
-            *d++ = b0;
-            ++p;
+            const qsizetype run = asciiRun(p, end);
+            if (run) {
+                std::memcpy(d, p, size_t(run));
+                d += run;
+                p += run;
+            } else {
+                *d++ = b0;
+                ++p;
+            }
             continue;
         }
         if (unsigned(b0 - 0xC2) < 0x1E && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
@@ -869,6 +869,12 @@ QByteArray Encoding::encodeFileFromUtf8(const QByteArray &utf8, qsizetype *first
 }
 
 namespace encoding {
+
+Encoding defaultEncoding()
+{
+    const std::optional<Encoding> e = Encoding::byName(CodePage::system().name());
+    return e ? *e : Encoding(Encoding::Windows1251);
+}
 
 bool isValidUtf8(QByteArrayView bytes)
 {

@@ -111,6 +111,10 @@ private:
 
 namespace encoding {
 
+/** The encoding of a file nothing else tells: the suite's code page (TAGLOOM_CODEPAGE,
+ *  else Windows-1251), see CodePage::system(). */
+Encoding defaultEncoding();
+
 /** How detectEncoding() decided. */
 enum class How { Bom, Declaration, ValidUtf8, Statistics, Default };
 

@@ -432,29 +432,36 @@ std::optional<Encoding> guessCyrillicCodePage(QByteArrayView bytes)
     int letters[6] = {};
     unsigned char prevCls[6];
     unsigned char prevCase[6] = {};
+    bool sentenceStart[6];
     std::fill(std::begin(prevCls), std::end(prevCls), encoding_stats::kSeparator);
+    std::fill(std::begin(sentenceStart), std::end(sentenceStart), p == s);
     bool prevHigh = false;
     int high = 0;
     for (; p < stop && high < kSampleHighBytes; ++p) {
         const unsigned char b = *p;
         const bool isHigh = b >= 0x80;
+        const bool sentenceEnd = b == '.' || b == '!' || b == '?';
         high += isHigh;
         for (int e = 0; e < 6; ++e) {
             const unsigned char cls = pages[e].cls[b];
+            sentenceStart[e] = sentenceStart[e] || sentenceEnd;
             if (cls == encoding_stats::kSeparator && prevCls[e] == encoding_stats::kSeparator)
                 continue;
             const bool letter = isLetterClass(cls);
             if (isHigh || prevHigh) {
+                const int state = sentenceStart[e] ? 3 : prevCase[e];
                 for (int l = 0; l < encoding_stats::kLanguages; ++l) {
                     float v = models[l].pair[prevCls[e]][cls];
                     if (letter)
-                        v += models[l].letterCase[prevCase[e]][pages[e].upper[b]];
+                        v += models[l].letterCase[state][pages[e].upper[b]];
                     score[e][l] += v;
                 }
                 letters[e] += letter && isHigh;
             }
             prevCls[e] = cls;
             prevCase[e] = letter ? (pages[e].upper[b] ? 2 : 1) : 0;
+            if (cls != encoding_stats::kSeparator)
+                sentenceStart[e] = false;
         }
         prevHigh = isHigh;
     }

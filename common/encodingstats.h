@@ -32,7 +32,9 @@ extern const int charClassCount;
 
 struct Model {
     float pair[kClasses][kClasses];  // log P(class | previous class)
-    float letterCase[3][2];          // log P(lower, upper | previous: no letter, lower, upper)
+    // log P(lower, upper | before: no letter, a small letter, a capital, a sentence's
+    // start, which is the text's start or . ! ? and blanks)
+    float letterCase[4][2];
 };
 extern const Model models[kLanguages];
 

@@ -15,8 +15,8 @@ Install them with bench/encoding/setup.sh.
 The model: every character falls into one class (separator, Latin letter, each Cyrillic
 letter of the three alphabets without case, opening quote, closing quote, dash, other
 plausible symbol, no-break space, odd character); per language, log P(class | previous class) over the
-text with runs of separators taken as one, and log P(case | previous letter's case) for
-Cyrillic letters. The C++ side (common/encodingdetect.cpp) classifies by the same table.
+text with runs of separators taken as one, and log P(case | previous letter's case, or a sentence's
+start) for Cyrillic letters. The C++ side (common/encodingdetect.cpp) classifies by the same table.
 
 Usage: scripts/gen_encodingstats.py > common/encodingstats.cpp
 """
@@ -42,7 +42,9 @@ NBSP = OPENQ + 4
 ODD = OPENQ + 5
 CLASSES = ODD + 1
 
-OPEN_QUOTES = "\u00AB\u201E\u201C\u201A\u2018"
+# The low single quote U+201A is left out: Cyrillic text hardly uses it, and in
+# Windows-1251 its byte is the Mac Cyrillic capital В.
+OPEN_QUOTES = "\u00AB\u201E\u201C\u2018"
 CLOSE_QUOTES = "\u00BB\u201D\u2019"
 DASHES = "\u2013\u2014"
 SYMBOLS = "\u2026\u2116\u2022\u00B7\u00A7\u00A9\u00B0\u00AD"
@@ -90,7 +92,10 @@ def mo_strings(path):
         if s.startswith("Project-Id-Version") or "Content-Type:" in s:
             continue
         for part in s.split("\0"):
-            out.append(re.sub(r"%[-+ #0-9.]*[a-zA-Z]|<[^>]*>|&[a-z]+;|_", " ", part))
+            # Placeholders stand for names and numbers: a Latin letter, not a blank
+            # (which would make a quote before a blank look common).
+            part = re.sub(r"%[-+ #0-9.]*[a-zA-Z]|\$\{?\w+\}?|\{\w*\}", "x", part)
+            out.append(re.sub(r"<[^>]*>|&[a-z]+;|_", " ", part))
     return out
 
 
@@ -131,32 +136,41 @@ def dictionary_words(lang):
     return [line.split("/")[0].strip() for line in lines if line.strip()]
 
 
+SENTENCE_ENDS = ".!?"
+
+
 def count(texts, pair, case, weight):
     letters = 0
     for text in texts:
-        prev, prev_case = SEP, 0
+        # Case states: 0 no letter before, 1 after a small letter, 2 after a capital,
+        # 3 at the start of a sentence (the text's start, or after . ! ? and blanks).
+        prev, prev_case, sentence_start = SEP, 0, True
         for ch in text:
             cls, upper = char_class(ch)
             if cls == ODD:
                 # Stray symbols of the training text count as separators, so that the odd
                 # class keeps only the smoothing's small share: it marks a wrong decoding.
                 cls = SEP
+            if ch in SENTENCE_ENDS:
+                sentence_start = True
             if cls == SEP and prev == SEP:
                 continue
             pair[prev][cls] += weight
             if FIRST_LETTER <= cls < OPENQ:
-                case[prev_case][1 if upper else 0] += weight
+                case[3 if sentence_start else prev_case][1 if upper else 0] += weight
                 prev_case = 2 if upper else 1
                 letters += 1
             else:
                 prev_case = 0
+            if cls != SEP:
+                sentence_start = False
             prev = cls
     return letters
 
 
 def train(texts, words):
     pair = [[0.0] * CLASSES for _ in range(CLASSES)]
-    case = [[0.0, 0.0] for _ in range(3)]  # previous: no letter, lower, upper -> lower, upper
+    case = [[0.0, 0.0] for _ in range(4)]  # state (see count) -> lower, upper
     letters = count(texts, pair, case, 1.0)
     if words:
         dict_letters = sum(len(w) for w in words)
@@ -169,7 +183,7 @@ def train(texts, words):
     # After an odd character the text goes on as after a separator, at a price.
     lp[ODD] = [v - 5.0 for v in lp[SEP]]
     lc = []
-    for a in range(3):
+    for a in range(4):
         total = sum(case[a]) + 1.0
         lc.append([math.log((case[a][b] + 0.5) / total) for b in range(2)])
     return lp, lc, letters

@@ -46,7 +46,8 @@ QStringList readSentences(const QString &path)
 }
 
 // Texts of 40 to 5,000 characters (one byte each in an 8-bit code page), built from
-// consecutive sentences; lengths spread evenly over the logarithm of the size.
+// consecutive sentences, a third of them in paragraph markup; lengths spread evenly over
+// the logarithm of the size.
 QList<Sample> makeCorpus(const QString &folder, int perLanguage)
 {
     QList<Sample> corpus;
@@ -61,11 +62,17 @@ QList<Sample> makeCorpus(const QString &folder, int perLanguage)
             const double t = double(i) / (perLanguage - 1);
             const int target = int(40 * std::pow(5000.0 / 40.0, t));
             int at = int(rng.bounded(sentences.size()));
+            // Every third text is a page fragment: paragraphs in markup.
+            const bool markup = i % 3 == 2;
             QString text;
             while (text.size() < target) {
-                if (!text.isEmpty())
-                    text += rng.bounded(5) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
-                text += sentences[at];
+                if (markup) {
+                    text += QStringLiteral("<p class=\"note\">") + sentences[at] + QStringLiteral("</p>\r\n");
+                } else {
+                    if (!text.isEmpty())
+                        text += rng.bounded(5) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+                    text += sentences[at];
+                }
                 at = (at + 1) % sentences.size();
             }
             if (text.size() > target) {
@@ -126,7 +133,7 @@ void printTally(const char *what, const Tally &t)
 void accuracy(const QString &folder)
 {
     const QList<Sample> corpus = makeCorpus(folder, 120);
-    Tally overall, big;
+    Tally overall, big, small;
     QMap<QString, Tally> perEncoding, perLanguage;
     int shown = 0;
     for (const Sample &s : corpus) {
@@ -149,6 +156,8 @@ void accuracy(const QString &folder)
             perLanguage[s.language].add(ours, theirs);
             if (bytes.size() >= 500)
                 big.add(ours, theirs);
+            if (bytes.size() < 100)
+                small.add(ours, theirs);
             if (!ours && shown < 12) {
                 ++shown;
                 std::printf("  miss: %s %s %lld bytes -> %s: %s\n", qPrintable(s.language),
@@ -161,9 +170,47 @@ void accuracy(const QString &folder)
                 qlonglong(corpus.size()));
     printTally("overall", overall);
     printTally(">= 500 bytes", big);
+    printTally("< 100 bytes", small);
     for (auto it = perEncoding.cbegin(); it != perEncoding.cend(); ++it)
         printTally(qPrintable(it.key()), it.value());
     for (auto it = perLanguage.cbegin(); it != perLanguage.cend(); ++it)
+        printTally(qPrintable(it.key()), it.value());
+}
+
+// The hard case: 40-character snippets cut at any word of the sentences, so most start
+// in the middle of a sentence and hold no capital.
+void shortSnippets(const QString &folder)
+{
+    QRandomGenerator rng(7);
+    Tally all;
+    QMap<QString, Tally> perEncoding;
+    for (const QString &lang : {QStringLiteral("ru"), QStringLiteral("uk"), QStringLiteral("bg")}) {
+        const QString joined = readSentences(folder + QLatin1Char('/') + lang + QStringLiteral(".txt")).join(QLatin1Char(' '));
+        for (int i = 0; i < 300 && joined.size() > 100; ++i) {
+            qsizetype at = joined.indexOf(QLatin1Char(' '), rng.bounded(int(joined.size() - 60)));
+            const QString text = joined.mid(at + 1, 40);
+            for (Encoding e : Encoding::cyrillicCodePages()) {
+                qsizetype bad = -1;
+                const QByteArray bytes = e.encode(text, &bad);
+                if (bad >= 0)
+                    continue;
+                const bool ours = encoding::detectEncoding(bytes, Encoding::Windows1252).encoding.decode(bytes) == text;
+                bool theirs = false;
+#ifdef TAGLOOM_HAVE_UCHARDET
+                if (std::optional<Encoding> u = uchardetGuess(bytes))
+                    theirs = u->decode(bytes) == text;
+#endif
+                all.add(ours, theirs);
+                perEncoding[e.name()].add(ours, theirs);
+                if (!ours && qEnvironmentVariableIsSet("BENCH_SHOW_MISSES"))
+                    std::printf("  miss: %s %s: %s -> %s\n", qPrintable(lang), qPrintable(e.name()),
+                                qPrintable(text), qPrintable(encoding::detectEncoding(bytes, Encoding::Windows1252).encoding.decode(bytes)));
+            }
+        }
+    }
+    std::printf("\n40-byte snippets cut anywhere (mostly without capitals)\n");
+    printTally("overall", all);
+    for (auto it = perEncoding.cbegin(); it != perEncoding.cend(); ++it)
         printTally(qPrintable(it.key()), it.value());
 }
 
@@ -265,6 +312,7 @@ int main(int argc, char **argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                     : QStringLiteral(TAGLOOM_ENCODING_CORPUS);
     accuracy(folder);
+    shortSnippets(folder);
     speed(folder);
     return 0;
 }

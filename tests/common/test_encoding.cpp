@@ -1,3 +1,4 @@
+#include "common/codepage.h"
 #include "common/encoding.h"
 
 #include <QProcess>
@@ -178,6 +179,8 @@ void TestEncoding::names()
     QCOMPARE(Encoding::byName(u"latin1")->id(), Encoding::Windows1252);
     QCOMPARE(Encoding::byName(u" utf-8-bom ")->id(), Encoding::Utf8Bom);
     QVERIFY(!Encoding::byName(u"nonsense"));
+    // Files nothing else names are read in the suite's code page.
+    QCOMPARE(encoding::defaultEncoding().name(), CodePage::system().name());
 }
 
 void TestEncoding::everyByteRoundTrips_data()
