@@ -107,6 +107,7 @@ private slots:
     void bomLayer();
     void prescan_data();
     void prescan();
+    void prescanSurvivesNoise();
     void detect_data();
     void detect();
     void detectIsStatisticsForEveryCodePage_data();
@@ -465,6 +466,30 @@ void TestEncoding::prescan()
     QFETCH(QString, expected);
     const std::optional<Encoding> e = encoding::prescanMeta(bytes);
     QCOMPARE(e ? e->name() : QString(), expected);
+}
+
+// Random markup made of the pieces the prescan reacts to: it ends, and any answer it
+// gives is a declared label.
+void TestEncoding::prescanSurvivesNoise()
+{
+    static const char *pieces[] = {"<meta", "<META", " ", "/", "charset", "=", "\"", "'", ">",
+                                   "<!--", "-->", "--", "<?", "<!", "</", "<a", "content",
+                                   "http-equiv", "content-type", "text/html;", "koi8-r",
+                                   "utf-16", "x-foo", "<?xml", "encoding", "@charset \"", "\";",
+                                   "\t", "\xD0", "\xFF", ";"};
+    QRandomGenerator rng(3);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray b;
+        const int count = int(rng.bounded(1, 60));
+        for (int i = 0; i < count; ++i)
+            b += pieces[rng.bounded(int(sizeof pieces / sizeof *pieces))];
+        if (rng.bounded(10) == 0)
+            b = QByteArray(int(rng.bounded(1100)), ' ') + b;
+        const std::optional<Encoding> e = encoding::declaredEncoding(b);
+        if (e && !b.contains("koi8-r") && !b.contains("utf-16"))
+            QFAIL(b.constData());
+        encoding::detectEncoding(b, Encoding::Windows1251);
+    }
 }
 
 void TestEncoding::detect_data()
