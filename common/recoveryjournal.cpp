@@ -95,6 +95,16 @@ constexpr qsizetype kMaxHeader = 64 * 1024;
 
 } // namespace
 
+QString restoreQuestion(const QString &documentPath, const QDateTime &written)
+{
+    const QString when = written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (documentPath.isEmpty())
+        return QStringLiteral("Tagloom was closed on %1 before a new document was saved. "
+                              "Do you want to restore the unsaved text?").arg(when);
+    return QStringLiteral("Tagloom was closed on %1 before the changes to %2 were saved. "
+                          "Do you want to restore the unsaved text?").arg(when, documentPath);
+}
+
 QString defaultFolder()
 {
     QString base = qEnvironmentVariable("XDG_STATE_HOME");

@@ -18,6 +18,15 @@ class QTimer;
  *  seconds of work: one journal per document and process in a private folder. */
 namespace recovery {
 
+/** The start-up question for a journal left by an editor that ended without saving
+ *  (buttons Yes and No, Yes the default); an empty path names an unnamed document. */
+QString restoreQuestion(const QString &documentPath, const QDateTime &written);
+
+/** The offer made when the open file changed on disk and the document has no unsaved
+ *  changes (buttons Yes and No, Yes the default). */
+inline constexpr const char *kReloadQuestion =
+    "The file was changed on disk by another program. Do you want to reload it?";
+
 /** $XDG_STATE_HOME/tagloom/recovery (default ~/.local/state/tagloom/recovery). */
 QString defaultFolder();
 

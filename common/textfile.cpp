@@ -254,7 +254,8 @@ QString linkSwapReason(const QByteArray &native, const FileIdentity *openedAs)
 
 QString backupFileName(const QString &folder, const QString &path)
 {
-    const QString base = QFileInfo(path).fileName();
+    // Short enough for any folder, still telling whose backup it is.
+    const QString base = QFileInfo(path).fileName().left(100);
     return QDir(folder).filePath(QStringLiteral("backup-%1-%2-%3")
                                      .arg(::getpid())
                                      .arg(QDateTime::currentMSecsSinceEpoch())

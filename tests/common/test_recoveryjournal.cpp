@@ -89,6 +89,7 @@ private slots:
     void plantedLinkInPlaceOfFolderIsRefused();
     void folderOfAnotherUserIsRefused();
     void defaultFolderFollowsXdgState();
+    void questions();
 
     void findsJournalsOfEndedProcessesOnly();
     void writerKeepsLatestAndDiscardRemoves();
@@ -268,6 +269,17 @@ void TestRecoveryJournal::defaultFolderFollowsXdgState()
     qputenv("XDG_STATE_HOME", "relative/ignored");
     QCOMPARE(defaultFolder(), QDir::homePath() + QStringLiteral("/.local/state/tagloom/recovery"));
     qputenv("XDG_STATE_HOME", saved);
+}
+
+void TestRecoveryJournal::questions()
+{
+    const QDateTime when(QDate(2026, 12, 22), QTime(9, 5), Qt::LocalTime);
+    QCOMPARE(restoreQuestion(QStringLiteral("/home/u/page.htm"), when),
+             QStringLiteral("Tagloom was closed on 2026-12-22 09:05 before the changes to "
+                            "/home/u/page.htm were saved. Do you want to restore the unsaved text?"));
+    QCOMPARE(restoreQuestion(QString(), when),
+             QStringLiteral("Tagloom was closed on 2026-12-22 09:05 before a new document was "
+                            "saved. Do you want to restore the unsaved text?"));
 }
 
 void TestRecoveryJournal::findsJournalsOfEndedProcessesOnly()
