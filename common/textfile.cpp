@@ -95,7 +95,12 @@ ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity, qi
         return r;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) {
+    if (::fstat(fd, &st) != 0) {
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size > maxSize) {
         r.error = S_ISREG(st.st_mode) ? QStringLiteral("File too large")
                                       : QStringLiteral("Not a regular file");
         ::close(fd);

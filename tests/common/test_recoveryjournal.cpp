@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -317,6 +318,10 @@ void TestRecoveryJournal::writerKeepsLatestAndDiscardRemoves()
     {
         JournalWriter writer(store);
         QSignalSpy spy(&writer, &JournalWriter::written);
+        // The work is done away from the thread that hands it over.
+        QThread *doneIn = nullptr;
+        connect(&writer, &JournalWriter::written, &writer,
+                [&doneIn] { doneIn = QThread::currentThread(); }, Qt::DirectConnection);
         for (int i = 0; i < 50; ++i) {
             j.text = QByteArray("version ") + QByteArray::number(i);
             writer.submit(file, j);
@@ -325,6 +330,8 @@ void TestRecoveryJournal::writerKeepsLatestAndDiscardRemoves()
         QVERIFY(!spy.isEmpty());
         QVERIFY(spy.size() <= 50);
         QCOMPARE(store.read(file).journal.text, QByteArray("version 49"));
+        QVERIFY(doneIn != nullptr);
+        QVERIFY(doneIn != QThread::currentThread());
         writer.submit(file, j);
         writer.discard(file);
         writer.waitForIdle();

@@ -15,6 +15,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,6 +102,8 @@ private slots:
     void linkSwappedInIsRefused();
     void fileSizeSignal_data();
     void fileSizeSignal();
+    void ownerAndModeSetBeforeRename_data();
+    void ownerAndModeSetBeforeRename();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -317,6 +320,62 @@ void TestSafeWrite::fileSizeSignal()
     else
         QCOMPARE(r.report, QStringLiteral("crashed with signal %1").arg(SIGXFSZ));
     QCOMPARE(testenv::readAll(page), kOld);
+}
+
+void TestSafeWrite::ownerAndModeSetBeforeRename_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("otherOwner");
+    QTest::newRow("0640") << 0640 << false;
+    QTest::newRow("0600-private") << 0600 << false;
+    QTest::newRow("0644-of-another-user") << 0644 << true;
+}
+
+// The folder's change events show the order: the new file gets its owner and mode while
+// it still has its temporary name, and nothing changes the file under its own name after
+// the rename (a window in which a private page would stand readable, or root's save
+// would stand as root's).
+void TestSafeWrite::ownerAndModeSetBeforeRename()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, otherOwner);
+    if (otherOwner && ::geteuid() != 0)
+        QSKIP("only root can keep another user's ownership");
+    const QString page = m_dir->filePath(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(page, kOld));
+    QVERIFY(setMode(page, mode_t(mode)));
+    if (otherOwner)
+        QVERIFY(giveToPlainUser(page));
+    const struct stat before = statOf(page);
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(m_dir->path()).constData(),
+                                IN_ATTRIB | IN_MOVED_TO) >= 0);
+    const textfile::WriteResult w = textfile::writeBytes(page, newBytes(500));
+    QVERIFY2(w.ok, qPrintable(w.message));
+
+    QStringList events;
+    char buf[8192] __attribute__((aligned(__alignof__(struct inotify_event))));
+    for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+        for (char *p = buf; p < buf + n;) {
+            const auto *e = reinterpret_cast<const struct inotify_event *>(p);
+            const QString name = e->len ? QFile::decodeName(e->name) : QString();
+            const bool temp = name != QLatin1String("page.htm");
+            events << QStringLiteral("%1:%2").arg((e->mask & IN_MOVED_TO) ? "move" : "attrib",
+                                                 temp ? "temp" : "page");
+            p += sizeof(struct inotify_event) + e->len;
+        }
+    }
+    ::close(watch);
+    QVERIFY2(events.contains(QStringLiteral("attrib:temp")), qPrintable(events.join(' ')));
+    QVERIFY2(!events.contains(QStringLiteral("attrib:page")), qPrintable(events.join(' ')));
+    QCOMPARE(events.last(), QStringLiteral("move:page"));
+    const struct stat after = statOf(page);
+    QCOMPARE(int(after.st_mode & 07777), mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(testenv::readAll(page), newBytes(500));
 }
 
 QTEST_GUILESS_MAIN(TestSafeWrite)
