@@ -1,14 +1,17 @@
 #include "textfile.h"
 
 #include "nativepath.h"
+#include "recoveryjournal.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -114,117 +117,355 @@ TextResult readText(const QString &path, const CodePage &page)
     return t;
 }
 
-namespace {
-
-QString errnoText()
+ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity, qint64 maxSize)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-/** QSaveFile's way for a name given as bytes: a new file beside the target, written,
- *  synced and renamed into place; a symbolic link stays and its target is replaced.
- *  mode: the old file's permission bits, or -1 for a new file (0666 less the umask). */
-bool replaceByBytes(const QByteArray &native, const QByteArray &bytes, int mode, QString *error)
-{
-    QByteArray target = native;
-    char resolved[PATH_MAX];
-    struct stat lst;
-    if (::lstat(native.constData(), &lst) == 0 && S_ISLNK(lst.st_mode)
-        && ::realpath(native.constData(), resolved) != nullptr)
-        target = QByteArray(resolved);
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temp = (slash >= 0 ? target.left(slash + 1) : QByteArray()) + ".tagloom-save-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    ReadResult r;
+    if (identity)
+        *identity = FileIdentity();
+    const QByteArray native = nativepath::toNative(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        *error = errnoText();
-        return false;
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        return r;
     }
-    if (mode < 0) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = int(0666 & ~mask);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        r.error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return r;
     }
-    bool ok = ::fchmod(fd, mode_t(mode)) == 0;
-    qsizetype done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (!S_ISREG(st.st_mode) || st.st_size > maxSize) {
+        r.error = S_ISREG(st.st_mode) ? QStringLiteral("File too large")
+                                      : QStringLiteral("Not a regular file");
+        ::close(fd);
+        return r;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const FileIdentity before = FileIdentity::ofDescriptor(fd, path);
+    QByteArray data;
+    data.reserve(qsizetype(st.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += n;
+        if (n < 0 || data.size() + n > maxSize) {
+            r.error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                            : QStringLiteral("File too large");
+            ::close(fd);
+            return r;
+        }
+        if (n == 0)
+            break;
+        data.append(chunk, n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok)
-        *error = errnoText();
-    if (::close(fd) != 0 && ok) {
-        *error = errnoText();
-        ok = false;
+    // A writer busy during the read leaves another size or time than the one taken first:
+    // no identity then, so that the next save asks before it overwrites.
+    const FileIdentity after = FileIdentity::ofDescriptor(fd, path);
+    ::close(fd);
+    if (identity)
+        *identity = after.sameContentAs(before) ? before : FileIdentity();
+    r.ok = true;
+    r.bytes = std::move(data);
+    return r;
+}
+
+namespace {
+
+QString systemReason(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+WriteResult failed(const QString &path, const QString &reason)
+{
+    WriteResult w;
+    w.error = reason;
+    w.message = path.isEmpty() ? QStringLiteral("Could not save the file: %1").arg(reason)
+                               : QStringLiteral("Could not save %1: %2").arg(path, reason);
+    return w;
+}
+
+bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(qMin<qint64>(size, 1 << 30)), off_t(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
     }
-    if (ok && ::rename(temp.constData(), target.constData()) != 0) {
-        *error = errnoText();
-        ok = false;
+    return true;
+}
+
+bool readAllAt(int fd, QByteArray *out, qint64 size)
+{
+    out->resize(qsizetype(size));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out->data() + done, size_t(size - done), off_t(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += n;
     }
-    if (!ok)
-        ::unlink(temp.constData());
-    return ok;
+    out->resize(qsizetype(done));
+    return true;
+}
+
+// The process's umask, read without changing it (umask() would, for every thread at once).
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask & 0777);
+            }
+        }
+    }
+    return 022;
+}
+
+// Follows symbolic links to the file that is finally written, also to one that does not
+// exist yet (a dangling link names the file to create).
+bool resolveLinks(const QByteArray &path, QByteArray *final, int *err)
+{
+    QByteArray current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(current.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *final = current;
+            return true;
+        }
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(current.constData(), target.data(), size_t(target.size()));
+        if (n < 0) {
+            *err = errno;
+            return false;
+        }
+        target.truncate(n);
+        if (!target.startsWith('/')) {
+            const qsizetype slash = current.lastIndexOf('/');
+            target.prepend(slash < 0 ? QByteArray() : current.left(slash + 1));
+        }
+        current = target;
+    }
+    *err = ELOOP;
+    return false;
+}
+
+// Refuses a link that stands at the path since it was read, or that points elsewhere now.
+QString linkSwapReason(const QByteArray &native, const FileIdentity *openedAs)
+{
+    if (!openedAs || !openedAs->valid)
+        return QString();
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return QString();
+    if (S_ISLNK(st.st_mode)) {
+        if (!openedAs->wasLink)
+            return QStringLiteral("A symbolic link took the file's place after it was opened");
+        QByteArray target(4096, Qt::Uninitialized);
+        const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
+        if (n < 0 || target.left(n) != openedAs->linkTarget)
+            return QStringLiteral("The symbolic link points to another file than when it was opened");
+    }
+    return QString();
+}
+
+QString backupFileName(const QString &folder, const QString &path)
+{
+    // Short enough for any folder, still telling whose backup it is.
+    const QString base = QFileInfo(path).fileName().left(100);
+    return QDir(folder).filePath(QStringLiteral("backup-%1-%2-%3")
+                                     .arg(::getpid())
+                                     .arg(QDateTime::currentMSecsSinceEpoch())
+                                     .arg(base));
+}
+
+// The folder takes no new file but the file may be written: keep the old bytes in a
+// backup, rewrite the file over its old blocks, and put the old bytes back on a failure.
+WriteResult writeInPlace(const QString &path, const QByteArray &final, const QByteArray &bytes,
+                         const WriteOptions &options)
+{
+    const int fd = ::open(final.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return failed(path, systemReason(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failed(path, QStringLiteral("Not a regular file"));
+    }
+    QByteArray old;
+    if (!readAllAt(fd, &old, qint64(st.st_size))) {
+        const int err = errno;
+        ::close(fd);
+        return failed(path, systemReason(err));
+    }
+    const QString folder =
+        options.backupFolder.isEmpty() ? recovery::defaultFolder() : options.backupFolder;
+    const recovery::FolderResult place = recovery::ensurePrivateFolder(folder);
+    if (!place.ok) {
+        ::close(fd);
+        return failed(path, QStringLiteral("The folder takes no new file, and no backup could be kept in %1 (%2)")
+                                .arg(folder, place.error));
+    }
+    WriteOptions backupOptions;
+    backupOptions.allowInPlace = false;
+    backupOptions.newFileMode = 0600;
+    const QString backup = backupFileName(folder, path);
+    const WriteResult kept = writeBytes(backup, old, backupOptions);
+    if (!kept.ok) {
+        ::close(fd);
+        return failed(path, QStringLiteral("The folder takes no new file, and no backup could be kept: %1")
+                                .arg(kept.error));
+    }
+    if (options.backupMade)
+        options.backupMade(backup);
+
+    WriteResult w;
+    w.backupPath = backup;
+    bool wrote = writeAllAt(fd, bytes.constData(), bytes.size(), 0);
+    if (wrote && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        wrote = false;
+    if (wrote && ::fsync(fd) != 0 && errno != EINVAL)
+        wrote = false;
+    if (!wrote) {
+        const int err = errno;
+        // The old bytes go back over the blocks they had, so they fit where they were.
+        const bool undone = writeAllAt(fd, old.constData(), old.size(), 0)
+            && ::ftruncate(fd, off_t(old.size())) == 0 && (::fsync(fd) == 0 || errno == EINVAL);
+        ::close(fd);
+        WriteResult f = failed(path, systemReason(err));
+        f.backupPath = backup;
+        if (undone) {
+            QFile::remove(backup);
+        } else {
+            f.backupKept = true;
+            f.message += QStringLiteral(". The old content is kept in %1").arg(backup);
+        }
+        return f;
+    }
+    w.identity = FileIdentity::ofDescriptor(fd, path);
+    ::close(fd);
+    QFile::remove(backup);
+    w.ok = true;
+    w.wroteInPlace = true;
+    return w;
 }
 
 } // namespace
 
 WriteResult writeBytes(const QString &path, const QByteArray &bytes)
 {
-    WriteResult w;
-    if (path.isEmpty()) {
-        w.error = QStringLiteral("No file name");
-        return w;
-    }
-    struct stat st;
+    return writeBytes(path, bytes, WriteOptions());
+}
+
+WriteResult writeBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options)
+{
+    if (path.isEmpty())
+        return failed(path, QStringLiteral("No file name"));
     const QByteArray native = nativepath::toNative(path);
-    const bool exists = ::stat(native.constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        w.error = QStringLiteral("Not a regular file: %1").arg(nativepath::display(path));
-        return w;
+    const QString swapped = linkSwapReason(native, options.openedAs);
+    if (!swapped.isEmpty())
+        return failed(path, swapped);
+    QByteArray final;
+    int err = 0;
+    if (!resolveLinks(native, &final, &err))
+        return failed(path, systemReason(err));
+
+    struct stat st;
+    const bool exists = ::stat(final.constData(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return failed(path, systemReason(errno));
+    if (exists && !S_ISREG(st.st_mode))
+        return failed(path, QStringLiteral("Not a regular file"));
+    // A read-only file stays as it is, although its folder would let it be replaced.
+    if (exists && ::faccessat(AT_FDCWD, final.constData(), W_OK, AT_EACCESS) != 0)
+        return failed(path, systemReason(errno));
+
+    const qsizetype slash = final.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : final.left(slash);
+    const QByteArray base = slash < 0 ? final : final.mid(slash + 1);
+    // Beside the file, hidden, and short enough for the longest name the folder takes.
+    QByteArray temp = folder + "/." + base.left(200) + ".XXXXXX";
+    // Created 0600: the old file's mode is given only once its owner is.
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        if (exists && options.allowInPlace && (why == EACCES || why == EPERM))
+            return writeInPlace(path, final, bytes, options);
+        return failed(path, systemReason(why));
     }
-    if (nativepath::hasRawBytes(path)) {
-        // QSaveFile would name the file through QFile::encodeName and so write another one.
-        if (!replaceByBytes(native, bytes, exists ? int(st.st_mode & 0777) : -1, &w.error))
-            return w;
-        if (exists && ::chown(native.constData(), st.st_uid, st.st_gid) != 0) {
-            // Not ours to give away (no root): the file stays the writer's.
-        }
-        w.ok = true;
-        return w;
-    }
-    QSaveFile file(path);
-    // Keep writing into a read-only directory impossible rather than falling back to a direct write.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        w.error = file.errorString();
-        return w;
-    }
-    // Flushed here: QSaveFile::commit() does not see a failure to write out its buffer
-    // (a full disk on a small write) and would put the truncated file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        w.error = file.errorString();
-        file.cancelWriting(); // the temporary file goes with the QSaveFile
-        return w;
-    }
-    if (!file.commit()) {
-        w.error = file.errorString();
-        return w;
-    }
+    auto fail = [&](int why) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return failed(path, systemReason(why));
+    };
+    if (!writeAllAt(fd, bytes.constData(), bytes.size(), 0))
+        return fail(errno);
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return fail(errno);
     if (exists) {
-        // The new file takes the old one's place: its owner too, where we may set it.
-        if (::chown(native.constData(), st.st_uid, st.st_gid) != 0) {
-            // Not ours to give away (no root): the file stays the writer's.
+        // The new file takes the old one's owner where we may set it (root), else stays ours.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
         }
         // Read, write and run bits only: a rewritten file gets no set-user-ID bit back.
-        ::chmod(native.constData(), st.st_mode & 0777);
+        ::fchmod(fd, st.st_mode & 0777);
+    } else {
+        ::fchmod(fd, mode_t(options.newFileMode & 0777) & ~currentUmask());
+    }
+    // Taken from the descriptor: the rename keeps it, and no file put there later can pass for it.
+    WriteResult w;
+    w.identity = FileIdentity::ofDescriptor(fd, path);
+    // Looked at again just before the rename, which is the moment that counts.
+    const QString late = linkSwapReason(native, options.openedAs);
+    if (!late.isEmpty()) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return failed(path, late);
+    }
+    if (::close(fd) != 0) {
+        const int why = errno;
+        ::unlink(temp.constData());
+        return failed(path, systemReason(why));
+    }
+    if (::rename(temp.constData(), final.constData()) != 0) {
+        const int why = errno;
+        ::unlink(temp.constData());
+        return failed(path, systemReason(why));
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
     }
     w.ok = true;
     return w;
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "codepage.h"
+#include "fileidentity.h"
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QFile;
 
@@ -42,9 +45,33 @@ struct TextResult {
 };
 TextResult readText(const QString &path, const CodePage &page = CodePage::system());
 
+/** Reads like readBytes and also takes the identity of what was read, from the same
+ *  descriptor (no window in which another file could take its place unseen). */
+ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity,
+                                 qint64 maxSize = kMaxFileSize);
+
 struct WriteResult {
     bool ok = false;
-    QString error;
+    QString error;   // when !ok: the reason alone, as the system gives it ("Permission denied")
+    QString message; // when !ok: "Could not save <path>: <reason>", fit to show
+    bool wroteInPlace = false; // the folder took no new file: the file was rewritten in place
+    QString backupPath;        // the copy of the old file an in-place write made first
+    bool backupKept = false;   // that copy is still there (the undo after a failure failed)
+    FileIdentity identity;     // what now stands at the path, when ok
+};
+
+struct WriteOptions {
+    /** The identity taken when the document was read: a symbolic link that stands at the
+     *  path now but did not then (or points elsewhere now) makes the write refuse. */
+    const FileIdentity *openedAs = nullptr;
+    /** Where an in-place write keeps the old file first; empty: the recovery folder. */
+    QString backupFolder;
+    /** Rewrite in place when the folder takes no new file but the file is writable. */
+    bool allowInPlace = true;
+    /** Permissions of a file that did not exist (less the umask). */
+    unsigned newFileMode = 0666;
+    /** Called once an in-place write's backup is safely on disk, before the file is touched. */
+    std::function<void(const QString &backupPath)> backupMade;
 };
 
 /** Replaces the file with exactly these bytes: written beside it and renamed into place,
@@ -53,6 +80,16 @@ struct WriteResult {
  *  written.
  *  A target that exists and is not a regular file (directory, FIFO, device) is refused. */
 WriteResult writeBytes(const QString &path, const QByteArray &bytes);
+
+/** writeBytes with options. The new file gets the old one's owner and mode while it is
+ *  still the open temporary file, so it never stands in place with the wrong ones. Where
+ *  the folder refuses a new file but the file is writable, the old bytes go to a backup
+ *  first and the file is rewritten in place; a failure then puts the old bytes back. */
+WriteResult writeBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options);
+
+/** Makes a file-size limit (RLIMIT_FSIZE) an ordinary failed write instead of a signal
+ *  that ends the program; every program calls it first thing in main(). */
+void ignoreFileSizeSignal();
 
 /** Encodes text (plus CR LF when appendCrLf) and writes it with writeBytes. A character
  *  the code page cannot encode fails the write and names the character in the error;

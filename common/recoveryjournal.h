@@ -1,0 +1,221 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QWaitCondition>
+
+#include <functional>
+#include <thread>
+
+class QElapsedTimer;
+class QTimer;
+
+/** Unsaved text kept on disk while the user types, so that a crash loses at most a few
+ *  seconds of work: one journal per document and process in a private folder. */
+namespace recovery {
+
+/** The start-up question for a journal left by an editor that ended without saving
+ *  (buttons Yes and No, Yes the default); an empty path names an unnamed document. */
+QString restoreQuestion(const QString &documentPath, const QDateTime &written);
+
+/** The offer made when the open file changed on disk and the document has no unsaved
+ *  changes (buttons Yes and No, Yes the default). */
+inline constexpr const char *kReloadQuestion =
+    "The file was changed on disk by another program. Do you want to reload it?";
+
+/** $XDG_STATE_HOME/tagloom/recovery (default ~/.local/state/tagloom/recovery). */
+QString defaultFolder();
+
+struct FolderResult {
+    bool ok = false;
+    QString error;
+};
+
+/** Makes dir (and its missing parents, 0700) and checks that it is a real directory of
+ *  this user, not a link someone planted; a looser mode is narrowed to 0700. */
+FolderResult ensurePrivateFolder(const QString &dir);
+
+/** A running process, told apart from a later one with the same pid. */
+struct ProcessStamp {
+    QByteArray boot; // this boot's id, 8 hex digits
+    qint64 pid = 0;
+    qint64 start = 0; // start time in clock ticks since boot
+
+    static ProcessStamp current();
+    /** Whether the process is still running (same boot, same pid, same start). */
+    bool isAlive() const;
+    QString text() const; // "<boot>-<pid>-<start>", part of a journal's file name
+    static bool parse(const QString &text, ProcessStamp *stamp);
+    bool operator==(const ProcessStamp &o) const
+    {
+        return boot == o.boot && pid == o.pid && start == o.start;
+    }
+};
+
+/** What one journal holds. */
+struct Journal {
+    QString documentPath;  // empty for a document without a file name
+    QByteArray encoding;   // the document's encoding name (may be empty)
+    QDateTime written;     // UTC
+    ProcessStamp owner;
+    QByteArray text;       // the whole text, UTF-8
+};
+
+constexpr int kFormatVersion = 1;
+
+QByteArray encodeJournal(const Journal &journal);
+
+struct ReadResult {
+    bool ok = false;
+    Journal journal;
+    QString error; // why a journal was refused: a short English reason
+};
+
+/** Decodes a journal; a truncated, corrupt or foreign file is refused with a reason. */
+ReadResult decodeJournal(const QByteArray &bytes);
+
+/** The journal files in one folder. */
+class JournalStore
+{
+public:
+    explicit JournalStore(const QString &folder = defaultFolder());
+    QString folder() const { return m_folder; }
+
+    /** The file this process journals a document to: named after a hash of the path's
+     *  bytes (an empty path: an unnamed document) and the owning process. */
+    QString fileFor(const QString &documentPath, const ProcessStamp &owner) const;
+
+    /** Journals left for documentPath by processes that are gone, newest first. */
+    QStringList findForPath(const QString &documentPath) const;
+    /** Journals of unnamed documents left by processes that are gone, newest first. */
+    QStringList findUnnamed() const;
+
+    ReadResult read(const QString &journalFile) const;
+    bool remove(const QString &journalFile) const;
+    /** Writes at once, in this thread (temporary file and rename, mode 0600). */
+    FolderResult write(const QString &journalFile, const Journal &journal) const;
+
+private:
+    QStringList orphans(const QString &prefix, const QString &documentPath) const;
+    QString m_folder;
+};
+
+/** Writes journals on a thread of its own, so that a large text never holds up typing.
+ *  Work for one file piles up to its latest request only (latest wins). */
+class JournalWriter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit JournalWriter(const JournalStore &store, QObject *parent = nullptr);
+    /** Finishes the work already handed over, then ends the thread. */
+    ~JournalWriter() override;
+
+    /** Hands a journal over; the text is implicitly shared, so this copies nothing. */
+    void submit(const QString &journalFile, const Journal &journal);
+    /** Removes the journal, after any write of it still in progress. */
+    void discard(const QString &journalFile);
+    /** Waits until every request handed over so far is done. */
+    void waitForIdle();
+
+signals:
+    /** From the writer thread, so queued to receivers in other threads. */
+    void written(const QString &journalFile, bool ok, const QString &error);
+
+private:
+    struct Job {
+        QString file;
+        bool remove = false;
+        Journal journal;
+    };
+    void run();
+
+    JournalStore m_store;
+    QMutex m_mutex;
+    QWaitCondition m_wake;
+    QWaitCondition m_idle;
+    QList<Job> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+/** When to journal: once typing has paused for quietMs, and while it goes on, at least
+ *  every maxWaitMs. Time and the one timer come from outside, so tests drive a fake clock. */
+class JournalScheduler
+{
+public:
+    using Now = std::function<qint64()>;           // milliseconds, steady
+    using Arm = std::function<void(qint64 delay)>; // (re)starts the timer; a negative delay stops it
+    using Write = std::function<void()>;
+
+    static constexpr qint64 kQuietMs = 2000;
+    static constexpr qint64 kMaxWaitMs = 15000;
+
+    JournalScheduler(Now now, Arm arm, Write write, qint64 quietMs = kQuietMs,
+                     qint64 maxWaitMs = kMaxWaitMs);
+
+    /** The text changed. */
+    void textChanged();
+    /** The timer armed last ran out. */
+    void timerFired();
+    /** Nothing to journal any more (saved, closed, emptied by New). */
+    void cancel();
+    bool pending() const { return m_pending; }
+
+private:
+    Now m_now;
+    Arm m_arm;
+    Write m_write;
+    qint64 m_quiet;
+    qint64 m_maxWait;
+    bool m_pending = false;
+    qint64 m_firstChange = 0;
+    qint64 m_due = 0;
+};
+
+} // namespace recovery
+
+namespace recovery {
+
+/** One document's journal in one editor window: a real timer, the writer thread and the
+ *  scheduler put together. snapshot gives the whole text as UTF-8 and is called only when
+ *  a journal is due, never per key. */
+class DocumentJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    DocumentJournal(const JournalStore &store, std::function<QByteArray()> snapshot,
+                    QObject *parent = nullptr);
+    ~DocumentJournal() override;
+
+    /** The document now belongs to path (empty: unnamed); the journal under the old
+     *  name goes. */
+    void setDocumentPath(const QString &path);
+    /** The text changed: a journal follows by the scheduler's rules. */
+    void textChanged();
+    /** Saved, closed without saving, or New: no journal is left. */
+    void discard();
+    /** Journals now (for example before a risky operation). */
+    void writeNow();
+
+    QString journalFile() const;
+    JournalWriter &writer() { return m_writer; }
+
+private:
+    JournalStore m_store;
+    std::function<QByteArray()> m_snapshot;
+    ProcessStamp m_owner;
+    QString m_path;
+    JournalWriter m_writer;
+    QTimer *m_timer;
+    QElapsedTimer *m_clock;
+    JournalScheduler *m_scheduler;
+};
+
+} // namespace recovery
