@@ -372,6 +372,16 @@ void TextField::SetText(const QString &text)
     setTextBytes(text.toUtf8(), &text);
 }
 
+void TextField::setText(const QString &text)
+{
+    SetText(text);
+}
+
+void TextField::clear()
+{
+    SetText(QString());
+}
+
 void TextField::SetTextUtf8(const QByteArray &utf8)
 {
     setTextBytes(utf8, nullptr);
@@ -446,6 +456,16 @@ void TextField::SetSelText(const QString &text)
     }
     selectPositions(start + utf8.size(), start + utf8.size());
     showCaret();
+}
+
+void TextField::replaceSelectedText(const QString &text)
+{
+    SetSelText(text);
+}
+
+void TextField::removeSelectedText()
+{
+    SetSelText(QString());
 }
 
 qsizetype TextField::SelStart() const

@@ -87,6 +87,28 @@ public:
     /** The colour of a character (for tests): the text colour unless a part was coloured. */
     quint32 colorAt(qsizetype offset) const;
 
+    // QsciScintilla's look-alikes of the operations above are the same operations: the
+    // field stays a public QsciScintilla, so that a lexer, margins and the caret's line and
+    // column stay within reach, and no caller can step around the bookkeeping by the case
+    // of a letter. The virtual ones are overridden, so a call through a QsciScintilla
+    // pointer takes the same path. The non-virtual reads (and length(), in UTF-16 units)
+    // are hidden here; through such a pointer they give the same text except a leading
+    // U+FEFF, and length() counts bytes. Every other QsciScintilla call that changes the
+    // text keeps its own behaviour and is reported from the event loop.
+    /** SetText. */
+    void setText(const QString &text) override;
+    /** SetText of an empty text. */
+    void clear() override;
+    using QsciScintilla::text; // a line's text, a range's text
+    /** Text. */
+    QString text() const { return Text(); }
+    /** SelText. */
+    QString selectedText() const { return SelText(); }
+    /** SetSelText. */
+    void replaceSelectedText(const QString &text) override;
+    /** SetSelText of an empty text. */
+    void removeSelectedText() override;
+
 signals:
     /** One modification of the text, raised before changed(): at offset, the text
      *  `removed` was replaced by `inserted` (one of them is empty). A removal is raised
