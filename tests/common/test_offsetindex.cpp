@@ -4,29 +4,35 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
 
-// The text in one QByteArray, optionally read as Scintilla's gap buffer is: a read is
-// always of one stretch, and the gap is reported where the last edit was.
+// The text in one QByteArray. Each read hands out a copy of just the bytes asked for, gone
+// at the next read (as a read of Scintilla's may move its gap), so that a read past them or
+// of an older one shows under a sanitizer, and a read outside the text stops the test.
 class ByteSource : public Utf8Source
 {
 public:
     QByteArray text;
     qsizetype gap = -1; // -1: none
-    mutable qsizetype reads = 0;
 
     qsizetype byteLength() const override { return text.size(); }
     const unsigned char *bytes(qsizetype from, qsizetype length) const override
     {
-        ++reads;
-        if (from < 0 || length < 0 || from + length > text.size())
+        if (from < 0 || length <= 0 || from + length > text.size())
             qFatal("read outside the text: %lld + %lld of %lld", (long long)from,
                    (long long)length, (long long)text.size());
-        return reinterpret_cast<const unsigned char *>(text.constData()) + from;
+        m_copy.reset(new unsigned char[size_t(length)]);
+        std::memcpy(m_copy.get(), text.constData() + from, size_t(length));
+        return m_copy.get();
     }
     qsizetype gapPosition() const override { return gap < 0 ? text.size() : gap; }
+
+private:
+    mutable std::unique_ptr<unsigned char[]> m_copy;
 };
 
 // The index's rule, spelled out byte by byte: a character starts at every byte that is no
