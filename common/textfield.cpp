@@ -13,90 +13,16 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#include <limits>
 
 namespace {
 constexpr int kColorIndicator = 8;
 constexpr int kPartColorStyle = 1; // kept in step with the default style
 // Scintilla's flag that takes an indicator's text colour from each range's own value.
 constexpr int kIndicatorValueFore = 1;
-// On long lines a known (position, offset) pair is kept about this many bytes apart:
-// a mapping walks at most that far.
-constexpr qsizetype kMarkSpacing = 4 * 1024;
-constexpr qsizetype kMaxMarks = 1 << 20;
-constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
-
 inline bool isContinuation(unsigned char b)
 {
     return (b & 0xC0) == 0x80;
-}
-
-// Bytes of the UTF-8 sequence a byte starts. The text comes from valid UTF-8; a stray
-// continuation byte would count as no unit, as unitsIn() counts it.
-inline int sequenceLength(unsigned char b)
-{
-    if (b < 0xC0)
-        return 1;
-    if (b < 0xE0)
-        return 2;
-    if (b < 0xF0)
-        return 3;
-    return 4;
-}
-
-// UTF-16 units in n bytes of whole UTF-8 sequences: one per lead byte, two for a 4-byte one.
-// How many bytes of w have bit 7 set, when no other bit is set.
-inline qsizetype countHighBits(quint64 w)
-{
-    return qsizetype(((w >> 7) * 0x0101010101010101ULL) >> 56);
-}
-
-inline qsizetype unitsIn(const unsigned char *p, qsizetype n)
-{
-    constexpr quint64 high = 0x8080808080808080ULL;
-    qsizetype units = 0;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Sixteen bytes at a time: as signed bytes, continuations are -128..-65 and 4-byte
-    // leads -16..-1. Each compare gives -1 per byte found; the counts add up per byte lane
-    // for up to 255 blocks before they are summed.
-    const __m128i contLimit = _mm_set1_epi8(-64);
-    const __m128i leadFloor = _mm_set1_epi8(-17);
-    const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= n) {
-        __m128i lost = zero;  // continuation bytes
-        __m128i extra = zero; // 4-byte leads
-        const qsizetype blocks = qMin<qsizetype>(255, (n - i) / 16);
-        for (qsizetype b = 0; b < blocks; ++b, i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            lost = _mm_sub_epi8(lost, _mm_cmplt_epi8(v, contLimit));
-            extra = _mm_sub_epi8(extra, _mm_and_si128(_mm_cmpgt_epi8(v, leadFloor),
-                                                      _mm_cmplt_epi8(v, zero)));
-        }
-        const __m128i lostSum = _mm_sad_epu8(lost, zero);
-        const __m128i extraSum = _mm_sad_epu8(extra, zero);
-        units += 16 * blocks
-            - qsizetype(_mm_cvtsi128_si32(lostSum) + _mm_extract_epi16(lostSum, 4))
-            + qsizetype(_mm_cvtsi128_si32(extraSum) + _mm_extract_epi16(extraSum, 4));
-    }
-#endif
-    // Eight bytes at a time: bit 7 of each byte marks, after the shifts, bytes 10xxxxxx
-    // (continuations) and 1111xxxx (4-byte leads).
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, p + i, 8);
-        const quint64 continuation = w & ~(w << 1) & high;
-        const quint64 fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & high;
-        units += 8 - countHighBits(continuation) + countHighBits(fourByteLead);
-    }
-    for (; i < n; ++i)
-        units += qsizetype(!isContinuation(p[i])) + qsizetype(p[i] >= 0xF0);
-    return units;
 }
 
 /** The bytes two texts share at their start (head) and, after that, at their end (tail),
@@ -201,7 +127,7 @@ TextField::TextField(QWidget *parent)
         SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
         SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
     }
-    // Offsets are counted by the field itself (the marks): Scintilla's UTF-16 line index
+    // Offsets are counted by the field itself (m_offsets): Scintilla's UTF-16 line index
     // would cost more than the rest of a large whole-text write together.
     setUtf8(true);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
@@ -319,9 +245,9 @@ void TextField::onModified(int type, qsizetype position, const char *, qsizetype
         }
     }
     if (insert)
-        marksBeforeInsert(position, length);
+        m_offsets.beforeInsert(position, length);
     else
-        marksBeforeDelete(position, length);
+        m_offsets.beforeRemove(position, length);
     m_pendingChange = true;
     if (m_batchDepth == 0 && !m_flushQueued) {
         // A change through QsciScintilla's own API, outside the field's operations and
@@ -368,182 +294,30 @@ qsizetype TextField::byteLength() const
     return SendScintilla(SCI_GETLENGTH);
 }
 
-void TextField::settleMarks() const
+qsizetype TextField::Bytes::byteLength() const
 {
-    const qsizetype len = byteLength();
-    if (m_shift.length > 0) {
-        // The insertion announced last is in: the marks after it move by its size.
-        const Insertion shift = m_shift;
-        m_shift = Insertion();
-        if (m_marksLength == len) {
-            const qsizetype units = unitsBetween(shift.pos, shift.pos + shift.length);
-            for (auto it = firstMarkAfter(shift.pos); it != m_marks.end(); ++it) {
-                it->pos += shift.length;
-                it->off += units;
-            }
-            if (m_units >= 0)
-                m_units += units;
-        }
-    }
-    if (m_marksLength != len) {
-        m_marks.clear();
-        m_marksLength = len;
-        m_units = -1;
-    }
+    return m_f->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
 }
 
-qsizetype TextField::unitsBetween(qsizetype from, qsizetype to) const
+const unsigned char *TextField::Bytes::bytes(qsizetype from, qsizetype length) const
 {
-    // A range across the gap would make Scintilla move the gap (copy the text after it).
-    const qsizetype gap = SendScintilla(SCI_GETGAPPOSITION);
-    qsizetype units = 0;
-    for (const auto &[a, b] : {std::pair{from, qMin(to, qMax(from, gap))},
-                               std::pair{qMax(from, qMin(to, gap)), to}}) {
-        if (b <= a)
-            continue;
-        const auto *p = reinterpret_cast<const unsigned char *>(
-            SendScintilla(SCI_GETRANGEPOINTER, long(a), long(b - a)));
-        if (p)
-            units += unitsIn(p, b - a);
-    }
-    return units;
+    return reinterpret_cast<const unsigned char *>(
+        m_f->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(from), long(length)));
 }
 
-std::vector<TextField::Mark>::iterator TextField::firstMarkAfter(qsizetype pos) const
+qsizetype TextField::Bytes::gapPosition() const
 {
-    return std::upper_bound(m_marks.begin(), m_marks.end(), pos,
-                            [](qsizetype p, const Mark &m) { return p < m.pos; });
-}
-
-void TextField::marksBeforeInsert(qsizetype pos, qsizetype length)
-{
-    settleMarks();
-    // The text is not in yet; the marks after pos move once it is (settleMarks).
-    m_shift = Insertion{pos, length, 0};
-    m_marksLength += length;
-}
-
-void TextField::marksBeforeDelete(qsizetype pos, qsizetype length)
-{
-    settleMarks();
-    const qsizetype units = unitsBetween(pos, pos + length);
-    if (m_units >= 0)
-        m_units -= units;
-    const auto first = firstMarkAfter(pos);
-    auto rest = m_marks.erase(first, firstMarkAfter(pos + length));
-    for (; rest != m_marks.end(); ++rest) {
-        rest->pos -= length;
-        rest->off -= units;
-    }
-    m_marksLength -= length;
-}
-
-TextField::Mark TextField::startFor(qsizetype pos, qsizetype off) const
-{
-    settleMarks();
-    const auto it = pos != kNoLimit
-        ? std::upper_bound(m_marks.begin(), m_marks.end(), pos,
-                           [](qsizetype p, const Mark &m) { return p < m.pos; })
-        : std::upper_bound(m_marks.begin(), m_marks.end(), off,
-                           [](qsizetype o, const Mark &m) { return o < m.off; });
-    return it != m_marks.begin() ? *std::prev(it) : Mark{0, 0};
-}
-
-TextField::Mark TextField::walk(Mark from, qsizetype toPos, qsizetype toOff) const
-{
-    const qsizetype len = byteLength();
-    qsizetype span = len - from.pos;
-    if (toPos != kNoLimit)
-        span = qMin(span, toPos - from.pos);
-    else
-        span = qMin(span, (toOff - from.off) * 3); // no UTF-16 unit takes more than 3 bytes
-    if (span <= 0)
-        return from;
-    // A few bytes past the span show whether it ends inside a character.
-    const qsizetype avail = qMin(len - from.pos, span + 4);
-    const auto *p = reinterpret_cast<const unsigned char *>(
-        SendScintilla(SCI_GETRANGEPOINTER, long(from.pos), long(avail)));
-    if (!p)
-        return from;
-    const auto boundaryAtOrBefore = [p, avail](qsizetype i, qsizetype floor) {
-        while (i > floor && i < avail && isContinuation(p[i]))
-            --i;
-        return i;
-    };
-    if (toPos != kNoLimit)
-        span = boundaryAtOrBefore(span, 0);
-
-    const bool keepMarks = span > kMarkSpacing;
-    std::vector<Mark> fresh;
-    qsizetype i = 0;
-    qsizetype off = from.off;
-    while (i < span) {
-        qsizetype blockEnd = qMin(span, i + kMarkSpacing);
-        if (blockEnd < span)
-            blockEnd = boundaryAtOrBefore(blockEnd, i);
-        if (blockEnd == i)
-            blockEnd = qMin(span, i + 4); // only continuation bytes: not valid UTF-8
-        const qsizetype units = unitsIn(p + i, blockEnd - i);
-        if (off + units > toOff) {
-            // The target lies in this block: eight bytes at a time while it is not reached
-            // (a step may end inside a character: its lead byte counts it whole and its
-            // other bytes count nothing), then character by character.
-            while (i + 8 <= blockEnd) {
-                const qsizetype units8 = unitsIn(p + i, 8);
-                if (off + units8 >= toOff)
-                    break;
-                i += 8;
-                off += units8;
-            }
-            while (i < blockEnd) {
-                const int n = sequenceLength(p[i]);
-                const int u = isContinuation(p[i]) ? 0 : n == 4 ? 2 : 1;
-                if (i + n > span || off + u > toOff)
-                    break;
-                i += n;
-                off += u;
-            }
-            break;
-        }
-        i = blockEnd;
-        off += units;
-        if (keepMarks && i < span)
-            fresh.push_back({from.pos + i, off});
-    }
-    if (!fresh.empty() && qsizetype(m_marks.size() + fresh.size()) <= kMaxMarks) {
-        settleMarks();
-        // The walked stretch's marks are replaced as one block, which keeps them sorted.
-        const auto first = firstMarkAfter(from.pos);
-        const auto last = firstMarkAfter(from.pos + i);
-        m_marks.insert(m_marks.erase(first, last), fresh.begin(), fresh.end());
-    }
-    return Mark{from.pos + i, off};
+    return m_f->SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
 }
 
 qsizetype TextField::offsetFromPosition(qsizetype pos) const
 {
-    if (pos <= 0)
-        return 0;
-    const qsizetype len = byteLength();
-    const qsizetype units = length();
-    if (pos >= len)
-        return units;
-    if (units == len) // ASCII only
-        return pos;
-    return walk(startFor(pos, kNoLimit), pos, kNoLimit).off;
+    return m_offsets.offsetFromPosition(pos);
 }
 
 qsizetype TextField::positionFromOffset(qsizetype offset) const
 {
-    if (offset <= 0)
-        return 0;
-    const qsizetype len = byteLength();
-    const qsizetype units = length();
-    if (offset >= units)
-        return len;
-    if (units == len) // ASCII only
-        return offset;
-    return walk(startFor(kNoLimit, offset), kNoLimit, offset).pos;
+    return m_offsets.positionFromOffset(offset);
 }
 
 QString TextField::Text() const
@@ -575,10 +349,7 @@ QByteArrayView TextField::textUtf8View() const
 
 qsizetype TextField::length() const
 {
-    settleMarks();
-    if (m_units < 0)
-        m_units = unitsBetween(0, byteLength());
-    return m_units;
+    return m_offsets.units();
 }
 
 void TextField::selectPositions(qsizetype anchor, qsizetype caret)
@@ -599,6 +370,16 @@ void TextField::showCaret()
 void TextField::SetText(const QString &text)
 {
     setTextBytes(text.toUtf8(), &text);
+}
+
+void TextField::setText(const QString &text)
+{
+    SetText(text);
+}
+
+void TextField::clear()
+{
+    SetText(QString());
 }
 
 void TextField::SetTextUtf8(const QByteArray &utf8)
@@ -675,6 +456,16 @@ void TextField::SetSelText(const QString &text)
     }
     selectPositions(start + utf8.size(), start + utf8.size());
     showCaret();
+}
+
+void TextField::replaceSelectedText(const QString &text)
+{
+    SetSelText(text);
+}
+
+void TextField::removeSelectedText()
+{
+    SetSelText(QString());
 }
 
 qsizetype TextField::SelStart() const

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "offsetindex.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QByteArrayView>
 #include <QString>
-
-#include <vector>
 
 /**
  * The multi-line text field of the editor and of Leanpage, over QScintilla.
@@ -80,14 +80,34 @@ public:
 
     /** Offsets <-> Scintilla byte positions. Both clamp to the text; an offset inside a
      *  surrogate pair or a position inside a UTF-8 sequence rounds down to the character's
-     *  start. Fast on large texts: known (position, offset) pairs about 4 KiB apart over the
-     *  whole text bound the walk; they move with each edit, and a stretch without them is
-     *  filled in the first time a walk crosses it. */
+     *  start. Fast on large texts (see OffsetIndex). */
     qsizetype offsetFromPosition(qsizetype pos) const;
     qsizetype positionFromOffset(qsizetype offset) const;
 
     /** The colour of a character (for tests): the text colour unless a part was coloured. */
     quint32 colorAt(qsizetype offset) const;
+
+    // QsciScintilla's look-alikes of the operations above are the same operations: the
+    // field stays a public QsciScintilla, so that a lexer, margins and the caret's line and
+    // column stay within reach, and no caller can step around the bookkeeping by the case
+    // of a letter. The virtual ones are overridden, so a call through a QsciScintilla
+    // pointer takes the same path. The non-virtual reads (and length(), in UTF-16 units)
+    // are hidden here; through such a pointer they give the same text except a leading
+    // U+FEFF, and length() counts bytes. Every other QsciScintilla call that changes the
+    // text keeps its own behaviour and is reported from the event loop.
+    /** SetText. */
+    void setText(const QString &text) override;
+    /** SetText of an empty text. */
+    void clear() override;
+    using QsciScintilla::text; // a line's text, a range's text
+    /** Text. */
+    QString text() const { return Text(); }
+    /** SelText. */
+    QString selectedText() const { return SelText(); }
+    /** SetSelText. */
+    void replaceSelectedText(const QString &text) override;
+    /** SetSelText of an empty text. */
+    void removeSelectedText() override;
 
 signals:
     /** One modification of the text, raised before changed(): at offset, the text
@@ -140,10 +160,17 @@ private:
     /** The text a write of ours is inserting, so its report needs no conversion back. */
     const QString *m_knownInsert = nullptr;
     qsizetype m_knownInsertBytes = -1;
-    /** A byte position with its UTF-16 offset. */
-    struct Mark {
-        qsizetype pos;
-        qsizetype off;
+
+    /** The field's text as the offset index reads it: Scintilla's own buffer, in place. */
+    class Bytes final : public Utf8Source
+    {
+    public:
+        explicit Bytes(const QsciScintillaBase *f) : m_f(f) {}
+        qsizetype byteLength() const override;
+        const unsigned char *bytes(qsizetype from, qsizetype length) const override;
+        qsizetype gapPosition() const override;
+    private:
+        const QsciScintillaBase *m_f;
     };
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
@@ -152,20 +179,6 @@ private:
     void applyBaseStyle();
     void clearClashingKeys();
     qsizetype byteLength() const;
-    /** The nearest known place at or before a byte position or an offset (the other one
-     *  kNoLimit). */
-    Mark startFor(qsizetype pos, qsizetype off) const;
-    /** UTF-16 units in a byte range, read without moving Scintilla's gap across it. */
-    qsizetype unitsBetween(qsizetype from, qsizetype to) const;
-    /** Walks whole characters from `from` up to the byte position or the offset given. */
-    Mark walk(Mark from, qsizetype toPos, qsizetype toOff) const;
-    /** Keep the marks in step with a modification Scintilla is about to make. */
-    void marksBeforeInsert(qsizetype pos, qsizetype length);
-    void marksBeforeDelete(qsizetype pos, qsizetype length);
-    /** Applies a finished insertion to the marks; drops them all if the text's length
-     *  shows a change they missed. */
-    void settleMarks() const;
-    std::vector<Mark>::iterator firstMarkAfter(qsizetype pos) const;
     /** Selects from anchor to caret (byte positions) without forcing a layout. */
     void selectPositions(qsizetype anchor, qsizetype caret);
     /** Scrolls the caret into view, unless the field cannot be seen. */
@@ -183,12 +196,8 @@ private:
 
     quint32 m_textColor = 0x000000;
     quint32 m_backColor = 0xFFFFFF;
-    // Known (position, offset) pairs, sorted, and the text's length in UTF-16 units (-1:
-    // not counted yet); all valid for the text as it is while m_marksLength matches its
-    // byte length (a guard for missed notifications), once an insertion still to be
-    // applied (m_shift) is.
-    mutable std::vector<Mark> m_marks;
-    mutable qsizetype m_marksLength = 0;
-    mutable qsizetype m_units = 0;
-    mutable Insertion m_shift;
+    Bytes m_bytes{this};
+    // Filled in by the mappings, which read as const; told of every modification before
+    // Scintilla makes it (onModified).
+    mutable OffsetIndex m_offsets{&m_bytes};
 };

@@ -158,6 +158,8 @@ private slots:
     void modificationsInvert_data();
     void modificationsInvert();
     void changeOutsideOperationsReportedLater();
+    void qsciLookAlikesAreTheOperations_data();
+    void qsciLookAlikesAreTheOperations();
 
 private:
     TextField *m_field = nullptr;
@@ -1225,6 +1227,94 @@ void TestTextField::changeOutsideOperationsReportedLater()
     QCOMPARE(applyInverses(seen.first(), rec.changes.first()), kCyr);
     QCOMPARE(rec.changes.first().at(0).offset, qsizetype(2));
     QCOMPARE(rec.changes.first().at(0).inserted, QStringLiteral("ab"));
+}
+
+void TestTextField::qsciLookAlikesAreTheOperations_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start"); // of the selection, in text
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("arg");
+    const QString all = QStringLiteral("\uFEFFa") + kNul + QStringLiteral("b\r\n") + kSmile + kCyr;
+    QTest::newRow("setText") << kCyr << 1 << 2 << "setText" << all;
+    QTest::newRow("setText-same") << all << 0 << 0 << "setText" << all;
+    QTest::newRow("setText-empty") << all << 0 << 0 << "setText" << QString();
+    QTest::newRow("clear") << all << 3 << 5 << "clear" << QString();
+    QTest::newRow("replaceSelectedText") << kCyr << 1 << 2 << "replaceSelectedText" << all;
+    QTest::newRow("replaceSelectedText-caret") << kSmile << 2 << 0 << "replaceSelectedText" << kNul;
+    QTest::newRow("replaceSelectedText-pair") << QStringLiteral("a") + kSmile + QStringLiteral("b")
+                                              << 1 << 2 << "replaceSelectedText" << kCyrUpper;
+    QTest::newRow("removeSelectedText") << all << 1 << 5 << "removeSelectedText" << QString();
+    QTest::newRow("removeSelectedText-none") << kCyr << 2 << 0 << "removeSelectedText" << QString();
+}
+
+// QsciScintilla's own names for the field's operations, called as QsciScintilla's virtuals
+// or as the field's reads: each is the operation itself, one change reported at once, every
+// character kept, the offsets those of the text as it is.
+void TestTextField::qsciLookAlikesAreTheOperations()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, call);
+    QFETCH(QString, arg);
+    // A long first line, mapped far along, so that offsets kept from before would show.
+    const QString lead = kCyr.repeated(4000) + QStringLiteral("\r\n");
+    const QString before = lead + text;
+    m_field->SetText(before);
+    m_field->SetSelStart(before.size());
+    QCOMPARE(m_field->SelStart(), before.size());
+    m_field->SetSelStart(lead.size() + start);
+    m_field->SetSelLength(length);
+    QCOMPARE(m_field->selectedText(), before.mid(lead.size() + start, length));
+    QCOMPARE(m_field->text(), before);
+
+    QString after = before;
+    qsizetype caret = 0;
+    Recorder rec(m_field);
+    QsciScintilla *base = m_field;
+    if (call == QLatin1String("setText")) {
+        base->setText(arg);
+        after = arg;
+    } else if (call == QLatin1String("clear")) {
+        base->clear();
+        after.clear();
+    } else if (call == QLatin1String("replaceSelectedText")) {
+        base->replaceSelectedText(arg);
+        after.replace(lead.size() + start, length, arg);
+        caret = lead.size() + start + arg.size();
+    } else {
+        base->removeSelectedText();
+        after.remove(lead.size() + start, length);
+        caret = lead.size() + start;
+    }
+    // Reported at once, as one change, before the event loop has had a turn (a whole-text
+    // write is a change even when the text stays; removing no selection is none).
+    const qsizetype changes = after != before || !call.endsWith(QLatin1String("SelectedText"));
+    QCOMPARE(rec.changes.size(), changes);
+    QVERIFY(rec.pending.isEmpty());
+    if (changes)
+        QCOMPARE(applyInverses(after, rec.changes.first()), before);
+    QCOMPARE(m_field->Text(), after);
+    QCOMPARE(m_field->text(), after);
+    QCOMPARE(m_field->length(), after.size());
+    QCOMPARE(m_field->SelStart(), caret);
+    QCOMPARE(m_field->SelLength(), qsizetype(0));
+    for (qsizetype o : {qsizetype(0), qsizetype(1), lead.size() - 1, lead.size(), lead.size() + 1,
+                        lead.size() + 3, after.size() - 1, after.size()}) {
+        if (o < 0 || o > after.size() || !onBoundary(after, o))
+            continue;
+        QCOMPARE(m_field->positionFromOffset(o), qsizetype(after.left(o).toUtf8().size()));
+        QCOMPARE(m_field->offsetFromPosition(after.left(o).toUtf8().size()), o);
+    }
+    m_field->SetSelStart(qMax<qsizetype>(0, after.size() - 4));
+    m_field->SetSelLength(4);
+    QCOMPARE(m_field->selectedText(), m_field->SelText());
+    QCOMPARE(m_field->selectedText(), after.mid(qMax<qsizetype>(0, after.size() - 4), 4));
+    // Nothing is left over for the event loop to report.
+    QCoreApplication::processEvents();
+    QCOMPARE(rec.changes.size(), changes);
 }
 
 QTEST_MAIN(TestTextField)
