@@ -1,5 +1,7 @@
 #include "offsetindex.h"
 
+#include "utf8text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -9,10 +11,7 @@
 
 namespace {
 
-inline bool isContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
+using utf8text::isContinuation;
 
 // How many bytes of w have bit 7 set, when no other bit is set.
 inline qsizetype countHighBits(quint64 w)

@@ -1,4 +1,5 @@
 #include "textfield.h"
+
 #include "utf8text.h"
 
 #include <Qsci/qscicommand.h>
@@ -20,10 +21,7 @@ constexpr int kColorIndicator = 8;
 constexpr int kPartColorStyle = 1; // kept in step with the default style
 // Scintilla's flag that takes an indicator's text colour from each range's own value.
 constexpr int kIndicatorValueFore = 1;
-inline bool isContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
+using utf8text::isContinuation;
 
 /** The bytes two texts share at their start (head) and, after that, at their end (tail),
  *  both cut back to whole UTF-8 characters. */
