@@ -78,6 +78,17 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 }
 } // namespace
 
+QStringList withoutGenericAliases(const QStringList &families)
+{
+    static const QStringList aliases = {QStringLiteral("Monospace"), QStringLiteral("Sans Serif"),
+                                        QStringLiteral("Serif")};
+    QStringList out;
+    for (const QString &family : families)
+        if (!aliases.contains(family))
+            out << family;
+    return out;
+}
+
 QStringList screenFontFamilies()
 {
     QStringList out;
@@ -85,7 +96,7 @@ QStringList screenFontFamilies()
     for (const QString &family : families)
         if (!QFontDatabase::isPrivateFamily(family))
             out << family;
-    return out;
+    return withoutGenericAliases(out);
 }
 
 Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)

@@ -15,8 +15,13 @@ namespace stylewright {
 
 struct RuleFields;
 
-/** The font names the system offers for the screen (QFontDatabase, private ones left out). */
+/** The font names the system offers for the screen (QFontDatabase, private ones and the
+ *  generic aliases left out). */
 QStringList screenFontFamilies();
+
+/** families without Qt's generic aliases "Monospace", "Sans Serif" and "Serif", which name
+ *  no font of their own but whatever the system maps them to. */
+QStringList withoutGenericAliases(const QStringList &families);
 
 /** The one window of Stylewright: selector, six property boxes, the rules text and the
  *  buttons along the foot. */

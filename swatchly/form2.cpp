@@ -167,17 +167,22 @@ void Form2::mnuSave_Click()
     request.startName = m_lastSaveName;
     // The replace question is asked below, through Dialogs, so it is asked once.
     request.confirmOverwrite = false;
-    const QString path = m_dialogs.saveFile(this, request);
-    if (path.isEmpty())
-        return;
-    const QFileInfo info(path);
-    if (info.exists() || info.isSymLink()) {
+    QString path;
+    for (;;) {
+        path = m_dialogs.saveFile(this, request);
+        if (path.isEmpty())
+            return;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink())
+            break;
         const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
                                      .arg(QDir::toNativeSeparators(path));
         if (m_dialogs.message(this, question, QStringLiteral("Save As"), Dialogs::Buttons::YesNo,
                               Dialogs::Icon::Warning)
-            != Dialogs::Answer::Yes)
-            return;
+            == Dialogs::Answer::Yes)
+            break;
+        // No: back to the file dialog with the declined name, as a save dialog does.
+        request.startName = path;
     }
     m_lastSaveName = path;
     // Failures are not reported; the write replaces the file only when it fully succeeds.

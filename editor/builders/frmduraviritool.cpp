@@ -62,7 +62,7 @@ frmDurAviriTool::frmDurAviriTool(Builders &builders, Dialogs &dialogs)
 void frmDurAviriTool::Command1_Click()
 {
     Dialogs::FileRequest request;
-    request.filters = imagetool::pictureFilters();
+    request.filters = imagetool::pictureFilters() + imagetool::addedPictureFilters();
     request.fileMustExist = true;
     request.hideReadOnly = true;
     const QString file = m_dialogs.openFile(this, request);

@@ -37,4 +37,10 @@ QStringList pictureFilters()
             QStringLiteral("GIFs (*.gif)")};
 }
 
+QStringList addedPictureFilters()
+{
+    return {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("JPEG pictures (*.jpeg)"),
+            QStringLiteral("WebP pictures (*.webp)"), QStringLiteral("SVG pictures (*.svg)")};
+}
+
 } // namespace imagetool

@@ -17,4 +17,8 @@ QSize pictureSize(const QString &path);
 /** The open dialog's choices: all pictures (preselected), bitmaps, JPEGs, GIFs. */
 QStringList pictureFilters();
 
+/** The further kinds of picture the dialog offers after those: PNG, JPEG (*.jpeg), WebP
+ *  and SVG, measured through Qt's image format plugins. */
+QStringList addedPictureFilters();
+
 } // namespace imagetool

@@ -2,6 +2,7 @@
 
 #include "casetransforms.h"
 #include "charsettable.h"
+#include "frmadvancedfind.h"
 #include "frmfind.h"
 #include "frmfindreplace.h"
 #include "common/datadir.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QLineEdit>
 
 namespace {
 
@@ -70,6 +72,22 @@ frmFind *SearchCommands::findWindow() const
 frmFindReplace *SearchCommands::findReplaceWindow() const
 {
     return m_findReplace;
+}
+
+frmAdvancedFind *SearchCommands::advancedFindWindow() const
+{
+    return m_advancedFind;
+}
+
+void SearchCommands::ShowAdvancedFind()
+{
+    if (!m_advancedFind)
+        m_advancedFind = new frmAdvancedFind(*m_window, m_field);
+    m_advancedFind->show();
+    m_advancedFind->raise();
+    m_advancedFind->activateWindow();
+    m_advancedFind->txtFindWhat->setFocus(Qt::OtherFocusReason);
+    m_advancedFind->txtFindWhat->selectAll();
 }
 
 void SearchCommands::ShowFind()

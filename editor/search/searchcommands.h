@@ -17,13 +17,15 @@ class TextField;
 class RandomDigits;
 class frmFind;
 class frmFindReplace;
+class frmAdvancedFind;
 class CharsetMapping;
 
 /**
  * Find, Find and Replace, the case transforms and the charset conversion, the commands
  * behind mnuEditFind, mnuEditFindReplace and the Case and Convert Charset submenus of
- * frmMain. Works on the main window's text field (the main window owns it and `window`);
- * the two search windows are created on first use as children of `window`.
+ * frmMain, and Advanced Find & Replace (mnuEditAdvancedFind). Works on the main window's
+ * text field (the main window owns it and `window`); the search windows are created on
+ * first use as children of `window`.
  */
 class SearchCommands : public QObject
 {
@@ -40,9 +42,12 @@ public:
     void ShowFind();
     /** Shows the Find and Replace window, loading it if it is not loaded. */
     void ShowFindReplace();
+    /** Shows Advanced Find & Replace, made on first use (centred over `window`). */
+    void ShowAdvancedFind();
     /** The windows if loaded, else nullptr. */
     frmFind *findWindow() const;
     frmFindReplace *findReplaceWindow() const;
+    frmAdvancedFind *advancedFindWindow() const;
 
     void TransformUpperCase();
     void TransformLowerCase();
@@ -83,6 +88,7 @@ private:
     QString m_appDir;
     QPointer<frmFind> m_find;
     QPointer<frmFindReplace> m_findReplace;
+    QPointer<frmAdvancedFind> m_advancedFind;
     std::unique_ptr<CaseTransforms> m_case;
     bool m_converting = false;
     int m_yieldMs = 5;

@@ -7,6 +7,7 @@
 #include "undoredo.h"
 #include "windowregistry.h"
 #include "builders/builders.h"
+#include "common/codepage.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
 #include "common/twips.h"
@@ -17,6 +18,7 @@
 #include "preview/launcher.h"
 #include "preview/preferences.h"
 #include "preview/preview.h"
+#include "search/entitycommands.h"
 #include "search/searchcommands.h"
 #include "tags/tagcommands.h"
 #include "tags/tagtexts.h"
@@ -85,6 +87,7 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
         {m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),
          m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))},
         m_appDir, this);
+    m_entities = new EntityCommands(field, m_settings, CodePage::system(), m_main, this);
     m_tags = new TagCommands(
         field, m_main, [this](const QString &name) { return m_main->requireTagButton(name); },
         [this](const QString &text) { m_main->ShowStatus(text); },
@@ -130,6 +133,14 @@ void Editor::wireMenus()
     SearchCommands *search = m_search;
     wire("mnuEditFind", search, [search] { search->ShowFind(); });
     wire("mnuEditFindReplace", search, [search] { search->ShowFindReplace(); });
+    wire("mnuEditAdvancedFind", search, [search] { search->ShowAdvancedFind(); });
+    EntityCommands *entities = m_entities;
+    wire("mnuEditCharsToEntities", entities, [entities] { entities->CharactersToEntities(); });
+    wire("mnuEditEntitiesToChars", entities, [entities] { entities->EntitiesToCharacters(); });
+    // Many undo levels and wrapping tags are not built in yet: their switches stay off.
+    for (const char *item : {"mnuEditManyUndo", "mnuEditTagsWrap"})
+        if (QAction *action = m_main->requireMenuItem(QString::fromLatin1(item)))
+            action->setEnabled(false);
     Preferences *prefs = m_preferences;
     wire("mnuEditPreferences", prefs, [prefs] { prefs->showWindow(); });
 

@@ -15,6 +15,7 @@ class RecentFiles;
 class FileInfo;
 class Preferences;
 class SearchCommands;
+class EntityCommands;
 class TagCommands;
 class Builders;
 class Preview;
@@ -51,6 +52,7 @@ public:
     FileInfo *fileInfo() const { return m_fileInfo; }
     Preferences *preferences() const { return m_preferences; }
     SearchCommands *search() const { return m_search; }
+    EntityCommands *entities() const { return m_entities; }
     TagCommands *tags() const { return m_tags; }
     Builders *builders() const { return m_builders; }
     Preview *preview() const { return m_preview; }
@@ -90,6 +92,7 @@ private:
     FileInfo *m_fileInfo = nullptr;
     Preferences *m_preferences = nullptr;
     SearchCommands *m_search = nullptr;
+    EntityCommands *m_entities = nullptr;
     TagCommands *m_tags = nullptr;
     Builders *m_builders = nullptr;
     Preview *m_preview = nullptr;

@@ -219,7 +219,15 @@ void frmMain::buildMenus()
                     {"mnuEditFind", "Find...", "F3"},
                     {"mnuEditFindReplace", "Find && Replace", "Ctrl+F3"},
                     {"", "", ""},
-                    {"mnuEditPreferences", "Preferences...", "Ctrl+P"}});
+                    {"mnuEditPreferences", "Preferences...", "Ctrl+P"},
+                    {"", "", ""},
+                    {"mnuEditManyUndo", "Many &Undo Levels", ""},
+                    {"mnuEditTagsWrap", "Tags &Wrap Selection", ""},
+                    {"mnuEditAdvancedFind", "&Advanced Find && Replace...", "Ctrl+Shift+F"},
+                    {"mnuEditCharsToEntities", "Characters to &Entities", ""},
+                    {"mnuEditEntitiesToChars", "E&ntities to Characters", ""}});
+    requireMenuItem(QStringLiteral("mnuEditManyUndo"))->setCheckable(true);
+    requireMenuItem(QStringLiteral("mnuEditTagsWrap"))->setCheckable(true);
     requireMenuItem(QStringLiteral("mnuEditUndo"))->setEnabled(false);
     requireMenuItem(QStringLiteral("mnuEditRedo"))->setEnabled(false);
     QAction *selectAll = requireMenuItem(QStringLiteral("mnuEditSelectAll"));

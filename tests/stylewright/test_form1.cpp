@@ -39,6 +39,8 @@ private slots:
     void checkBoxCaptionsFitTheirBoxes();
     void buttons();
     void fontListHoldsExtrasSortedAmongSystemFonts();
+    void genericAliasesAreNoFonts_data();
+    void genericAliasesAreNoFonts();
     void typedComboTextStaysAsTyped();
 
     void addStyleWithNoBox();
@@ -257,6 +259,31 @@ void TestForm1::fontListHoldsExtrasSortedAmongSystemFonts()
     for (int i = 1; i < shown.size(); ++i)
         QVERIFY2(QString::compare(shown.at(i - 1), shown.at(i), Qt::CaseInsensitive) <= 0,
                  qPrintable(shown.at(i - 1) + QStringLiteral(" > ") + shown.at(i)));
+}
+
+void TestForm1::genericAliasesAreNoFonts_data()
+{
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("aliases-among-fonts")
+        << QStringList{"DejaVu Sans", "Monospace", "Sans Serif", "Serif", "Z003"}
+        << QStringList{"DejaVu Sans", "Z003"};
+    // Real families whose names only contain an alias's name stay.
+    QTest::newRow("look-alikes-stay")
+        << QStringList{"DejaVu Serif", "Noto Sans Mono", "Serif Pro", "PT Sans Serif"}
+        << QStringList{"DejaVu Serif", "Noto Sans Mono", "Serif Pro", "PT Sans Serif"};
+    QTest::newRow("only-aliases") << QStringList{"Serif", "Monospace"} << QStringList{};
+}
+
+void TestForm1::genericAliasesAreNoFonts()
+{
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, kept);
+    QCOMPARE(stylewright::withoutGenericAliases(families), kept);
+    // Nor does the system's list hold them, so the font list shows none of them.
+    const QStringList system = stylewright::screenFontFamilies();
+    for (const char *alias : {"Monospace", "Sans Serif", "Serif"})
+        QVERIFY2(!system.contains(QLatin1String(alias)), alias);
 }
 
 void TestForm1::typedComboTextStaysAsTyped()

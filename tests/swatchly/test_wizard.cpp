@@ -52,6 +52,7 @@ private slots:
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
     void saveCancelWritesNothing();
+    void declinedReplaceReturnsToTheFileDialog();
     void saveProposesLastName();
     void saveFailureIgnored();
     void unencodableTitleLeavesFileWhole();
@@ -284,10 +285,39 @@ void TestWizard::saveAsksBeforeReplacing()
     m_dialogs.answers.enqueue(Dialogs::Answer(answer));
     trigger("mnuSave");
     QCOMPARE(m_dialogs.count(ScriptedDialogs::Kind::Message), 1);
-    const ScriptedDialogs::Asked &q = m_dialogs.asked.last();
+    // (After No the file dialog comes back, so the question is not the last thing asked.)
+    const ScriptedDialogs::Asked &q = m_dialogs.asked.at(1);
+    QCOMPARE(q.kind, ScriptedDialogs::Kind::Message);
     QCOMPARE(q.buttons, Dialogs::Buttons::YesNo);
     QVERIFY(q.text.contains(file));
     QCOMPARE(testenv::readAll(file), replaced ? kStartPage + "\r\n" : old);
+    QVERIFY(m_form->isVisible());
+}
+
+void TestWizard::declinedReplaceReturnsToTheFileDialog()
+{
+    const QString file = path(QStringLiteral("taken.htm"));
+    const QString other = path(QStringLiteral("other.htm"));
+    const QByteArray old = "old content\r\n";
+    QVERIFY(testenv::writeAll(file, old));
+    // No, then another name in the dialog that comes back: the page goes there.
+    m_dialogs.files.enqueue(file);
+    m_dialogs.files.enqueue(other);
+    m_dialogs.answers.enqueue(Dialogs::Answer::No);
+    trigger("mnuSave");
+    QCOMPARE(m_dialogs.count(ScriptedDialogs::Kind::SaveFile), 2);
+    QCOMPARE(m_dialogs.asked.at(2).file.startName, file);
+    QCOMPARE(testenv::readAll(file), old);
+    QCOMPARE(testenv::readAll(other), kStartPage + "\r\n");
+    // No, then Cancel: nothing is written, and the next save proposes the last saved name.
+    m_dialogs.clear();
+    m_dialogs.files.enqueue(file);
+    m_dialogs.answers.enqueue(Dialogs::Answer::No);
+    trigger("mnuSave");
+    QCOMPARE(m_dialogs.count(ScriptedDialogs::Kind::SaveFile), 2);
+    QCOMPARE(testenv::readAll(file), old);
+    trigger("mnuSave");
+    QCOMPARE(m_dialogs.asked.last().file.startName, other);
     QVERIFY(m_form->isVisible());
 }
 

@@ -7,7 +7,9 @@
 #include "builders/metatool.h"
 #include "resources/strings.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -85,6 +87,8 @@ private slots:
     void pictureSize_data();
     void pictureSize();
     void pictureFilters();
+    void addedPictureKindsAreMeasured_data();
+    void addedPictureKindsAreMeasured();
 
     void metaTag_data();
     void metaTag();
@@ -342,6 +346,43 @@ void TestBuilderLogic::pictureFilters()
     QCOMPARE(imagetool::pictureFilters(),
              QStringList({"All picture files (*.bmp *.jpg *.gif)", "Bitmaps (*.bmp)",
                           "JPEGs (*.jpg)", "GIFs (*.gif)"}));
+}
+
+void TestBuilderLogic::addedPictureKindsAreMeasured_data()
+{
+    QTest::addColumn<QString>("format"); // written by QImage, or "svg" for a drawing
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("png") << "png" << "p.png" << "PNG pictures (*.png)";
+    QTest::newRow("jpeg") << "jpeg" << "p.jpeg" << "JPEG pictures (*.jpeg)";
+    QTest::newRow("webp") << "webp" << "p.webp" << "WebP pictures (*.webp)";
+    QTest::newRow("svg") << "svg" << "p.svg" << "SVG pictures (*.svg)";
+}
+
+void TestBuilderLogic::addedPictureKindsAreMeasured()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    // Offered after the four designed kinds, which stay as they are.
+    QVERIFY(imagetool::addedPictureFilters().contains(filter));
+    QVERIFY(!imagetool::pictureFilters().contains(filter));
+    if (!QImageReader::supportedImageFormats().contains(format.toLatin1()))
+        QSKIP("Qt's image format plugin for this kind is not installed (scripts/setup.sh)");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(name);
+    if (format == QLatin1String("svg")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\">"
+                "<rect width=\"120\" height=\"80\" fill=\"teal\"/></svg>\n");
+    } else {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(path, format.toLatin1().constData()));
+    }
+    QCOMPARE(imagetool::pictureSize(path), QSize(120, 80));
 }
 
 void TestBuilderLogic::metaTag_data()

@@ -183,9 +183,12 @@ void TestToolDialogs::imagePictureFillsSizeAndFullPath()
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     QCOMPARE(f.m_dialogs.count(ScriptedDialogs::Kind::OpenFile), 1);
     const Dialogs::FileRequest &request = f.m_dialogs.asked.first().file;
+    // The designed four first, then the kinds added after them.
     QCOMPARE(request.filters,
              QStringList({"All picture files (*.bmp *.jpg *.gif)", "Bitmaps (*.bmp)",
-                          "JPEGs (*.jpg)", "GIFs (*.gif)"}));
+                          "JPEGs (*.jpg)", "GIFs (*.gif)", "PNG pictures (*.png)",
+                          "JPEG pictures (*.jpeg)", "WebP pictures (*.webp)",
+                          "SVG pictures (*.svg)"}));
     QVERIFY(request.fileMustExist);
     QVERIFY(request.hideReadOnly);
     QCOMPARE(w->Text1->text(), QStringLiteral("120"));
