@@ -1,6 +1,7 @@
 #include "shell/editor.h"
 
 #include "common/appicon.h"
+#include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/dialogs.h"
 #include "common/nativepath.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     // No display name: X11 would append it to every window's title ("Find — Tagloom").
     QApplication::setApplicationVersion(QLatin1String(tagloom::kVersion));
     appicon::apply(QStringLiteral("tagloom"));
+    classicfont::loadClassicFaces();
 
     QtDialogs dialogs;
     QString document;

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "common/appicon.h"
+#include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/windowstate.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Leanpage"));
     QGuiApplication::setDesktopFileName(QStringLiteral("leanpage"));
     appicon::apply(QStringLiteral("leanpage"));
+    classicfont::loadClassicFaces();
 
     QtDialogs dialogs;
     leanpage::Form1 form(dialogs);

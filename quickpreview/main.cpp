@@ -4,6 +4,7 @@
 #include "quickpreviewhost.h"
 
 #include "common/appicon.h"
+#include "common/classicfont.h"
 #include "common/commandline.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tagloom"));
     appicon::apply(QStringLiteral("tagloom"));
+    classicfont::loadClassicFaces();
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
     frmQuickPreviewWithFuckinIE::setBrowserFactory(

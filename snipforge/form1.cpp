@@ -2,9 +2,11 @@
 
 #include "snippetpicture.h"
 
+#include "common/classicfont.h"
 #include "common/shownline.h"
 #include "common/twips.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -53,6 +55,8 @@ Form1::Form1(const QStringList &codesDirs, QWidget *parent)
     if (QGuiApplication::windowIcon().isNull())
         setWindowIcon(snippets::windowIcon());
     resize(twips::toPixels(6330), twips::toPixels(4725));
+    // The classic 8-point dialog face the places were drawn for, narrow stand-ins without it.
+    setFont(classicfont::dialogFont(8, classicfont::StandIns::Narrow));
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
@@ -89,7 +93,8 @@ Form1::Form1(const QStringList &codesDirs, QWidget *parent)
 
     Label3 = new QLabel(QStringLiteral(":::"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    QFont small = Label3->font();
+    // A scalable face: the classic one has no 9-pixel size.
+    QFont small = QApplication::font();
     small.setPixelSize(9);
     Label3->setFont(small);
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "common/appicon.h"
+#include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/datadir.h"
 #include "common/windowstate.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Snipforge"));
     QGuiApplication::setDesktopFileName(QStringLiteral("snipforge"));
     appicon::apply(QStringLiteral("snipforge"));
+    classicfont::loadClassicFaces();
 
     // The shipped snippets (`codes` beside the program, or <prefix>/share/tagloom/codes),
     // then the user's own from $XDG_DATA_HOME/tagloom/codes, listed after them.

@@ -2,6 +2,7 @@
 
 #include "stylerules.h"
 
+#include "common/classicfont.h"
 #include "common/dialogs.h"
 #include "common/twips.h"
 
@@ -104,19 +105,15 @@ Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Stylewright"));
-    // The places were drawn for a small 8-point face; Arial-like metrics keep the captions
-    // inside them. No style hint: it would pass over fontconfig's metric twins of Arial
-    // for the generic sans face; a system without any still gets its default face.
-    QFont face(QStringLiteral("Arial"), 8);
-    setFont(face);
+    // The places were drawn for the classic 8-point dialog face; without it, narrow faces
+    // with Arial's metrics (named before any generic sans face) keep the captions inside.
+    setFont(classicfont::dialogFont(8, classicfont::StandIns::Narrow));
     // Sizeable, but the controls keep their design places.
     resize(twips::toPixels(6720), twips::toPixels(3600));
 
     Label1 = new QLabel(QStringLiteral("CSS object:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont bold = Label1->font();
-    bold.setBold(true);
-    Label1->setFont(bold);
+    Label1->setFont(classicfont::bolded(Label1->font()));
     twips::place(Label1, 120, 180, 1215, 255);
     Combo1 = makeCombo(this, "Combo1", selectorList(), QStringLiteral("span"),
                        1440, 120, 2055, 315);

@@ -2,6 +2,7 @@
 #include "common/dialogs.h"
 
 #include "common/appicon.h"
+#include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/windowstate.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Stylewright"));
     QGuiApplication::setDesktopFileName(QStringLiteral("stylewright"));
     appicon::apply(QStringLiteral("stylewright"));
+    classicfont::loadClassicFaces();
 
     QtDialogs dialogs;
     stylewright::Form1 window(dialogs, stylewright::screenFontFamilies());

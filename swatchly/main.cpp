@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "common/appicon.h"
+#include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/dialogs.h"
 #include "common/windowstate.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Swatchly"));
     QGuiApplication::setDesktopFileName(QStringLiteral("swatchly"));
     appicon::apply(QStringLiteral("swatchly"));
+    classicfont::loadClassicFaces();
 
     QtDialogs dialogs;
     Form1 picker(dialogs);

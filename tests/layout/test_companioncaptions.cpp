@@ -1,0 +1,106 @@
+// Every caption of the companion programs' windows fits its box with the faces the windows
+// were drawn for (fonts-wine's metric-compatible MS Sans Serif, Tahoma and Fixedsys).
+#include "captionfit.h"
+
+#include "glyphbox/form1.h"
+#include "leanpage/form1.h"
+#include "snipforge/form1.h"
+#include "stylewright/form1.h"
+#include "swatchly/form1.h" // the picker and the wizard: the only windows outside a namespace
+#include "swatchly/form2.h"
+#include "common/classicfont.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class TestCompanionCaptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void captionsFitTheirBoxes_data();
+    void captionsFitTheirBoxes();
+
+private:
+    std::unique_ptr<QWidget> make(const QString &window);
+
+    QTemporaryDir m_config;
+    ScriptedDialogs m_dialogs;
+};
+
+void TestCompanionCaptions::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    testenv::isolateSettings(m_config);
+    classicfont::loadClassicFaces();
+    if (!classicfont::classicFacesLoaded())
+        QSKIP(qPrintable(QStringLiteral("the faces the windows were drawn for are missing from %1 "
+                                        "(install fonts-wine); found: %2")
+                             .arg(classicfont::wineFontFolder(), captionfit::resolvedFaces())));
+}
+
+std::unique_ptr<QWidget> TestCompanionCaptions::make(const QString &window)
+{
+    if (window == QLatin1String("swatchly picker"))
+        return std::make_unique<Form1>(m_dialogs);
+    if (window == QLatin1String("swatchly wizard"))
+        return std::make_unique<Form2>(m_dialogs);
+    if (window == QLatin1String("glyphbox"))
+        return std::make_unique<glyphbox::Form1>();
+    if (window == QLatin1String("stylewright"))
+        return std::make_unique<stylewright::Form1>(m_dialogs, stylewright::screenFontFamilies());
+    if (window == QLatin1String("snipforge")) {
+        // The shipped snippets, so that the labels show what they show at a real start.
+        const QString codes = QDir(qEnvironmentVariable("TAGLOOM_SOURCE_DIR"))
+                                  .filePath(QStringLiteral("data/codes"));
+        return std::make_unique<snipforge::Form1>(codes);
+    }
+    if (window == QLatin1String("leanpage"))
+        return std::make_unique<leanpage::Form1>(m_dialogs);
+    return nullptr;
+}
+
+void TestCompanionCaptions::captionsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("passedOver");
+    QTest::newRow("swatchly picker") << "swatchly picker" << QStringList();
+    QTest::newRow("swatchly wizard") << "swatchly wizard" << QStringList();
+    QTest::newRow("glyphbox") << "glyphbox" << QStringList();
+    QTest::newRow("stylewright") << "stylewright" << QStringList();
+    // Label3 is the three-dot grip in the corner, drawn in a 9-pixel face whose line
+    // (11 pixels) is taller than its 9-pixel box; its dots lie well inside the box.
+    QTest::newRow("snipforge") << "snipforge" << QStringList{QStringLiteral("Label3")};
+    QTest::newRow("leanpage") << "leanpage" << QStringList();
+}
+
+void TestCompanionCaptions::captionsFitTheirBoxes()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, passedOver);
+    m_dialogs.clear();
+    std::unique_ptr<QWidget> w = make(window);
+    QVERIFY(w);
+    w->setAttribute(Qt::WA_DeleteOnClose, false); // the test owns it
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY2(captionfit::measuredCount(w.get()) > 0, "no captioned control found");
+    const QStringList cut = captionfit::misfits(w.get(), passedOver);
+    // Every control that does not fit, one a line, in the log and in the failure.
+    for (const QString &c : cut)
+        qWarning("does not fit: %s", qPrintable(c));
+    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 of %2 captions do not fit:\n  %3")
+                                           .arg(cut.size())
+                                           .arg(captionfit::measuredCount(w.get()))
+                                           .arg(cut.join(QStringLiteral("\n  ")))));
+}
+
+QTEST_MAIN(TestCompanionCaptions)
+#include "test_companioncaptions.moc"
