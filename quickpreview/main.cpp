@@ -5,6 +5,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/textfile.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@
 
 int main(int argc, char *argv[])
 {
+    textfile::ignoreFileSizeSignal();
     const commandline::Result r = commandline::parse(
         {QStringLiteral("tagloom-quickpreview"),
          QStringLiteral("The editor's quick preview: started by Tagloom, it reads its commands "
