@@ -68,6 +68,7 @@ private slots:
     void unchangedFileOrNewNameAsksNothing();
     void reloadOffer_data();
     void reloadOffer();
+    void changeNoticedWhileActiveOrOnActivation();
     void journalGoesWithTheUnsavedText_data();
     void journalGoesWithTheUnsavedText();
     void journalNeverOlderThanLimits_data();
@@ -295,6 +296,39 @@ void TestDocumentSafety::reloadOffer()
     QVERIFY(testenv::writeAll(p, "newer, and longer"));
     m_editor->safety()->checkDisk();
     QCOMPARE(m_dialogs.messages(), QStringList{QString::fromLatin1(recovery::kReloadQuestion)});
+}
+
+void TestDocumentSafety::changeNoticedWhileActiveOrOnActivation()
+{
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "old"));
+    openThroughDialog(p);
+    frmMain *main = m_editor->main();
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main))
+        QSKIP("this platform does not activate windows");
+    const QString reload = QString::fromLatin1(recovery::kReloadQuestion);
+
+    // Active: the watcher notices the change by itself.
+    m_dialogs.answers.enqueue(Answer::No);
+    QVERIFY(testenv::writeAll(p, "changed by another program"));
+    QTRY_COMPARE(m_dialogs.messages(), QStringList{reload});
+
+    // Inactive: nothing is asked until the window is active again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_dialogs.clear();
+    m_dialogs.answers.enqueue(Answer::Yes);
+    QVERIFY(testenv::writeAll(p, "changed again, while away"));
+    QTest::qWait(200);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTRY_COMPARE(m_dialogs.messages(), QStringList{reload});
+    QCOMPARE(field()->Text(), QStringLiteral("changed again, while away"));
 }
 
 void TestDocumentSafety::journalGoesWithTheUnsavedText_data()
