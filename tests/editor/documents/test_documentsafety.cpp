@@ -71,6 +71,7 @@ private slots:
     void changeNoticedWhileActiveOrOnActivation();
     void journalGoesWithTheUnsavedText_data();
     void journalGoesWithTheUnsavedText();
+    void sessionEndKeepsTheUnsavedText();
     void journalNeverOlderThanLimits_data();
     void journalNeverOlderThanLimits();
     void restoreOfferedAtStartup_data();
@@ -368,6 +369,25 @@ void TestDocumentSafety::journalGoesWithTheUnsavedText()
     QCOMPARE(QFileInfo::exists(journal), step == QLatin1String("close-cancel"));
     QCOMPARE(QDir(recovery::defaultFolder()).entryList(QDir::Files).size(),
              step == QLatin1String("close-cancel") ? 1 : 0);
+}
+
+void TestDocumentSafety::sessionEndKeepsTheUnsavedText()
+{
+    // The session ends without asking: the text typed a moment ago is journalled at once,
+    // not 2 s later, when the program is gone.
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "old"));
+    openThroughDialog(p);
+    m_editor->main()->show();
+    field()->SetText(QStringLiteral("typed just now \u0439"));
+    const QString journal = m_editor->safety()->journal().journalFile();
+    QVERIFY(!QFileInfo::exists(journal));
+    QVERIFY(m_editor->main()->closeForSessionEnd(false));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    const recovery::ReadResult r = recovery::JournalStore().read(journal);
+    QVERIFY(r.ok);
+    QCOMPARE(r.journal.text, QStringLiteral("typed just now \u0439").toUtf8());
+    QCOMPARE(testenv::readAll(p), QByteArray("old"));
 }
 
 void TestDocumentSafety::journalNeverOlderThanLimits_data()
