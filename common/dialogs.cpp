@@ -43,6 +43,32 @@ QString runFileDialog(QWidget *parent, const Dialogs::FileRequest &r, bool save)
 Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const QString &title,
                                    Buttons buttons, Icon icon)
 {
+    return showMessage(parent, text, title, buttons, icon, nullptr);
+}
+
+Dialogs::Answer QtDialogs::messageWithDefault(QWidget *parent, const QString &text,
+                                              const QString &title, Buttons buttons, Icon icon,
+                                              Answer defaultAnswer)
+{
+    return showMessage(parent, text, title, buttons, icon, &defaultAnswer);
+}
+
+namespace {
+QMessageBox::StandardButton standardButton(Dialogs::Answer answer)
+{
+    switch (answer) {
+    case Dialogs::Answer::Ok: return QMessageBox::Ok;
+    case Dialogs::Answer::Yes: return QMessageBox::Yes;
+    case Dialogs::Answer::No: return QMessageBox::No;
+    case Dialogs::Answer::Cancel: return QMessageBox::Cancel;
+    }
+    return QMessageBox::NoButton;
+}
+} // namespace
+
+Dialogs::Answer QtDialogs::showMessage(QWidget *parent, const QString &text, const QString &title,
+                                       Buttons buttons, Icon icon, const Answer *defaultAnswer)
+{
     QMessageBox box(parent);
     box.setWindowTitle(titleOrAppName(title));
     // Messages quote document text such as "<pre>": never read it as rich text.
@@ -62,6 +88,8 @@ Dialogs::Answer QtDialogs::message(QWidget *parent, const QString &text, const Q
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (defaultAnswer)
+        box.setDefaultButton(standardButton(*defaultAnswer));
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     switch (clicked) {

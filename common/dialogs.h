@@ -35,6 +35,14 @@ public:
     /** A message box; an empty title shows the program's own name. */
     virtual Answer message(QWidget *parent, const QString &text, const QString &title = QString(),
                            Buttons buttons = Buttons::Ok, Icon icon = Icon::None) = 0;
+    /** message() whose default button (the one Enter presses) is defaultAnswer, one of the
+     *  box's buttons. Escape still gives the safest answer, as in message(). */
+    virtual Answer messageWithDefault(QWidget *parent, const QString &text, const QString &title,
+                                      Buttons buttons, Icon icon, Answer defaultAnswer)
+    {
+        Q_UNUSED(defaultAnswer);
+        return message(parent, text, title, buttons, icon);
+    }
     /** The chosen path, or an empty string for Cancel. */
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
@@ -47,7 +55,13 @@ class QtDialogs : public Dialogs
 public:
     Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons,
                    Icon icon) override;
+    Answer messageWithDefault(QWidget *parent, const QString &text, const QString &title,
+                              Buttons buttons, Icon icon, Answer defaultAnswer) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
     ColorResult chooseColor(QWidget *parent, const QColor &initial, bool fullOpen) override;
+
+private:
+    Answer showMessage(QWidget *parent, const QString &text, const QString &title, Buttons buttons,
+                       Icon icon, const Answer *defaultAnswer);
 };

@@ -479,12 +479,12 @@ WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
         if (QChar::isHighSurrogate(code) && bad + 1 < text.size()
             && text.at(bad + 1).isLowSurrogate())
             code = QChar::surrogateToUcs4(text.at(bad), text.at(bad + 1));
-        WriteResult w;
-        w.error = QStringLiteral("The character U+%1 at position %2 has no place in the %3 code page")
-                      .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                      .arg(bad)
-                      .arg(page.name());
-        return w;
+        // Through failed(), so the message names the file like every other failure.
+        return failed(path,
+                      QStringLiteral("The character U+%1 at position %2 has no place in the %3 code page")
+                          .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                          .arg(bad)
+                          .arg(page.name()));
     }
     if (appendCrLf)
         bytes.append("\r\n", 2);

@@ -3,6 +3,7 @@
 #include "common/appicon.h"
 #include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/textfile.h"
 #include "common/dialogs.h"
 #include "common/nativepath.h"
 #include "common/settingsstore.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    textfile::ignoreFileSizeSignal();
     // Read before any application object exists: --version and --help need no display.
     // Each file opens in an editor of its own; the toolkit sees no argument, so a document
     // named like one of its options still opens. The old reading stays: several arguments

@@ -3,12 +3,14 @@
 #include "common/appicon.h"
 #include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/textfile.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
     const commandline::Result r = commandline::parse(
         {QStringLiteral("glyphbox"), QStringLiteral("Glyphbox, a map of HTML character entities to copy."), false, {}},

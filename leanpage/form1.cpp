@@ -161,8 +161,10 @@ void Form1::Command1_Click()
             return;
         CommonDialog1.startName = target;
     }
-    // A failed write is silent: the old file stays whole.
-    writeJoined(target, std::move(read.joined));
+    // A failed write leaves the old file whole and is said aloud, naming the file.
+    const textfile::WriteResult w = writeJoined(target, std::move(read.joined));
+    if (!w.ok)
+        m_dialogs.message(this, w.message, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 #include "common/appicon.h"
 #include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/textfile.h"
 
 #include <QApplication>
 
@@ -19,6 +20,7 @@
 
 int main(int argc, char *argv[])
 {
+    textfile::ignoreFileSizeSignal();
     const commandline::Result r = commandline::parse(
         {QStringLiteral("tagloom-quickpreview"),
          QStringLiteral("The editor's quick preview: started by Tagloom, it reads its commands "

@@ -3,6 +3,7 @@
 #include "common/appicon.h"
 #include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/textfile.h"
 #include "common/datadir.h"
 #include "common/windowstate.h"
 
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
     const commandline::Result r = commandline::parse(
         {QStringLiteral("snipforge"), QStringLiteral("Snipforge, a library of HTML snippets to copy."), false, {}},

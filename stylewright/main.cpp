@@ -4,12 +4,14 @@
 #include "common/appicon.h"
 #include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/textfile.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
     const commandline::Result r = commandline::parse(
         {QStringLiteral("stylewright"), QStringLiteral("Stylewright, a builder of stylesheet rules."), false, {}},

@@ -185,8 +185,11 @@ void Form2::mnuSave_Click()
         request.startName = path;
     }
     m_lastSaveName = path;
-    // Failures are not reported; the write replaces the file only when it fully succeeds.
-    wizardpage::savePage(path, page);
+    // The write replaces the file only when it fully succeeds; a failure is said aloud,
+    // naming the file and the reason, so the page is not believed saved.
+    const textfile::WriteResult w = wizardpage::savePage(path, page);
+    if (!w.ok)
+        m_dialogs.message(this, w.message, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void Form2::closeEvent(QCloseEvent *event)

@@ -4,6 +4,7 @@
 #include "common/appicon.h"
 #include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/textfile.h"
 #include "common/dialogs.h"
 #include "common/windowstate.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char *argv[])
 {
+    textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
     const commandline::Result r = commandline::parse(
         {QStringLiteral("swatchly"), QStringLiteral("Swatchly, a web-safe colour picker with a page-colour wizard."), false, {}},

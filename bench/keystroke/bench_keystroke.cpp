@@ -3,7 +3,9 @@
 // record), with the caret in the middle of the document and near its start, with and
 // without the event loop's turn that follows (painting); then the editor's own share alone
 // (a modification report and the change handling, without Scintilla), and one whole-text
-// copy for comparison.
+// copy for comparison. Last, at 50 MB, the same keystroke with the recovery journal off and
+// on, what a journal that falls due costs the interface thread (the snapshot), and
+// keystrokes while the journal's thread writes it.
 //
 //   bench_keystroke [keystrokes-per-size] [--plain-accessible]
 //   (runs on the offscreen platform unless told)
@@ -14,6 +16,7 @@
 #include "shell/editor.h"
 #include "shell/frmmain.h"
 #include "shell/undoredo.h"
+#include "documents/documentsafety.h"
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
@@ -95,6 +98,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // Journals go to a folder of the run, never the user's own.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(config.path() + QStringLiteral("/state")));
     QApplication app(argc, argv);
     int keystrokes = 300;
     bool plainAccessibleObject = false;
@@ -187,5 +192,60 @@ int main(int argc, char *argv[])
     }
     std::printf("x: ratio to the 10 KB figure. text copy: one whole-text copy, which an undo\n"
                 "that copies the text would pay twice per keystroke.\n");
+
+    // 50 MB: the journal's share of a keystroke. Off: its change handler disconnected.
+    const qsizetype big = qsizetype(50) * 1024 * 1024;
+    txt->SetText(makeDocument(big));
+    QCoreApplication::processEvents();
+    DocumentSafety *safety = editor.safety();
+    auto typeKeys = [&](std::vector<double> &withLoop) {
+        txt->SetSelStart(big / 2);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < keystrokes; ++i) {
+            t.start();
+            pressKey(txt, QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            withLoop.push_back(t.nsecsElapsed() / 1000.0);
+        }
+    };
+    std::vector<double> off, on, whileWriting, snapshots, writes;
+    // Taken in turns, off-on-on-off, so that neither gains from the text typed before it.
+    for (bool journalOn : {false, true, true, false}) {
+        QObject::disconnect(main, &frmMain::textChanged, safety, &DocumentSafety::textChanged);
+        if (journalOn)
+            QObject::connect(main, &frmMain::textChanged, safety, &DocumentSafety::textChanged);
+        typeKeys(journalOn ? on : off);
+    }
+    QObject::connect(main, &frmMain::textChanged, safety, &DocumentSafety::textChanged);
+    safety->journal().discard();
+    // The journal's change handler alone: what typing pays for it per key.
+    std::vector<double> handler;
+    for (int i = 0; i < keystrokes; ++i) {
+        t.start();
+        safety->textChanged();
+        handler.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    safety->journal().discard();
+    for (int i = 0; i < 5; ++i) {
+        // A journal falls due: the snapshot on this thread, then the write on its own.
+        t.start();
+        safety->journal().writeNow();
+        snapshots.push_back(t.nsecsElapsed() / 1000.0);
+        typeKeys(whileWriting);
+        safety->journal().writer().waitForIdle();
+        writes.push_back(t.nsecsElapsed() / 1000.0);
+    }
+    safety->journal().discard();
+    safety->journal().writer().waitForIdle();
+    const Figures fo = summarize(off), fn = summarize(on), fw = summarize(whileWriting);
+    std::printf("\n50 MB, key + event loop turn, caret in middle (microseconds, median / 90th pct):\n"
+                "  journal off            %9.1f / %9.1f\n"
+                "  journal on             %9.1f / %9.1f\n"
+                "  while a journal writes %9.1f / %9.1f\n"
+                "  the journal's change handler alone %.2f / %.2f\n"
+                "  journal due: snapshot on the interface thread %.0f, snapshot to written %.0f\n",
+                fo.median, fo.p90, fn.median, fn.p90, fw.median, fw.p90,
+                summarize(handler).median, summarize(handler).p90,
+                summarize(snapshots).median, summarize(writes).median);
     return 0;
 }

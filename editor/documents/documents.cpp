@@ -1,4 +1,5 @@
 #include "documents.h"
+#include "documentsafety.h"
 
 #include "common/codepage.h"
 #include "common/dialogs.h"
@@ -16,12 +17,13 @@ bool isTextFileBytes(const QByteArray &bytes)
     return !bytes.contains(kEndOfText);
 }
 
-DocumentRead readDocumentFile(const QString &path, QByteArray *utf8)
+DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, FileIdentity *identity)
 {
     if (path.isEmpty())
         return DocumentRead::Unreadable;
     // readBytes refuses directories, FIFOs, devices and oversized files without blocking.
-    textfile::ReadResult r = textfile::readBytes(path);
+    FileIdentity read;
+    textfile::ReadResult r = textfile::readBytesWithIdentity(path, identity ? identity : &read);
     if (!r.ok)
         return DocumentRead::Unreadable;
     if (!isTextFileBytes(r.bytes))
@@ -108,6 +110,8 @@ bool Documents::NewDocumentUnlessCancelled()
     // its next Save cannot overwrite the file just written without asking.
     m_fileName.clear();
     m_field.SetText(QString());
+    if (m_safety)
+        m_safety->madeNew();
     return true;
 }
 
@@ -125,13 +129,19 @@ void Documents::OpenDocument()
     TextField *field = &m_field;
     field->SetText(QString());
     QByteArray text;
+    FileIdentity identity;
     // Any failure from here on is silent: an empty document named after the chosen file.
-    if (readDocumentFile(path, &text) != DocumentRead::Ok)
+    if (readDocumentFile(path, &text, &identity) != DocumentRead::Ok) {
+        if (m_safety)
+            m_safety->opened(path, FileIdentity());
         return;
+    }
     field->SetTextUtf8(text);
     if (m_applyColors)
         m_applyColors();
     m_textIsChanged = false;
+    if (m_safety)
+        m_safety->opened(path, identity);
     emit fileOpened(path);
 }
 
@@ -166,18 +176,27 @@ bool Documents::WriteDocument()
     qsizetype bad = -1;
     const QByteArray encoded = page.encode(text, &bad);
     if (bad >= 0) {
-        // Other write failures are silent, but a character that cannot be stored would be
-        // lost without a word: name it and select it so it can be found.
+        // A character that cannot be stored would be lost: name it and select it so it
+        // can be found.
         m_dialogs.message(m_window, unencodableMessage(text, bad, page.name()), QString(),
                           Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         field->SetSelStart(bad);
         field->SetSelLength(text.at(bad).isHighSurrogate() ? 2 : 1);
         return false;
     }
-    // Written beside the old file and renamed into place: a failure leaves it whole.
-    const textfile::WriteResult w = textfile::writeBytes(m_fileName, encoded + "\r\n");
-    if (!w.ok)
+    if (m_safety && !m_safety->mayWrite(m_fileName))
         return false;
+    // Written beside the old file and renamed into place: a failure leaves it whole.
+    const textfile::WriteResult w = textfile::writeBytes(
+        m_fileName, encoded + "\r\n",
+        m_safety ? m_safety->writeOptions(m_fileName) : textfile::WriteOptions());
+    if (!w.ok) {
+        if (m_safety)
+            m_safety->failed(w);
+        return false;
+    }
+    if (m_safety)
+        m_safety->saved(m_fileName, w);
     m_lastWriteFailed = false;
     m_textIsChanged = false;
     return true;
@@ -186,7 +205,8 @@ bool Documents::WriteDocument()
 void Documents::OpenDocumentByPath(const QString &path)
 {
     QByteArray text;
-    const DocumentRead r = readDocumentFile(path, &text);
+    FileIdentity identity;
+    const DocumentRead r = readDocumentFile(path, &text, &identity);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
         if (m_hideSplash)
@@ -199,6 +219,8 @@ void Documents::OpenDocumentByPath(const QString &path)
     m_field.SetTextUtf8(text);
     m_fileName = path;
     m_textIsChanged = false;
+    if (m_safety)
+        m_safety->opened(path, identity);
     emit fileOpened(path);
 }
 
@@ -217,7 +239,8 @@ void Documents::OpenRecentDocument(const QString &path)
     // The file is read before anything else: one that is gone or cannot be read leaves
     // the document as it was, without a message.
     QByteArray text;
-    const DocumentRead r = readDocumentFile(path, &text);
+    FileIdentity identity;
+    const DocumentRead r = readDocumentFile(path, &text, &identity);
     if (r == DocumentRead::Unreadable)
         return;
     if (!NewDocumentUnlessCancelled())
@@ -229,4 +252,6 @@ void Documents::OpenRecentDocument(const QString &path)
     if (m_applyColors)
         m_applyColors();
     setFileName(path);
+    if (m_safety)
+        m_safety->opened(path, identity);
 }

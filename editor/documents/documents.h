@@ -7,6 +7,8 @@
 #include <functional>
 
 class Dialogs;
+class DocumentSafety;
+struct FileIdentity;
 class QWidget;
 class TextField;
 
@@ -19,8 +21,10 @@ enum class DocumentRead {
 
 /** Reads a document file whole. On Ok, *utf8 holds it decoded from the system code page
  *  (one character per byte, line ends as they are), as UTF-8 for TextField::SetTextUtf8:
- *  a large page then never exists as a QString as well. */
-DocumentRead readDocumentFile(const QString &path, QByteArray *utf8);
+ *  a large page then never exists as a QString as well. identity, when given, takes what
+ *  was read (invalid when the read failed). */
+DocumentRead readDocumentFile(const QString &path, QByteArray *utf8,
+                              FileIdentity *identity = nullptr);
 
 /** A file holding byte 26 (Ctrl+Z) reads short as text and so is not a text file. */
 bool isTextFileBytes(const QByteArray &bytes);
@@ -49,6 +53,8 @@ public:
     /** The document's file name (full path), empty for a document without one. */
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &path) { m_fileName = path; }
+    /** The identity, journal and questions of the document (borrowed; may stay unset). */
+    void setSafety(DocumentSafety *safety) { m_safety = safety; }
 
     void NewDocument();
     /** NewDocument that tells whether it went on: false when its save prompt was
@@ -93,4 +99,5 @@ private:
     std::function<void()> m_hideSplash;
     QString m_fileName;
     bool m_lastWriteFailed = false;
+    DocumentSafety *m_safety = nullptr;
 };

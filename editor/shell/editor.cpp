@@ -13,6 +13,7 @@
 #include "common/twips.h"
 #include "common/windowstate.h"
 #include "documents/documents.h"
+#include "documents/documentsafety.h"
 #include "documents/fileinfo.h"
 #include "documents/recentfiles.h"
 #include "preview/launcher.h"
@@ -59,6 +60,8 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
         return m_documents->SaveDocument() || !m_documents->lastWriteFailed();
     };
     closeSteps.storeRecentList = [this] { m_recent->StoreList(); };
+    closeSteps.discard = [this] { m_safety->discardOnClose(); };
+    closeSteps.keep = [this] { m_safety->keepOnClose(); };
     m_main = new frmMain(m_dialogs, *m_windows, std::move(closeSteps));
     m_windows->note(m_main);
     TextField &field = *m_main->txtMain;
@@ -70,6 +73,13 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     m_clipboard = new ClipboardCommands(field, applyColors, this);
     m_documents = new Documents(m_dialogs, m_main, field, m_main->text_is_changed, applyColors,
                                 [this] { m_splash->hide(); }, this);
+    m_safety = new DocumentSafety(m_dialogs, m_main, field, m_main->text_is_changed,
+                                  [this](const QString &path) {
+                                      m_documents->OpenDocumentByPath(path);
+                                  },
+                                  this);
+    m_safety->setBeforeQuestion([this] { m_splash->hide(); });
+    m_documents->setSafety(m_safety);
     m_recent = new RecentFiles(m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
                                m_main->requireMenuItem(QStringLiteral("sep6")),
                                [this](const QString &path) {
@@ -97,6 +107,11 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     }, this);
 
     connect(m_main, &frmMain::textChanged, m_undo, &UndoRedo::RecordUndo);
+    // Only re-arms the journal's timer: typing never waits for it.
+    connect(m_main, &frmMain::textChanged, m_safety, &DocumentSafety::textChanged);
+    // Queued: the question comes after the activation has been handled.
+    connect(m_main, &frmMain::activated, m_safety, &DocumentSafety::checkDisk,
+            Qt::QueuedConnection);
     connect(m_documents, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
     wireMenus();
 }
@@ -246,6 +261,9 @@ void Editor::LoadApplication(const QString &commandLine)
     // The main window's load: the recent-files list.
     m_recent->LoadList();
     m_documents->OpenCommandLineFile(commandLine);
+    // Unsaved text of a new document that an ended editor left behind.
+    if (m_documents->fileName().isEmpty())
+        m_safety->offerUnnamedJournal();
     windowstate::showFirstWindow(m_main);
     QCoreApplication::processEvents();
     m_splash->Label2->setVisible(false);

@@ -11,6 +11,7 @@ class frmSplashScreen;
 class UndoRedo;
 class ClipboardCommands;
 class Documents;
+class DocumentSafety;
 class RecentFiles;
 class FileInfo;
 class Preferences;
@@ -48,6 +49,7 @@ public:
     UndoRedo *undo() const { return m_undo; }
     ClipboardCommands *clipboard() const { return m_clipboard; }
     Documents *documents() const { return m_documents; }
+    DocumentSafety *safety() const { return m_safety; }
     RecentFiles *recent() const { return m_recent; }
     FileInfo *fileInfo() const { return m_fileInfo; }
     Preferences *preferences() const { return m_preferences; }
@@ -88,6 +90,7 @@ private:
     UndoRedo *m_undo = nullptr;
     ClipboardCommands *m_clipboard = nullptr;
     Documents *m_documents = nullptr;
+    DocumentSafety *m_safety = nullptr;
     RecentFiles *m_recent = nullptr;
     FileInfo *m_fileInfo = nullptr;
     Preferences *m_preferences = nullptr;

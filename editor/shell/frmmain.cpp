@@ -447,6 +447,8 @@ void frmMain::resizeEvent(QResizeEvent *event)
 void frmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        emit activated();
     // Sizes that changed while minimised take effect when the window comes back.
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
         const QSize outer = outerSizeTwips();
@@ -469,6 +471,8 @@ QString frmMain::saveFailedOnCloseText()
 
 bool frmMain::confirmClose()
 {
+    if (text_is_changed && !m_askOnClose && m_closeSteps.keep)
+        m_closeSteps.keep();
     if (!text_is_changed || !m_askOnClose)
         return true;
     const Dialogs::Answer answer = m_dialogs.message(
@@ -485,6 +489,8 @@ bool frmMain::confirmClose()
         }
         return true;
     case Dialogs::Answer::No:
+        if (m_closeSteps.discard)
+            m_closeSteps.discard();
         return true;
     default:
         return false;

@@ -35,6 +35,11 @@ public:
         std::function<bool()> save;
         /** Runs while closing, before the other windows close: stores the recent list. */
         std::function<void()> storeRecentList;
+        /** The close prompt was answered No: the unsaved text is let go. */
+        std::function<void()> discard;
+        /** The window closes without asking (the session ends): the unsaved text is kept
+         *  for the next start. */
+        std::function<void()> keep;
     };
 
     /** dialogs asks the close prompt; windows gives the other windows, closed newest first. */
@@ -98,6 +103,8 @@ public:
 signals:
     /** Emitted by the change handling after text_is_changed and the size line are updated. */
     void textChanged();
+    /** The window became the active window (the file on disk is checked then). */
+    void activated();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -56,6 +56,22 @@ QString describe(const ScriptedDialogs &d)
     return d.messages().join(QStringLiteral(" | "));
 }
 
+/** After `before` other messages: nothing more when the save worked, else one message that
+ *  names the file and the reason, with a warning icon. */
+void checkFailureSaid(faults::Checks &c, const ScriptedDialogs &d, int before, const QString &target,
+                      bool expectOk)
+{
+    const QStringList shown = d.messages();
+    if (expectOk) {
+        c.check(shown.size() == before, QStringLiteral("messages: ") + describe(d));
+        return;
+    }
+    c.check(shown.size() == before + 1
+                && shown.last().startsWith(QStringLiteral("Could not save %1: ").arg(target))
+                && d.asked.last().icon == Dialogs::Icon::Warning,
+            QStringLiteral("messages: ") + describe(d));
+}
+
 /**
  * Runs one save of the given kind onto target (source is Leanpage's input for the
  * new-target case) and checks what the user sees in the program: the text kept, the
@@ -80,8 +96,7 @@ QString saveAndCheck(Saver saver, const QString &target, const QString &source, 
         c.check(editor.main()->txtMain->Text() == text, QStringLiteral("the text changed"));
         c.check(editor.documents()->lastWriteFailed() == !expectOk,
                 QStringLiteral("lastWriteFailed is wrong"));
-        // Write failures of the editor are silent.
-        c.check(dialogs.messages().isEmpty(), QStringLiteral("messages: ") + describe(dialogs));
+        checkFailureSaid(c, dialogs, 0, target, expectOk);
         break;
     }
     case Saver::Wizard: {
@@ -92,10 +107,11 @@ QString saveAndCheck(Saver saver, const QString &target, const QString &source, 
         dialogs.answers.enqueue(Answer::Yes); // replace the existing file
         form.findChild<QAction *>(QStringLiteral("mnuSave"))->trigger();
         c.check(form.pageText() == page, QStringLiteral("the page changed"));
-        // Every target here exists: the replace question only; a failed write says nothing.
-        c.check(dialogs.messages().size() == 1
+        // Every target here exists: the replace question, then a failed write's message.
+        c.check(!dialogs.messages().isEmpty()
                     && dialogs.messages().first().contains(QStringLiteral("already exists")),
                 QStringLiteral("messages: ") + describe(dialogs));
+        checkFailureSaid(c, dialogs, 1, target, expectOk);
         break;
     }
     case Saver::Stylewright: {
@@ -127,7 +143,11 @@ QString saveAndCheck(Saver saver, const QString &target, const QString &source, 
             dialogs.files.enqueue(target);
         form.Command1_Click();
         c.check(!form.isRunning(), QStringLiteral("still running"));
-        c.check(dialogs.messages().isEmpty(), QStringLiteral("messages: ") + describe(dialogs));
+        // A folder as the source is not read, so nothing is written and nothing is said.
+        if (replace && QFileInfo(target).isDir())
+            c.check(dialogs.messages().isEmpty(), QStringLiteral("messages: ") + describe(dialogs));
+        else
+            checkFailureSaid(c, dialogs, 0, target, expectOk);
         break;
     }
     }

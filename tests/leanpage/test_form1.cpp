@@ -46,8 +46,8 @@ private slots:
     void openCancelledKeepsCaptionAndFiles();
     void unreadableSourceDoesNothing_data();
     void unreadableSourceDoesNothing();
-    void failedWriteIsSilentAndKeepsSource_data();
-    void failedWriteIsSilentAndKeepsSource();
+    void failedWriteIsSaidAndKeepsSource_data();
+    void failedWriteIsSaidAndKeepsSource();
     void secondOptimizeDuringRunHasNoEffect();
     void closingDuringRunWritesNothing();
     void counterRepaintedDuringRun();
@@ -293,14 +293,14 @@ void TestLeanpageForm::unreadableSourceDoesNothing()
     QVERIFY(!form.isRunning());
 }
 
-void TestLeanpageForm::failedWriteIsSilentAndKeepsSource_data()
+void TestLeanpageForm::failedWriteIsSaidAndKeepsSource_data()
 {
     QTest::addColumn<QString>("target");
     QTest::newRow("folder-missing") << "no-such-folder/out.htm";
     QTest::newRow("target-is-a-folder") << "folder";
 }
 
-void TestLeanpageForm::failedWriteIsSilentAndKeepsSource()
+void TestLeanpageForm::failedWriteIsSaidAndKeepsSource()
 {
     QFETCH(QString, target);
     QVERIFY(QDir().mkpath(path(QStringLiteral("folder"))));
@@ -310,7 +310,9 @@ void TestLeanpageForm::failedWriteIsSilentAndKeepsSource()
     dialogs.files << src << path(target);
     leanpage::Form1 form(dialogs);
     click(form, "Command1");
-    QCOMPARE(dialogs.count(Kind::Message), 0);
+    QCOMPARE(dialogs.messages().size(), 1);
+    QVERIFY(dialogs.messages().first().startsWith(QStringLiteral("Could not save ") + path(target) + QStringLiteral(": ")));
+    QCOMPARE(dialogs.asked.last().icon, Dialogs::Icon::Warning);
     QCOMPARE(bytesOf(src), QByteArray("a\r\nb\r\n"));
     QVERIFY(!QFileInfo(path(target)).isFile());
     QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Changes made: 2"));

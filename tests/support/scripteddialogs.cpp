@@ -12,6 +12,16 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const Q
                                                                             : Answer::Cancel;
 }
 
+Dialogs::Answer ScriptedDialogs::messageWithDefault(QWidget *parent, const QString &text,
+                                                    const QString &title, Buttons buttons,
+                                                    Icon icon, Answer defaultAnswer)
+{
+    const Answer a = message(parent, text, title, buttons, icon);
+    asked.last().hasDefault = true;
+    asked.last().defaultAnswer = defaultAnswer;
+    return a;
+}
+
 QString ScriptedDialogs::openFile(QWidget *, const FileRequest &request)
 {
     Asked a{Kind::OpenFile, request.title, QString(), Buttons::Ok, Icon::None, request, {}, false};

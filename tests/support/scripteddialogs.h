@@ -21,6 +21,8 @@ public:
         FileRequest file;  // for file dialogs
         QColor initial;    // for the colour dialog
         bool fullOpen = false;
+        bool hasDefault = false;          // asked through messageWithDefault
+        Answer defaultAnswer = Answer::Ok; // its default button
     };
 
     QQueue<Answer> answers;       // for message()
@@ -30,6 +32,8 @@ public:
 
     Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons,
                    Icon icon) override;
+    Answer messageWithDefault(QWidget *parent, const QString &text, const QString &title,
+                              Buttons buttons, Icon icon, Answer defaultAnswer) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
     ColorResult chooseColor(QWidget *parent, const QColor &initial, bool fullOpen) override;

@@ -54,7 +54,7 @@ private slots:
     void saveCancelWritesNothing();
     void declinedReplaceReturnsToTheFileDialog();
     void saveProposesLastName();
-    void saveFailureIgnored();
+    void saveFailureIsSaidAloud();
     void unencodableTitleLeavesFileWhole();
     void closeBoxAnnouncesUnload();
 
@@ -344,12 +344,14 @@ void TestWizard::saveProposesLastName()
     QCOMPARE(m_dialogs.asked.at(2).file.startName, file);
 }
 
-void TestWizard::saveFailureIgnored()
+void TestWizard::saveFailureIsSaidAloud()
 {
     const QString file = path("no-such-folder/page.htm");
     m_dialogs.files.enqueue(file);
     trigger("mnuSave");
-    QCOMPARE(m_dialogs.count(ScriptedDialogs::Kind::Message), 0);
+    // The failure names the file and the reason.
+    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("Could not save %1: No such file or directory").arg(file)});
+    QCOMPARE(m_dialogs.asked.last().icon, Dialogs::Icon::Warning);
     QVERIFY(!QFile::exists(file));
     QVERIFY(m_form->isVisible());
     // The wizard goes on as before.
@@ -367,7 +369,9 @@ void TestWizard::unencodableTitleLeavesFileWhole()
     m_dialogs.files.enqueue(file);
     m_dialogs.answers.enqueue(Dialogs::Answer::Yes);
     trigger("mnuSave");
-    QCOMPARE(m_dialogs.count(ScriptedDialogs::Kind::Message), 1); // only the replace question
+    // The replace question, then the failure naming the character.
+    QCOMPARE(m_dialogs.count(ScriptedDialogs::Kind::Message), 2);
+    QVERIFY(m_dialogs.messages().last().startsWith(QStringLiteral("Could not save ") + file));
     QCOMPARE(testenv::readAll(file), old);
 }
 

@@ -495,7 +495,10 @@ void TestDocuments::saveOntoSpecialFileIsRefused()
     QVERIFY(!docs()->SaveDocumentAs());
     QVERIFY(docs()->lastWriteFailed());
     QVERIFY(editor().main()->text_is_changed);
-    QVERIFY(m_dialogs.messages().isEmpty()); // failed saves are silent
+    // A failed save names the file and the reason.
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.messages().first().startsWith(QStringLiteral("Could not save ") + p + QStringLiteral(": ")));
+    QCOMPARE(m_dialogs.asked.last().icon, Dialogs::Icon::Warning);
     struct stat st;
     QVERIFY(::lstat(native.constData(), &st) == 0);
     QCOMPARE(st.st_mode & S_IFMT, type);
@@ -538,7 +541,7 @@ void TestDocuments::saveIntoUnwritablePlaceKeepsOldFile()
     QVERIFY(!docs()->SaveDocumentAs());
     QVERIFY(editor().main()->text_is_changed);
     QCOMPARE(testenv::readAll(p), QByteArray("page"));
-    QVERIFY(m_dialogs.messages().isEmpty());
+    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("Could not save %1/inside.htm: Not a directory").arg(p)});
 }
 
 void TestDocuments::unencodableCharacterIsNamedAndNothingWritten()

@@ -694,7 +694,11 @@ void TestFrmMain::closeWithYesAndFailedWriteStaysOpen()
     QCOMPARE(field()->Text(), QStringLiteral("keep me"));
     QVERIFY(main()->text_is_changed);
     QVERIFY(!QFile::exists(path));
-    QCOMPARE(m_dialogs.messages(), QStringList({"Save document?", frmMain::saveFailedOnCloseText()}));
+    // The failed write names the file and the reason, then the window says it stays open.
+    QCOMPARE(m_dialogs.messages().size(), 3);
+    QCOMPARE(m_dialogs.messages().first(), QStringLiteral("Save document?"));
+    QVERIFY(m_dialogs.messages().at(1).startsWith(QStringLiteral("Could not save ") + path + QStringLiteral(": ")));
+    QCOMPARE(m_dialogs.messages().last(), frmMain::saveFailedOnCloseText());
     QCOMPARE(m_dialogs.asked.last().icon, Dialogs::Icon::Warning);
     // Nothing was stored or closed meanwhile; No then closes.
     m_dialogs.answers.enqueue(Answer::No);

@@ -1,0 +1,208 @@
+#include "documentsafety.h"
+
+#include "common/dialogs.h"
+#include "common/textfield.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QWidget>
+
+#include <cstring>
+
+namespace {
+
+// The whole text as UTF-8, copied from both sides of Scintilla's gap where they lie:
+// asking for one contiguous text would move the gap (half a large text), and the next
+// keystroke would move it back.
+QByteArray snapshotUtf8(const TextField &field)
+{
+    const long length = field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (length <= 0)
+        return QByteArray();
+    const long gap = qBound(0L, long(field.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION)), length);
+    QByteArray text(length, Qt::Uninitialized);
+    if (gap > 0) {
+        const char *before = reinterpret_cast<const char *>(
+            field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, gap));
+        std::memcpy(text.data(), before, size_t(gap));
+    }
+    if (gap < length) {
+        const char *after = reinterpret_cast<const char *>(field.SendScintilla(
+            QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), length - gap));
+        std::memcpy(text.data() + gap, after, size_t(length - gap));
+    }
+    return text;
+}
+
+bool changedOnDisk(FileChange c)
+{
+    return c != FileChange::Unchanged;
+}
+
+} // namespace
+
+DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &field,
+                               const bool &textIsChanged,
+                               std::function<void(const QString &)> reload, QObject *parent,
+                               const recovery::JournalStore &store)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+      m_textIsChanged(textIsChanged), m_reload(std::move(reload)), m_store(store),
+      m_watcher(new QFileSystemWatcher(this))
+{
+    // The snapshot runs only when a journal is due; the write runs on the journal's thread.
+    TextField *f = &m_field;
+    m_journal = new recovery::DocumentJournal(m_store, [f] { return snapshotUtf8(*f); }, this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        // A rename-save drops the watched file: watch the path again.
+        watch(m_path);
+        if (m_window && m_window->isActiveWindow())
+            checkDisk();
+    });
+}
+
+void DocumentSafety::watch(const QString &path)
+{
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        m_watcher->addPath(path);
+}
+
+void DocumentSafety::opened(const QString &path, const FileIdentity &identity)
+{
+    m_path = path;
+    m_identity = identity;
+    m_declined = FileIdentity();
+    // The loaded text is on disk: nothing to journal.
+    m_journal->setDocumentPath(path);
+    m_journal->discard();
+    watch(path);
+    for (const QString &file : m_store.findForPath(path)) {
+        if (offerJournal(file, path))
+            break;
+    }
+}
+
+void DocumentSafety::offerUnnamedJournal()
+{
+    for (const QString &file : m_store.findUnnamed()) {
+        if (offerJournal(file, QString()))
+            break;
+    }
+}
+
+bool DocumentSafety::offerJournal(const QString &journalFile, const QString &documentPath)
+{
+    const recovery::ReadResult r = m_store.read(journalFile);
+    // One that does not read is left where it is and not offered.
+    if (!r.ok)
+        return false;
+    if (m_beforeQuestion)
+        m_beforeQuestion();
+    const Dialogs::Answer a = m_dialogs.messageWithDefault(
+        m_window, recovery::restoreQuestion(documentPath, r.journal.written), QString(),
+        Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes);
+    // Either way the user chose: the old journal goes. A restored text is an unsaved change
+    // like any edit, so it is journalled again under this editor.
+    if (a == Dialogs::Answer::Yes)
+        m_field.SetTextUtf8(r.journal.text);
+    m_store.remove(journalFile);
+    return true;
+}
+
+bool DocumentSafety::mayWrite(const QString &path)
+{
+    // Only the file that was read has an identity to compare; a new name was just chosen.
+    if (path != m_path || !m_identity.valid)
+        return true;
+    if (!changedOnDisk(checkFileIdentity(m_identity, path)))
+        return true;
+    m_asking = true;
+    const Dialogs::Answer a = m_dialogs.messageWithDefault(
+        m_window, QString::fromLatin1(kChangedOnDiskQuestion), QString(), Dialogs::Buttons::YesNo,
+        Dialogs::Icon::Warning, Dialogs::Answer::No);
+    m_asking = false;
+    return a == Dialogs::Answer::Yes;
+}
+
+textfile::WriteOptions DocumentSafety::writeOptions(const QString &path) const
+{
+    textfile::WriteOptions o;
+    if (path == m_path && m_identity.valid)
+        o.openedAs = &m_identity;
+    return o;
+}
+
+void DocumentSafety::saved(const QString &path, const textfile::WriteResult &result)
+{
+    m_path = path;
+    m_identity = result.identity;
+    m_declined = FileIdentity();
+    m_journal->setDocumentPath(path);
+    m_journal->discard();
+    watch(path);
+}
+
+void DocumentSafety::failed(const textfile::WriteResult &result)
+{
+    // The text stays changed and its journal stays: nothing is lost, and the user knows.
+    m_dialogs.message(m_window, result.message, QString(), Dialogs::Buttons::Ok,
+                      Dialogs::Icon::Warning);
+}
+
+void DocumentSafety::madeNew()
+{
+    m_journal->discard();
+    m_journal->setDocumentPath(QString());
+    m_path.clear();
+    m_identity = FileIdentity();
+    m_declined = FileIdentity();
+    watch(QString());
+}
+
+void DocumentSafety::textChanged()
+{
+    m_journal->textChanged();
+}
+
+void DocumentSafety::discardOnClose()
+{
+    m_journal->discard();
+    // The removal is done before the window goes.
+    m_journal->writer().waitForIdle();
+}
+
+void DocumentSafety::keepOnClose()
+{
+    if (!m_textIsChanged)
+        return;
+    m_journal->writeNow();
+    m_journal->writer().waitForIdle();
+}
+
+void DocumentSafety::checkDisk()
+{
+    if (m_asking || m_path.isEmpty() || !m_identity.valid || QApplication::activeModalWidget())
+        return;
+    const FileChange c = checkFileIdentity(m_identity, m_path);
+    if (c != FileChange::Changed && c != FileChange::Replaced)
+        return;
+    // Unsaved changes are never replaced by an offer: the next Save asks instead.
+    if (m_textIsChanged)
+        return;
+    const FileIdentity now = FileIdentity::ofPath(m_path);
+    if (m_declined.valid && m_declined.device == now.device && m_declined.inode == now.inode
+        && m_declined.sameContentAs(now))
+        return;
+    m_asking = true;
+    const Dialogs::Answer a = m_dialogs.messageWithDefault(
+        m_window, QString::fromLatin1(recovery::kReloadQuestion), QString(),
+        Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes);
+    m_asking = false;
+    if (a == Dialogs::Answer::Yes && m_reload) {
+        m_reload(m_path);
+        return;
+    }
+    m_declined = now;
+}

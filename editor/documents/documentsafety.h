@@ -1,0 +1,88 @@
+#pragma once
+
+#include "common/fileidentity.h"
+#include "common/recoveryjournal.h"
+#include "common/textfile.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class Dialogs;
+class QFileSystemWatcher;
+class QWidget;
+class TextField;
+
+/**
+ * Keeps the document's work from being lost: what the file on disk was when it was read
+ * (asked about before a save would overwrite someone else's change, watched while the
+ * window is active), the recovery journal of unsaved text, the restore offer for a journal
+ * an ended editor left, and the message for a save that failed. Documents calls it at its
+ * open, save and New steps; the editor forwards the change handling, the close prompt's No
+ * and the window's activation. It borrows the dialogs, the window (parent of its
+ * questions), the text field and the changed flag; reload opens the file again by path.
+ */
+class DocumentSafety : public QObject
+{
+    Q_OBJECT
+
+public:
+    DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &field, const bool &textIsChanged,
+                   std::function<void(const QString &path)> reload, QObject *parent,
+                   const recovery::JournalStore &store = recovery::JournalStore());
+
+    /** A file was read into the field (identity from the same read; invalid when the read
+     *  failed): the loaded text needs no journal; one left for this path by an editor that
+     *  ended is offered. */
+    void opened(const QString &path, const FileIdentity &identity);
+    /** Before writing path: false when the file changed on disk since it was read and the
+     *  user chose not to overwrite it. A name other than the one read asks nothing. */
+    bool mayWrite(const QString &path);
+    /** The options for writing path: the identity read, so that a link that appeared since
+     *  is never written through. */
+    textfile::WriteOptions writeOptions(const QString &path) const;
+    /** The write of path succeeded: its new identity, no journal. */
+    void saved(const QString &path, const textfile::WriteResult &result);
+    /** The write failed: its message, naming the file and the reason. The journal stays. */
+    void failed(const textfile::WriteResult &result);
+    /** New went on: an empty, unnamed document. */
+    void madeNew();
+    /** The text changed: only re-arms the journal's timer. */
+    void textChanged();
+    /** The close prompt was answered No: the unsaved text is let go, journal included. */
+    void discardOnClose();
+    /** The program ends without asking (the session ends): the journal is written now. */
+    void keepOnClose();
+
+    /** At start-up, for a document without a name: the newest journal of an unnamed
+     *  document left by an editor that ended is offered. */
+    void offerUnnamedJournal();
+    /** Whether the file changed on disk; if so and the document has no unsaved changes,
+     *  offers to reload it (once per change, never while a modal dialog is up). */
+    void checkDisk();
+
+    /** Runs before a start-up question, so that the topmost splash does not cover it. */
+    void setBeforeQuestion(std::function<void()> before) { m_beforeQuestion = std::move(before); }
+
+    recovery::DocumentJournal &journal() { return *m_journal; }
+    FileIdentity identity() const { return m_identity; }
+
+private:
+    bool offerJournal(const QString &journalFile, const QString &documentPath);
+    void watch(const QString &path);
+
+    Dialogs &m_dialogs;
+    QWidget *m_window;
+    TextField &m_field;
+    const bool &m_textIsChanged;
+    std::function<void(const QString &)> m_reload;
+    std::function<void()> m_beforeQuestion;
+    recovery::JournalStore m_store;
+    recovery::DocumentJournal *m_journal;
+    QFileSystemWatcher *m_watcher;
+    QString m_path;          // the file the identity was taken of
+    FileIdentity m_identity; // as read, or as the last save wrote it
+    FileIdentity m_declined; // a change on disk whose reload was declined
+    bool m_asking = false;
+};

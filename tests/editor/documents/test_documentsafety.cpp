@@ -1,0 +1,499 @@
+// The document's safety: a change on disk asked about before a save overwrites it, the
+// reload offer, the journal that follows the document, and the restore offer at start-up.
+#include "documents/documents.h"
+#include "documents/documentsafety.h"
+#include "shell/editor.h"
+#include "shell/frmmain.h"
+#include "shell/undoredo.h"
+#include "common/codepage.h"
+#include "common/fileidentity.h"
+#include "common/recoveryjournal.h"
+#include "common/settingsstore.h"
+#include "common/textfield.h"
+#include "support/editortestbase.h"
+#include "support/scripteddialogs.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Answer = Dialogs::Answer;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+enum class DiskChange { Content, Replaced, LinkSwappedIn, Deleted, SecondInstance };
+
+// A process that has ended, so its journals are offered.
+recovery::ProcessStamp endedProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    recovery::ProcessStamp s = recovery::ProcessStamp::current();
+    s.pid = pid;
+    return s;
+}
+
+const ScriptedDialogs::Asked *findAsked(const ScriptedDialogs &d, const QString &text)
+{
+    for (const ScriptedDialogs::Asked &a : d.asked)
+        if (a.kind == Kind::Message && a.text == text)
+            return &a;
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DiskChange)
+
+class TestDocumentSafety : public EditorTestBase
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void diskChangeAskedBeforeSave_data();
+    void diskChangeAskedBeforeSave();
+    void unchangedFileOrNewNameAsksNothing();
+    void reloadOffer_data();
+    void reloadOffer();
+    void changeNoticedWhileActiveOrOnActivation();
+    void journalGoesWithTheUnsavedText_data();
+    void journalGoesWithTheUnsavedText();
+    void sessionEndKeepsTheUnsavedText();
+    void journalNeverOlderThanLimits_data();
+    void journalNeverOlderThanLimits();
+    void restoreOfferedAtStartup_data();
+    void restoreOfferedAtStartup();
+
+private:
+    TextField *field() { return m_editor->main()->txtMain; }
+    Documents *docs() { return m_editor->documents(); }
+    QString path(const QString &name) const { return m_files->path() + QLatin1Char('/') + name; }
+    void openThroughDialog(const QString &p)
+    {
+        m_dialogs.files.enqueue(p);
+        docs()->OpenDocument();
+    }
+    QString journalOfThisEditor()
+    {
+        m_editor->safety()->journal().writeNow();
+        m_editor->safety()->journal().writer().waitForIdle();
+        return m_editor->safety()->journal().journalFile();
+    }
+
+    QTemporaryDir m_config;
+};
+
+void TestDocumentSafety::initTestCase()
+{
+    qunsetenv("TAGLOOM_CODEPAGE");
+    QVERIFY(m_config.isValid());
+    testenv::isolateSettings(m_config);
+}
+
+void TestDocumentSafety::init()
+{
+    QVERIFY(openFreshEditor());
+    // Each case starts with an empty journal folder of its own.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_files->path() + QStringLiteral("/state")));
+    restart();
+}
+
+void TestDocumentSafety::cleanup()
+{
+    closeEditor();
+}
+
+void TestDocumentSafety::diskChangeAskedBeforeSave_data()
+{
+    QTest::addColumn<DiskChange>("change");
+    QTest::addColumn<bool>("overwrite");
+    const struct {
+        const char *name;
+        DiskChange change;
+    } changes[] = {{"content", DiskChange::Content},
+                   {"replaced", DiskChange::Replaced},
+                   {"link-swapped-in", DiskChange::LinkSwappedIn},
+                   {"deleted", DiskChange::Deleted},
+                   {"second-instance-saved", DiskChange::SecondInstance}};
+    for (const auto &c : changes) {
+        QTest::newRow(qPrintable(QStringLiteral("%1-no").arg(QLatin1String(c.name)))) << c.change << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1-yes").arg(QLatin1String(c.name)))) << c.change << true;
+    }
+}
+
+void TestDocumentSafety::diskChangeAskedBeforeSave()
+{
+    QFETCH(DiskChange, change);
+    QFETCH(bool, overwrite);
+    const QString p = path(QStringLiteral("page.htm"));
+    const QString other = path(QStringLiteral("other.htm"));
+    QVERIFY(testenv::writeAll(p, "old\r\n"));
+    QVERIFY(testenv::writeAll(other, "someone else's file\r\n"));
+    openThroughDialog(p);
+    field()->SetText(QStringLiteral("mine"));
+
+    switch (change) {
+    case DiskChange::Content: {
+        // The same file, written over where it stands.
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(f.write("theirs, longer\r\n") > 0);
+        break;
+    }
+    case DiskChange::Replaced:
+        QVERIFY(testenv::writeAll(p + QStringLiteral(".new"), "theirs, longer\r\n"));
+        QVERIFY(::rename(QFile::encodeName(p + QStringLiteral(".new")).constData(),
+                         QFile::encodeName(p).constData()) == 0);
+        break;
+    case DiskChange::LinkSwappedIn:
+        QVERIFY(QFile::remove(p));
+        QVERIFY(QFile::link(other, p));
+        break;
+    case DiskChange::Deleted:
+        QVERIFY(QFile::remove(p));
+        break;
+    case DiskChange::SecondInstance: {
+        ScriptedDialogs d2;
+        SettingsStore s2;
+        Editor second(d2, s2, m_files->path());
+        d2.files.enqueue(p);
+        second.documents()->OpenDocument();
+        second.main()->txtMain->SetText(QStringLiteral("theirs, longer"));
+        QVERIFY(second.documents()->SaveDocument());
+        break;
+    }
+    }
+    const bool existed = QFileInfo::exists(p);
+    const QByteArray onDisk = existed ? testenv::readAll(p) : QByteArray();
+
+    m_dialogs.answers.enqueue(overwrite ? Answer::Yes : Answer::No);
+    const bool ok = docs()->SaveDocument();
+
+    const ScriptedDialogs::Asked *q =
+        findAsked(m_dialogs, QString::fromLatin1(kChangedOnDiskQuestion));
+    QVERIFY2(q, qPrintable(m_dialogs.messages().join(QLatin1Char('|'))));
+    QCOMPARE(q->buttons, Dialogs::Buttons::YesNo);
+    QCOMPARE(q->icon, Dialogs::Icon::Warning);
+    QVERIFY(q->hasDefault);
+    QCOMPARE(q->defaultAnswer, Answer::No);
+    // Someone else's file is never touched through a link that appeared after the open.
+    QCOMPARE(testenv::readAll(other), QByteArray("someone else's file\r\n"));
+
+    const bool written = overwrite && change != DiskChange::LinkSwappedIn;
+    QCOMPARE(ok, written);
+    QCOMPARE(m_editor->main()->text_is_changed, !written);
+    if (written) {
+        QCOMPARE(testenv::readAll(p), QByteArray("mine\r\n"));
+        // Saved: the next save finds its own file and asks nothing.
+        field()->SetText(QStringLiteral("mine again"));
+        m_dialogs.clear();
+        QVERIFY(docs()->SaveDocument());
+        QVERIFY(m_dialogs.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(QFileInfo::exists(p), existed);
+    if (existed)
+        QCOMPARE(testenv::readAll(p), onDisk);
+    if (overwrite) {
+        // Yes over a link swapped in: the writer refuses, and says so.
+        QCOMPARE(m_dialogs.messages().size(), 2);
+        QVERIFY2(m_dialogs.messages().last().startsWith(QStringLiteral("Could not save ") + p),
+                 qPrintable(m_dialogs.messages().last()));
+        QVERIFY(QFileInfo(p).isSymLink());
+    } else {
+        QCOMPARE(m_dialogs.messages().size(), 1);
+    }
+}
+
+void TestDocumentSafety::unchangedFileOrNewNameAsksNothing()
+{
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "old\r\n"));
+    openThroughDialog(p);
+    field()->SetText(QStringLiteral("one"));
+    QVERIFY(docs()->SaveDocument());
+    field()->SetText(QStringLiteral("two"));
+    QVERIFY(docs()->SaveDocument());
+    QCOMPARE(testenv::readAll(p), QByteArray("two\r\n"));
+
+    // Save As under a new name: the name was just chosen, the old file's change is no matter.
+    QVERIFY(testenv::writeAll(p, "changed elsewhere\r\n"));
+    const QString q = path(QStringLiteral("copy.htm"));
+    field()->SetText(QStringLiteral("three"));
+    m_dialogs.files.enqueue(q);
+    QVERIFY(docs()->SaveDocumentAs());
+    QCOMPARE(testenv::readAll(q), QByteArray("three\r\n"));
+    QCOMPARE(testenv::readAll(p), QByteArray("changed elsewhere\r\n"));
+    QVERIFY(m_dialogs.messages().isEmpty());
+}
+
+void TestDocumentSafety::reloadOffer_data()
+{
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("yes-reloads") << false << Answer::Yes;
+    QTest::newRow("no-keeps-text-and-is-not-repeated") << false << Answer::No;
+    QTest::newRow("unsaved-changes-no-offer") << true << Answer::Yes;
+}
+
+void TestDocumentSafety::reloadOffer()
+{
+    QFETCH(bool, unsaved);
+    QFETCH(Answer, answer);
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "old"));
+    openThroughDialog(p);
+    if (unsaved)
+        field()->SetText(QStringLiteral("mine"));
+    const QString before = field()->Text();
+    QVERIFY(testenv::writeAll(p, "new \xE0\xE1"));
+
+    m_dialogs.answers.enqueue(answer);
+    m_editor->safety()->checkDisk();
+    const ScriptedDialogs::Asked *q =
+        findAsked(m_dialogs, QString::fromLatin1(recovery::kReloadQuestion));
+    if (unsaved) {
+        // The document's own changes are never replaced; the next Save asks instead.
+        QVERIFY(!q);
+        QCOMPARE(field()->Text(), before);
+        m_dialogs.answers.clear();
+        m_dialogs.answers.enqueue(Answer::No);
+        QVERIFY(!docs()->SaveDocument());
+        QVERIFY(findAsked(m_dialogs, QString::fromLatin1(kChangedOnDiskQuestion)));
+        return;
+    }
+    QVERIFY(q);
+    QCOMPARE(q->buttons, Dialogs::Buttons::YesNo);
+    QVERIFY(q->hasDefault);
+    QCOMPARE(q->defaultAnswer, Answer::Yes);
+    if (answer == Answer::Yes) {
+        QCOMPARE(field()->Text(), QStringLiteral("new \u0430\u0431"));
+        QVERIFY(!m_editor->main()->text_is_changed);
+        // The reloaded file is the one read now: a save asks nothing.
+        field()->SetText(QStringLiteral("x"));
+        m_dialogs.clear();
+        QVERIFY(docs()->SaveDocument());
+        QVERIFY(m_dialogs.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(field()->Text(), before);
+    // The declined change is not offered again; a further change is.
+    m_dialogs.clear();
+    m_editor->safety()->checkDisk();
+    QVERIFY(m_dialogs.messages().isEmpty());
+    QVERIFY(testenv::writeAll(p, "newer, and longer"));
+    m_editor->safety()->checkDisk();
+    QCOMPARE(m_dialogs.messages(), QStringList{QString::fromLatin1(recovery::kReloadQuestion)});
+}
+
+void TestDocumentSafety::changeNoticedWhileActiveOrOnActivation()
+{
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "old"));
+    openThroughDialog(p);
+    frmMain *main = m_editor->main();
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main))
+        QSKIP("this platform does not activate windows");
+    const QString reload = QString::fromLatin1(recovery::kReloadQuestion);
+
+    // Active: the watcher notices the change by itself.
+    m_dialogs.answers.enqueue(Answer::No);
+    QVERIFY(testenv::writeAll(p, "changed by another program"));
+    QTRY_COMPARE(m_dialogs.messages(), QStringList{reload});
+
+    // Inactive: nothing is asked until the window is active again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    m_dialogs.clear();
+    m_dialogs.answers.enqueue(Answer::Yes);
+    QVERIFY(testenv::writeAll(p, "changed again, while away"));
+    QTest::qWait(200);
+    QVERIFY(m_dialogs.messages().isEmpty());
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTRY_COMPARE(m_dialogs.messages(), QStringList{reload});
+    QCOMPARE(field()->Text(), QStringLiteral("changed again, while away"));
+}
+
+void TestDocumentSafety::journalGoesWithTheUnsavedText_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("saved") << QStringLiteral("save");
+    QTest::newRow("new-document") << QStringLiteral("new");
+    QTest::newRow("close-answered-no") << QStringLiteral("close-no");
+    QTest::newRow("close-answered-cancel-keeps-it") << QStringLiteral("close-cancel");
+}
+
+void TestDocumentSafety::journalGoesWithTheUnsavedText()
+{
+    QFETCH(QString, step);
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "old"));
+    openThroughDialog(p);
+    field()->SetText(QStringLiteral("unsaved \u0442\u0435\u043A\u0441\u0442\r\n"));
+    const QString journal = journalOfThisEditor();
+    QVERIFY(QFileInfo::exists(journal));
+    const recovery::ReadResult r = recovery::JournalStore().read(journal);
+    QVERIFY(r.ok);
+    QCOMPARE(r.journal.documentPath, p);
+    QCOMPARE(r.journal.text, field()->TextUtf8());
+
+    if (step == QLatin1String("save")) {
+        QVERIFY(docs()->SaveDocument());
+    } else if (step == QLatin1String("new")) {
+        m_dialogs.answers.enqueue(Answer::No); // the save prompt: don't save
+        docs()->NewDocument();
+    } else {
+        m_editor->main()->show();
+        m_dialogs.answers.enqueue(step == QLatin1String("close-no") ? Answer::No : Answer::Cancel);
+        m_editor->main()->close();
+    }
+    m_editor->safety()->journal().writer().waitForIdle();
+    QCOMPARE(QFileInfo::exists(journal), step == QLatin1String("close-cancel"));
+    QCOMPARE(QDir(recovery::defaultFolder()).entryList(QDir::Files).size(),
+             step == QLatin1String("close-cancel") ? 1 : 0);
+}
+
+void TestDocumentSafety::sessionEndKeepsTheUnsavedText()
+{
+    // The session ends without asking: the text typed a moment ago is journalled at once,
+    // not 2 s later, when the program is gone.
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "old"));
+    openThroughDialog(p);
+    m_editor->main()->show();
+    field()->SetText(QStringLiteral("typed just now \u0439"));
+    const QString journal = m_editor->safety()->journal().journalFile();
+    QVERIFY(!QFileInfo::exists(journal));
+    QVERIFY(m_editor->main()->closeForSessionEnd(false));
+    QVERIFY(m_dialogs.messages().isEmpty());
+    const recovery::ReadResult r = recovery::JournalStore().read(journal);
+    QVERIFY(r.ok);
+    QCOMPARE(r.journal.text, QStringLiteral("typed just now \u0439").toUtf8());
+    QCOMPARE(testenv::readAll(p), QByteArray("old"));
+}
+
+void TestDocumentSafety::journalNeverOlderThanLimits_data()
+{
+    // Gaps between keystrokes in milliseconds, repeated for the whole run.
+    QTest::addColumn<QList<int>>("gaps");
+    QTest::addColumn<int>("keys");
+    QTest::newRow("steady-typing") << QList<int>{90} << 2000;
+    QTest::newRow("pauses-just-under-quiet") << QList<int>{1990} << 60;
+    QTest::newRow("bursts-and-pauses") << QList<int>{50, 50, 50, 3000, 120, 7000} << 300;
+    QTest::newRow("one-key") << QList<int>{0} << 1;
+}
+
+void TestDocumentSafety::journalNeverOlderThanLimits()
+{
+    // A fake clock and timer: every change is on disk within the quiet time once typing
+    // stops, and never waits longer than the longest wait while it goes on.
+    QFETCH(QList<int>, gaps);
+    QFETCH(int, keys);
+    qint64 now = 0;
+    qint64 timerAt = -1;
+    qint64 oldestUnwritten = -1; // when the oldest change not yet journalled was made
+    qint64 worstAge = 0;
+    QList<qint64> writes;
+    recovery::JournalScheduler s([&] { return now; },
+                                 [&](qint64 delay) { timerAt = delay < 0 ? -1 : now + delay; },
+                                 [&] {
+                                     writes << now;
+                                     worstAge = qMax(worstAge, now - oldestUnwritten);
+                                     oldestUnwritten = -1;
+                                 });
+    const auto runTimerUntil = [&](qint64 until) {
+        while (timerAt >= 0 && timerAt <= until) {
+            now = timerAt;
+            timerAt = -1;
+            s.timerFired();
+        }
+        now = until;
+    };
+    for (int k = 0; k < keys; ++k) {
+        runTimerUntil(now + gaps.at(k % gaps.size()));
+        s.textChanged();
+        if (oldestUnwritten < 0)
+            oldestUnwritten = now;
+    }
+    const qint64 lastKey = now;
+    runTimerUntil(now + 60000);
+    QVERIFY(oldestUnwritten < 0);
+    QVERIFY(!writes.isEmpty());
+    QVERIFY2(worstAge <= recovery::JournalScheduler::kMaxWaitMs, qPrintable(QString::number(worstAge)));
+    QVERIFY(writes.last() - lastKey <= recovery::JournalScheduler::kQuietMs);
+}
+
+void TestDocumentSafety::restoreOfferedAtStartup_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("command-line-file-yes") << true << Answer::Yes;
+    QTest::newRow("command-line-file-no") << true << Answer::No;
+    QTest::newRow("unnamed-yes") << false << Answer::Yes;
+    QTest::newRow("unnamed-no") << false << Answer::No;
+}
+
+void TestDocumentSafety::restoreOfferedAtStartup()
+{
+    QFETCH(bool, named);
+    QFETCH(Answer, answer);
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "on disk\r\n"));
+    // What an editor that ended left: Cyrillic text with CR LF line ends.
+    const QByteArray unsaved = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\r\n\u043C\u0438\u0440").toUtf8();
+    recovery::JournalStore store;
+    QVERIFY(recovery::ensurePrivateFolder(store.folder()).ok);
+    recovery::Journal j;
+    j.documentPath = named ? p : QString();
+    j.written = QDateTime::currentDateTimeUtc();
+    j.owner = endedProcess();
+    j.text = unsaved;
+    const QString journal = store.fileFor(j.documentPath, j.owner);
+    QVERIFY(store.write(journal, j).ok);
+
+    m_editor->setScreenGeometry(QRect(0, 0, 1600, 1200));
+    m_dialogs.answers.enqueue(answer);
+    m_editor->LoadApplication(named ? p : QString());
+
+    const ScriptedDialogs::Asked *q =
+        findAsked(m_dialogs, recovery::restoreQuestion(j.documentPath, j.written));
+    QVERIFY2(q, qPrintable(m_dialogs.messages().join(QLatin1Char('|'))));
+    QCOMPARE(q->buttons, Dialogs::Buttons::YesNo);
+    QVERIFY(q->hasDefault);
+    QCOMPARE(q->defaultAnswer, Answer::Yes);
+    // Either answer is the user's choice: the old journal goes.
+    QVERIFY(!QFileInfo::exists(journal));
+    QCOMPARE(docs()->fileName(), named ? p : QString());
+    const QString fileText = named ? QStringLiteral("on disk\r\n") : QString();
+    if (answer == Answer::No) {
+        QCOMPARE(field()->Text(), fileText);
+        QVERIFY(!m_editor->main()->text_is_changed);
+        return;
+    }
+    QCOMPARE(field()->TextUtf8(), unsaved);
+    QVERIFY(m_editor->main()->text_is_changed);
+    // One change: a single Undo gives back what was there before.
+    m_editor->undo()->UndoChange();
+    QCOMPARE(field()->Text(), fileText);
+}
+
+QTEST_MAIN(TestDocumentSafety)
+#include "test_documentsafety.moc"
