@@ -241,7 +241,13 @@ void TestFrmMain::menuBar_data()
                        "mnuEditCut|Cut|Ctrl+X", "mnuEditCopy|Copy|Ctrl+C",
                        "mnuEditPaste|Paste|Ctrl+V", "-", "mnuEditSelectAll|Select All|Ctrl+A", "-",
                        "mnuEditFind|Find...|F3", "mnuEditFindReplace|Find && Replace|Ctrl+F3", "-",
-                       "mnuEditPreferences|Preferences...|Ctrl+P"};
+                       "mnuEditPreferences|Preferences...|Ctrl+P",
+                       // Additions, after a separator at the end.
+                       "-", "mnuEditManyUndo|Many &Undo Levels|",
+                       "mnuEditTagsWrap|Tags &Wrap Selection|",
+                       "mnuEditAdvancedFind|&Advanced Find && Replace...|Ctrl+Shift+F",
+                       "mnuEditCharsToEntities|Characters to &Entities|",
+                       "mnuEditEntitiesToChars|E&ntities to Characters|"};
     QTest::newRow("Insert") << "mnuInsert" << "&Insert"
         << QStringList{"mnuInsertHTMLTemplate|HTML template|Ctrl+H", "-",
                        "mnuInsertQuot|&&quot;|Ctrl+Q", "mnuInsertLt|&&lt;|Ctrl+L",
