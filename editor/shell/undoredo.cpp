@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -349,6 +350,11 @@ UndoRedo::UndoRedo(TextField &field, QAction *undoItem, QAction *redoItem, QObje
                     m_records.noteModification(offset, removed, insertedLength);
             });
     connect(&field, &TextField::keyDown, this, &UndoRedo::onKeyDown);
+    field.installEventFilter(this);
+    m_keyTimer = new QTimer(this);
+    m_keyTimer->setSingleShot(true);
+    m_keyTimer->setInterval(0);
+    connect(m_keyTimer, &QTimer::timeout, this, [this] { m_keyPending = false; });
     connect(&field, &TextField::mouseUp, this, [this] { m_history.seal(); });
 }
 
@@ -386,7 +392,15 @@ void UndoRedo::onKeyDown(int key, int mask)
     // The key's change follows within this key event; a key that changes nothing must not
     // make a later change look typed.
     m_keyPending = true;
-    QTimer::singleShot(0, this, [this] { m_keyPending = false; });
+    m_keyTimer->start();
+}
+
+bool UndoRedo::eventFilter(QObject *watched, QEvent *event)
+{
+    // Seen before the field handles the key; keyDown follows with the key's code.
+    if (event->type() == QEvent::KeyPress)
+        m_keyText = static_cast<QKeyEvent *>(event)->text();
+    return QObject::eventFilter(watched, event);
 }
 
 void UndoRedo::updateItems()
@@ -405,16 +419,9 @@ void UndoRedo::RecordUndo()
         m_undoItem->setEnabled(true);
         return;
     }
-    QString typed;
-    const QList<UndoHistory::Edit> &pending = m_history.pending();
-    if (m_keyPending && pending.size() == 1 && pending.constFirst().insertedLength > 0
-        && pending.constFirst().insertedLength <= 2) {
-        // The typed character, read in place: a keystroke copies nothing of a large text.
-        const UndoHistory::Edit &e = pending.constFirst();
-        const qsizetype from = field()->positionFromOffset(e.offset);
-        const qsizetype to = field()->positionFromOffset(e.offset + e.insertedLength);
-        typed = utf8text::decode(field()->textUtf8View().sliced(from, to - from));
-    }
+    // The key's own text tells a word character from a separator; reading it back from
+    // the field would move Scintilla's gap across a large text on every keystroke.
+    const QString typed = m_keyPending ? m_keyText : QString();
     m_history.record(m_keyPending, typed);
     m_keyPending = false;
     updateItems();

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QTimer;
 class TextField;
 
 /**
@@ -200,6 +201,9 @@ public:
     QString previousText() const;
     QString redoText() const { return QString::fromUtf8(m_redo); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TextField *field() const { return &m_field; }
     void onKeyDown(int key, int mask);
@@ -215,5 +219,7 @@ private:
     UndoHistory m_history;
     bool m_manyLevels = false;
     bool m_keyPending = false; // a key went down and its change has not come yet
+    QString m_keyText;            // the text of the last key pressed in the field
+    QTimer *m_keyTimer = nullptr; // ends m_keyPending once the key's event is over
     quint64 m_changes = 0;
 };
