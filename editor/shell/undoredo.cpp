@@ -248,16 +248,17 @@ void UndoHistory::push(Step step)
 
 void UndoHistory::trim()
 {
-    // The oldest steps go first; a single step larger than the bound goes too.
-    while (m_bytes > m_limit && !m_redo.empty()) {
-        m_bytes -= m_redo.front().bytes;
-        m_redo.pop_front();
-    }
+    // The oldest steps go first, then the redo steps farthest away; a single step larger
+    // than the bound goes too.
     while (m_bytes > m_limit && !m_undo.empty()) {
         m_bytes -= m_undo.front().bytes;
         m_undo.pop_front();
         if (m_undo.empty())
             m_groupHasStep = false;
+    }
+    while (m_bytes > m_limit && !m_redo.empty()) {
+        m_bytes -= m_redo.front().bytes;
+        m_redo.pop_front();
     }
 }
 
