@@ -67,19 +67,24 @@ qint64 residentKiB()
     return -1;
 }
 
-// Words of five letters and a blank: the history keeps one step a word.
+// Words of five letters and a blank, ten words a line: the history keeps one step a word.
+// (Lines, because a single line of 100,000 characters costs Scintilla's layout far more
+// than anything measured here.)
 QChar keyAt(int i)
 {
+    if (i % 60 == 59)
+        return QLatin1Char('\r');
     return i % 6 == 5 ? QLatin1Char(' ') : QChar(QLatin1Char('a' + i % 6));
 }
 
 void typeKeys(TextField *field, int count)
 {
     for (int i = 0; i < count; ++i) {
-        const QString text(keyAt(i));
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text);
+        const QChar c = keyAt(i);
+        const int key = c == QLatin1Char('\r') ? Qt::Key_Return : Qt::Key_A;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(field, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
         QApplication::sendEvent(field, &release);
     }
 }
@@ -138,7 +143,9 @@ void runPlain(int keys)
     t.start();
     qsizetype at = 5'000'000;
     for (int i = 0; i < keys; ++i) {
-        history.noteModification(at++, QByteArray(), 1);
+        const qsizetype length = keyAt(i) == QLatin1Char('\r') ? 2 : 1;
+        history.noteModification(at, QByteArray(), length);
+        at += length;
         history.record(true, QString(keyAt(i)));
     }
     const double ms = t.nsecsElapsed() / 1e6;
