@@ -183,6 +183,7 @@ private slots:
     void caretAfterUndoAndRedo();
     void redoKeysInBothModes_data();
     void redoKeysInBothModes();
+    void oneLevelNewAndOpenThroughTheMenuAsDesigned();
     void switchesAreRememberedAcrossRuns();
     void switchingStartsAfresh();
 
@@ -243,6 +244,8 @@ void TestUndoHistory::undoStepsBackThroughTheGroups_data()
 
     QTest::newRow("three-words") << "" << QStringList{"t:one two three"}
                                  << QStringList{"one two", "one", ""};
+    QTest::newRow("cyrillic-words") << "" << QStringList{QString::fromUtf8("t:мир дом_2")}
+                                    << QStringList{QString::fromUtf8("мир"), ""};
     QTest::newRow("separators-after-a-separator-join")
         << "" << QStringList{"t:a  b"} << QStringList{"a", ""};
     QTest::newRow("punctuation-after-a-word") << "" << QStringList{"t:end.x"}
@@ -642,6 +645,27 @@ void TestUndoHistory::redoKeysInBothModes()
     // The designed item still shows no shortcut of its own.
     QCOMPARE(item("mnuEditRedo")->shortcut(), QKeySequence());
     QCOMPARE(item("mnuEditRedo")->text(), QStringLiteral("Redo"));
+}
+
+void TestUndoHistory::oneLevelNewAndOpenThroughTheMenuAsDesigned()
+{
+    // With the switch off the menu's New and Open keep the one level: Undo after New brings
+    // back the emptied document, Undo after Open the empty text before the loading.
+    typeInto(txt(), QStringLiteral("draft"));
+    m_dialogs.answers.enqueue(Dialogs::Answer::No);
+    item("mnuFileNew")->trigger();
+    QCOMPARE(txt()->Text(), QString());
+    QVERIFY(item("mnuEditUndo")->isEnabled());
+    item("mnuEditUndo")->trigger();
+    QCOMPARE(txt()->Text(), QStringLiteral("draft"));
+    const QString path = m_files->filePath(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(path, "<p>file</p>\r\n"));
+    m_dialogs.files.enqueue(path);
+    m_dialogs.answers.enqueue(Dialogs::Answer::No);
+    item("mnuFileOpen")->trigger();
+    QCOMPARE(txt()->Text(), QStringLiteral("<p>file</p>\r\n"));
+    item("mnuEditUndo")->trigger();
+    QCOMPARE(txt()->Text(), QString());
 }
 
 void TestUndoHistory::switchesAreRememberedAcrossRuns()
