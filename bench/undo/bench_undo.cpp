@@ -110,8 +110,8 @@ void runEditor(bool many, int keys, qsizetype units)
     const double typeMs = t.nsecsElapsed() / 1e6;
     QCoreApplication::processEvents();
     const qint64 after = residentKiB();
-    std::printf("%-10s %7d keys: %9.1f ms (%6.1f us a key), resident +%lld KiB", many ? "history" : "one-level",
-                keys, typeMs, typeMs * 1000 / keys, static_cast<long long>(after - before));
+    std::printf("%-10s %7d keys: %9.1f ms (%6.1f us a key), resident +%lld KiB",
+                many ? "history" : "one-level", keys, typeMs, typeMs * 1000 / keys, static_cast<long long>(after - before));
     if (!many) {
         std::printf("\n");
         return;
@@ -131,7 +131,8 @@ void runEditor(bool many, int keys, qsizetype units)
     while (redo->isEnabled())
         redo->trigger();
     const double redoMs = t.nsecsElapsed() / 1e6;
-    std::printf("           undo all %lld steps: %9.1f ms (%6.1f us a step)%s; redo all: %9.1f ms\n",
+    std::printf("           undo all %lld steps: %9.1f ms (%6.1f us a step)%s; "
+                "redo all: %9.1f ms\n",
                 static_cast<long long>(steps), undoMs, undoMs * 1000 / qMax<qsizetype>(1, steps),
                 back ? "" : " (TEXT NOT BACK)", redoMs);
 }
@@ -149,7 +150,8 @@ void runPlain(int keys)
         history.record(true, QString(keyAt(i)));
     }
     const double ms = t.nsecsElapsed() / 1e6;
-    std::printf("plain      %7d keys: %9.1f ms (%6.3f us a key), history %lld bytes in %lld steps\n",
+    std::printf("plain      %7d keys: %9.1f ms (%6.3f us a key), "
+                "history %lld bytes in %lld steps\n",
                 keys, ms, ms * 1000 / keys, static_cast<long long>(history.bytes()),
                 static_cast<long long>(history.undoSteps()));
 }

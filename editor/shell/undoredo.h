@@ -159,7 +159,8 @@ private:
 };
 
 /**
- * One level of undo and redo over the whole text of txtMain. The main window owns the
+ * One level of undo and redo over the whole text of txtMain, or with the "Many Undo
+ * Levels" switch on, the steps of an UndoHistory. The main window owns the
  * field and the Edit menu's Undo and Redo items; this object only enables them and
  * reads and writes the field. Whoever creates it calls RecordUndo after every change
  * and connects the two items to UndoChange and RedoChange.
@@ -177,9 +178,13 @@ public:
     bool manyLevels() const { return m_manyLevels; }
     /** A document was opened or made new: with many levels the history starts empty. */
     void startNewDocument();
-    /** The changes made until the returned guard goes are one step of the history. */
+    /** While one of these lives (a menu command runs), its changes are one step. */
     struct Group {
-        explicit Group(UndoRedo &undo) : m_undo(undo) { m_undo.m_history.beginGroup(); m_undo.m_keyPending = false; }
+        explicit Group(UndoRedo &undo) : m_undo(undo)
+        {
+            m_undo.m_history.beginGroup();
+            m_undo.m_keyPending = false;
+        }
         ~Group() { m_undo.m_history.endGroup(); }
         Group(const Group &) = delete;
         Group &operator=(const Group &) = delete;

@@ -26,7 +26,8 @@ TagCommands::TagCommands(TextField &field, QWidget *window,
     wireButtons(button);
     if (window) {
         // No designed command uses F6; the text field lets it through to the window.
-        for (const QKeySequence &keys : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        for (const QKeySequence &keys :
+             {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
             auto *shortcut = new QShortcut(keys, window);
             connect(shortcut, &QShortcut::activated, this, &TagCommands::toggleButtonFocus);
         }

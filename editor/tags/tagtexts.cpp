@@ -247,7 +247,8 @@ std::optional<TagPair> splitPair(const QString &text)
     if (end < 0)
         return std::nullopt;
     qsizetype nameEnd = 1;
-    while (nameEnd < end && (text.at(nameEnd).isLetterOrNumber() || text.at(nameEnd) == QLatin1Char('-')))
+    while (nameEnd < end
+           && (text.at(nameEnd).isLetterOrNumber() || text.at(nameEnd) == QLatin1Char('-')))
         ++nameEnd;
     const QString name = text.mid(1, nameEnd - 1);
     if (name.isEmpty() || (nameEnd < end && !text.at(nameEnd).isSpace()))
