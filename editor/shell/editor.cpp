@@ -9,6 +9,7 @@
 #include "builders/builders.h"
 #include "common/codepage.h"
 #include "common/dialogs.h"
+#include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "common/twips.h"
 #include "common/windowstate.h"
@@ -83,7 +84,10 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     m_recent = new RecentFiles(m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
                                m_main->requireMenuItem(QStringLiteral("sep6")),
                                [this](const QString &path) {
+                                   const quint64 changes = m_undo->changeCount();
                                    m_documents->OpenRecentDocument(path);
+                                   if (m_undo->changeCount() != changes)
+                                       m_undo->startNewDocument();
                                },
                                this);
     m_fileInfo = new FileInfo(m_dialogs, m_main, field, *m_documents, this);
@@ -113,29 +117,69 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     connect(m_main, &frmMain::activated, m_safety, &DocumentSafety::checkDisk,
             Qt::QueuedConnection);
     connect(m_documents, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
+    connect(m_documents, &Documents::fileOpened, m_undo, &UndoRedo::startNewDocument);
     wireMenus();
+    UndoRedo *undo = m_undo;
+    wireSwitch("mnuEditManyUndo", editingswitches::kManyUndoLevels,
+               [undo](bool on) { undo->setManyLevels(on); });
+    TagCommands *tags = m_tags;
+    wireSwitch("mnuEditTagsWrap", editingswitches::kTagsWrapSelection,
+               [tags](bool on) { tags->setWrapSelection(on); });
+}
+
+void Editor::wireSwitch(const char *item, const char *key, const std::function<void(bool)> &apply)
+{
+    QAction *action = m_main->requireMenuItem(QString::fromLatin1(item));
+    if (!action)
+        return;
+    const QString app = QStringLiteral("Tagloom");
+    const QString section = QString::fromLatin1(editingswitches::kSection);
+    const bool on = m_settings.ReadSetting(app, section, QString::fromLatin1(key),
+                                           QStringLiteral("0")) == QLatin1String("1");
+    action->setChecked(on);
+    apply(on);
+    connect(action, &QAction::triggered, this, [this, app, section, key, apply](bool checked) {
+        m_settings.WriteSetting(app, section, QString::fromLatin1(key),
+                                checked ? QStringLiteral("1") : QStringLiteral("0"));
+        apply(checked);
+    });
 }
 
 template <typename Receiver, typename Command>
 void Editor::wire(const char *item, Receiver *receiver, Command command)
 {
     // A missing item has been reported by the lookup; the rest of the menus still work.
-    if (QAction *action = m_main->requireMenuItem(QString::fromLatin1(item)))
-        connect(action, &QAction::triggered, receiver, command);
+    // Whatever one command changes is one step of the undo history.
+    if (QAction *action = m_main->requireMenuItem(QString::fromLatin1(item))) {
+        UndoRedo *undo = m_undo;
+        connect(action, &QAction::triggered, receiver, [undo, command] {
+            const UndoRedo::Group group(*undo);
+            command();
+        });
+    }
 }
 
 void Editor::wireMenus()
 {
     Documents *docs = m_documents;
-    wire("mnuFileNew", docs, [docs] { docs->NewDocument(); });
-    wire("mnuFileOpen", docs, [docs] { docs->OpenDocument(); });
+    UndoRedo *undo = m_undo;
+    // With many undo levels the history starts afresh with each new or opened document.
+    wire("mnuFileNew", docs, [docs, undo] {
+        if (docs->NewDocumentUnlessCancelled())
+            undo->startNewDocument();
+    });
+    wire("mnuFileOpen", docs, [docs, undo] {
+        const quint64 changes = undo->changeCount();
+        docs->OpenDocument();
+        if (undo->changeCount() != changes)
+            undo->startNewDocument();
+    });
     wire("mnuFileSave", docs, [docs] { docs->SaveDocument(); });
     wire("mnuFileSaveAs", docs, [docs] { docs->SaveDocumentAs(); });
     wire("mnuPopUpTXTMAINSave", docs, [docs] { docs->SaveDocument(); });
     FileInfo *info = m_fileInfo;
     wire("mnuFileInfo", info, [info] { info->ShowFileInfo(); });
 
-    UndoRedo *undo = m_undo;
     wire("mnuEditUndo", undo, [undo] { undo->UndoChange(); });
     wire("mnuEditRedo", undo, [undo] { undo->RedoChange(); });
     ClipboardCommands *clip = m_clipboard;
@@ -152,10 +196,6 @@ void Editor::wireMenus()
     EntityCommands *entities = m_entities;
     wire("mnuEditCharsToEntities", entities, [entities] { entities->CharactersToEntities(); });
     wire("mnuEditEntitiesToChars", entities, [entities] { entities->EntitiesToCharacters(); });
-    // Many undo levels and wrapping tags are not built in yet: their switches stay off.
-    for (const char *item : {"mnuEditManyUndo", "mnuEditTagsWrap"})
-        if (QAction *action = m_main->requireMenuItem(QString::fromLatin1(item)))
-            action->setEnabled(false);
     Preferences *prefs = m_preferences;
     wire("mnuEditPreferences", prefs, [prefs] { prefs->showWindow(); });
 

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class Dialogs;
 class SettingsStore;
 class frmMain;
@@ -22,6 +24,14 @@ class Builders;
 class Preview;
 class Launcher;
 class WindowRegistry;
+
+/** The editing switches of the Edit menu, kept in a section of their own as "1" or "0";
+ *  both are off at first. */
+namespace editingswitches {
+constexpr const char *kSection = "Editing";
+constexpr const char *kManyUndoLevels = "ManyUndoLevels";
+constexpr const char *kTagsWrapSelection = "TagsWrapSelection";
+} // namespace editingswitches
 
 /**
  * The editor's composition root: owns the main window and one object per subsystem. It
@@ -81,6 +91,9 @@ private:
     template <typename Receiver, typename Command>
     void wire(const char *item, Receiver *receiver, Command command);
     void wireMenus();
+    /** A check item of the Edit menu: its state read from the settings store and applied,
+     *  then each toggle stored and applied. */
+    void wireSwitch(const char *item, const char *key, const std::function<void(bool)> &apply);
 
     Dialogs &m_dialogs;
     SettingsStore &m_settings;

@@ -219,17 +219,22 @@ void frmMain::buildMenus()
                     {"mnuEditFind", "Find...", "F3"},
                     {"mnuEditFindReplace", "Find && Replace", "Ctrl+F3"},
                     {"", "", ""},
-                    {"mnuEditPreferences", "Preferences...", "Ctrl+P"},
-                    {"", "", ""},
+                    {"mnuEditPreferences", "Preferences...", "Ctrl+P"}});
+    // Additions, after the designed items.
+    addItems(edit, {{"", "", ""},
                     {"mnuEditManyUndo", "Many &Undo Levels", ""},
                     {"mnuEditTagsWrap", "Tags &Wrap Selection", ""},
                     {"mnuEditAdvancedFind", "&Advanced Find && Replace...", "Ctrl+Shift+F"},
                     {"mnuEditCharsToEntities", "Characters to &Entities", ""},
                     {"mnuEditEntitiesToChars", "E&ntities to Characters", ""}});
-    requireMenuItem(QStringLiteral("mnuEditManyUndo"))->setCheckable(true);
-    requireMenuItem(QStringLiteral("mnuEditTagsWrap"))->setCheckable(true);
+    for (const char *n : {"mnuEditManyUndo", "mnuEditTagsWrap"})
+        requireMenuItem(QString::fromLatin1(n))->setCheckable(true);
     requireMenuItem(QStringLiteral("mnuEditUndo"))->setEnabled(false);
-    requireMenuItem(QStringLiteral("mnuEditRedo"))->setEnabled(false);
+    QAction *redo = requireMenuItem(QStringLiteral("mnuEditRedo"));
+    redo->setEnabled(false);
+    // Two more keys for Redo; the designed item still shows no shortcut.
+    redo->setShortcuts({QKeySequence(), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     QAction *selectAll = requireMenuItem(QStringLiteral("mnuEditSelectAll"));
     connect(selectAll, &QAction::triggered, this, [this] {
         txtMain->SetSelStart(0);

@@ -4,11 +4,14 @@
 #include "common/textfield.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 
 TagCommands::TagCommands(TextField &field, QWidget *window,
@@ -21,6 +24,101 @@ TagCommands::TagCommands(TextField &field, QWidget *window,
 {
     buildMenus(window);
     wireButtons(button);
+    if (window) {
+        // No designed command uses F6; the text field lets it through to the window.
+        for (const QKeySequence &keys :
+             {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+            auto *shortcut = new QShortcut(keys, window);
+            connect(shortcut, &QShortcut::activated, this, &TagCommands::toggleButtonFocus);
+        }
+    }
+}
+
+void TagCommands::insertTagText(const QString &text)
+{
+    if (m_wrapSelection && m_field.SelLength() > 0 && tagtexts::splitPair(text)) {
+        const qsizetype start = m_field.SelStart();
+        const QString selection = m_field.SelText();
+        // One write, so one change and one undo step; the selection stays selected.
+        ::InsertTag(m_field, tagtexts::wrapped(text, selection));
+        m_field.SetSelStart(start + tagtexts::splitPair(text)->open.size());
+        m_field.SetSelLength(selection.size());
+        return;
+    }
+    ::InsertTag(m_field, text);
+}
+
+void TagCommands::popUp(QPushButton *button, QMenu *menu, bool keepFocusOnButton,
+                        const QPoint &pos)
+{
+    // A click focuses the button; the buttons whose menu ends in a tool item leave the
+    // focus there when the menu is dismissed.
+    if (keepFocusOnButton)
+        button->setFocus(Qt::MouseFocusReason);
+    menu->popup(pos);
+}
+
+void TagCommands::toggleButtonFocus()
+{
+    if (m_order.isEmpty())
+        return;
+    QWidget *focused = QApplication::focusWidget();
+    if (auto *b = qobject_cast<QPushButton *>(focused); b && m_order.contains(b)) {
+        m_field.SetFocus();
+        return;
+    }
+    QPushButton *target = m_lastButton ? m_lastButton.data() : m_order.constFirst();
+    target->setFocus(Qt::TabFocusReason);
+    m_lastButton = target;
+}
+
+void TagCommands::pressFromKeyboard(QPushButton *button)
+{
+    if (QMenu *menu = m_buttonMenus.value(button)) {
+        popUp(button, menu, m_keepFocus.value(button),
+              button->mapToGlobal(QPoint(0, button->height())));
+        return;
+    }
+    button->click();
+}
+
+bool TagCommands::buttonKey(QPushButton *button, int key)
+{
+    const qsizetype at = m_order.indexOf(button);
+    if (at < 0)
+        return false;
+    const auto moveBy = [this, at](qsizetype step) {
+        const qsizetype n = m_order.size();
+        QPushButton *next = m_order.at(((at + step) % n + n) % n);
+        next->setFocus(Qt::TabFocusReason);
+        m_lastButton = next;
+    };
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        moveBy(-1);
+        return true;
+    case Qt::Key_Right:
+        moveBy(1);
+        return true;
+    case Qt::Key_Down:
+        // A button with a menu opens it, as a menu button does.
+        if (m_buttonMenus.contains(button))
+            pressFromKeyboard(button);
+        else
+            moveBy(1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        pressFromKeyboard(button);
+        return true;
+    case Qt::Key_Escape:
+        m_field.SetFocus();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TagCommands::InsertTag(const QString &text)
@@ -53,7 +151,7 @@ void TagCommands::buildMenus(QWidget *window)
                 break;
             case tagtexts::ItemKind::Insert:
                 connect(action, &QAction::triggered, this,
-                        [this, text = item.text] { InsertTag(text); });
+                        [this, text = item.text] { insertTagText(text); });
                 break;
             case tagtexts::ItemKind::InsertDirect:
                 connect(action, &QAction::triggered, txt,
@@ -61,7 +159,7 @@ void TagCommands::buildMenus(QWidget *window)
                 break;
             case tagtexts::ItemKind::InsertRefocus:
                 connect(action, &QAction::triggered, this, [this, txt, text = item.text] {
-                    InsertTag(text);
+                    insertTagText(text);
                     txt->SetFocus();
                 });
                 break;
@@ -92,10 +190,12 @@ void TagCommands::wireButtons(const std::function<QPushButton *(const QString &)
         if (!button)
             continue;
         m_hints.insert(button, def.hint);
+        m_order.append(button);
         button->installEventFilter(this);
         switch (def.action) {
         case tagtexts::ButtonAction::Insert:
-            connect(button, &QPushButton::clicked, this, [this, text = def.text] { InsertTag(text); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, text = def.text] { insertTagText(text); });
             break;
         case tagtexts::ButtonAction::Table:
             connect(button, &QPushButton::clicked, this, [this] {
@@ -106,12 +206,10 @@ void TagCommands::wireButtons(const std::function<QPushButton *(const QString &)
         case tagtexts::ButtonAction::PopUp: {
             QMenu *menu = m_menus.value(def.text);
             const bool keepFocusOnButton = !def.focusAfterMenu;
-            connect(button, &QPushButton::clicked, menu, [menu, button, keepFocusOnButton] {
-                // A click focuses the button; the buttons whose menu ends in a tool item
-                // leave the focus there when the menu is dismissed.
-                if (keepFocusOnButton)
-                    button->setFocus(Qt::MouseFocusReason);
-                menu->popup(QCursor::pos());
+            m_buttonMenus.insert(button, menu);
+            m_keepFocus.insert(button, keepFocusOnButton);
+            connect(button, &QPushButton::clicked, menu, [this, menu, button, keepFocusOnButton] {
+                popUp(button, menu, keepFocusOnButton, QCursor::pos());
             });
             break;
         }
@@ -158,6 +256,14 @@ bool TagCommands::eventFilter(QObject *watched, QEvent *event)
     const auto it = m_hints.constFind(watched);
     if (it == m_hints.constEnd())
         return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::NoModifier && buttonKey(static_cast<QPushButton *>(watched), key->key()))
+            return true;
+    } else if (event->type() == QEvent::FocusIn) {
+        m_lastButton = static_cast<QPushButton *>(watched);
+    }
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         if (!it->isEmpty() && m_showStatus)
             m_showStatus(*it);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -41,6 +42,16 @@ public:
 
     void InsertTag(const QString &text);
 
+    /** The "Tags Wrap Selection" switch: with text selected, a button or menu item that
+     *  inserts a pair of tags puts the selection between them and keeps it selected. */
+    void setWrapSelection(bool on) { m_wrapSelection = on; }
+    bool wrapSelection() const { return m_wrapSelection; }
+
+    /** The tag buttons in the order the arrow keys visit them: the top row left to right,
+     *  then the column top to bottom. F6 (or Shift+F6) moves the focus between the text
+     *  field and these buttons. */
+    QList<QPushButton *> keyboardOrder() const { return m_order; }
+
     /** A tag pop-up menu by its control name, or nullptr. */
     QMenu *popUpMenu(const QString &name) const;
 
@@ -59,6 +70,16 @@ protected:
 
 private:
     void buildMenus(QWidget *window);
+    /** A button's or a tag menu item's insertion: wrapped around the selection when the
+     *  switch is on and the text is a pair. */
+    void insertTagText(const QString &text);
+    /** The pop-up of a button with a menu, at pos (the pointer, or under the button). */
+    void popUp(QPushButton *button, QMenu *menu, bool keepFocusOnButton, const QPoint &pos);
+    /** F6: from the text field to the buttons, from a button back to the field. */
+    void toggleButtonFocus();
+    /** The arrow keys, Enter, Space and Escape on a focused button; true when handled. */
+    bool buttonKey(QPushButton *button, int key);
+    void pressFromKeyboard(QPushButton *button);
     void wireButtons(const std::function<QPushButton *(const QString &)> &find);
     QString currentDateText() const;
     QString currentTimeText() const;
@@ -68,6 +89,11 @@ private:
     std::function<void(tagtexts::Tool)> m_openTool;
     QHash<QString, QMenu *> m_menus;
     QHash<QObject *, QString> m_hints; // button -> hint; empty for cmdTABLE
+    QList<QPushButton *> m_order;      // the buttons as the keyboard visits them
+    QHash<QPushButton *, QMenu *> m_buttonMenus;
+    QHash<QPushButton *, bool> m_keepFocus; // pop-up buttons that keep the focus on dismiss
+    QPointer<QPushButton> m_lastButton;
+    bool m_wrapSelection = false;
     Clock m_clock;
     QLocale m_locale;
 };

@@ -223,4 +223,50 @@ QString timeText(const QLocale &locale, const QTime &time)
     return locale.toString(time, timeFormatWithSeconds(locale));
 }
 
+std::optional<TagPair> splitPair(const QString &text)
+{
+    if (!text.startsWith(QLatin1Char('<')) || text.size() < 2 || text.at(1) == QLatin1Char('/'))
+        return std::nullopt;
+    // The opening tag ends at the first '>' outside a quoted value.
+    QChar quote;
+    qsizetype end = -1;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            end = i;
+            break;
+        } else if (c == QLatin1Char('<')) {
+            return std::nullopt;
+        }
+    }
+    if (end < 0)
+        return std::nullopt;
+    qsizetype nameEnd = 1;
+    while (nameEnd < end
+           && (text.at(nameEnd).isLetterOrNumber() || text.at(nameEnd) == QLatin1Char('-')))
+        ++nameEnd;
+    const QString name = text.mid(1, nameEnd - 1);
+    if (name.isEmpty() || (nameEnd < end && !text.at(nameEnd).isSpace()))
+        return std::nullopt;
+    const QString open = text.left(end + 1);
+    const QString close = text.mid(end + 1);
+    const QString expected = QStringLiteral("</") + name + QLatin1Char('>');
+    if (close.compare(expected, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return TagPair{open, close};
+}
+
+QString wrapped(const QString &text, const QString &selection)
+{
+    const std::optional<TagPair> pair = splitPair(text);
+    if (!pair || selection.isEmpty())
+        return text;
+    return pair->open + selection + pair->close;
+}
+
 } // namespace tagtexts

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+#include <optional>
+
 /**
  * The editor's tag vocabulary: what each tag button does, its hint, and the items of the
  * ten tag pop-up menus. Plain data, no widgets; TagCommands wires it to the window.
@@ -61,6 +63,20 @@ const QList<Menu> &menus();
 /** The button or menu of that name, or nullptr. */
 const Button *button(const QString &name);
 const Menu *menu(const QString &name);
+
+/** A tag text that is an opening tag followed directly by its own closing tag
+ *  ("<b></b>", "<a href=\"\"></a>"), split in two. */
+struct TagPair {
+    QString open;
+    QString close;
+};
+/** The two halves of such a text; nullopt for any other text (a single tag, an entity,
+ *  a closing tag of another name, text between the tags). Quoted attribute values may
+ *  hold '>'. */
+std::optional<TagPair> splitPair(const QString &text);
+/** What a tag button or menu item puts in place of a selection when tags wrap: the
+ *  selection between the two halves of a pair; any other text as it is. */
+QString wrapped(const QString &text, const QString &selection);
 
 /** The page template of the Insert menu (numbered text 102): eight lines joined by
  *  CR LF, 68 characters. */

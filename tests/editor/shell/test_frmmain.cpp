@@ -242,7 +242,7 @@ void TestFrmMain::menuBar_data()
                        "mnuEditPaste|Paste|Ctrl+V", "-", "mnuEditSelectAll|Select All|Ctrl+A", "-",
                        "mnuEditFind|Find...|F3", "mnuEditFindReplace|Find && Replace|Ctrl+F3", "-",
                        "mnuEditPreferences|Preferences...|Ctrl+P",
-                       // The additions, after the designed items.
+                       // Additions, after a separator at the end.
                        "-", "mnuEditManyUndo|Many &Undo Levels|",
                        "mnuEditTagsWrap|Tags &Wrap Selection|",
                        "mnuEditAdvancedFind|&Advanced Find && Replace...|Ctrl+Shift+F",

@@ -218,7 +218,7 @@ void TestUndoRedo::undoTakesBackOnlyTheLastKeystroke()
     undo()->UndoChange();
     QCOMPARE(txt()->Text(), QStringLiteral("a"));
     QVERIFY(!undoEnabled());
-    // The caret is where the whole-text write left it: at the start.
+    // Typing goes on at the end, wherever Undo left the caret.
     txt()->SetSelStart(txt()->length());
     type(QStringLiteral("c"));
     QCOMPARE(txt()->Text(), QStringLiteral("ac"));
