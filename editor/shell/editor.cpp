@@ -8,6 +8,7 @@
 #include "windowregistry.h"
 #include "builders/builders.h"
 #include "common/dialogs.h"
+#include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "common/twips.h"
 #include "common/windowstate.h"
@@ -68,6 +69,7 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     m_clipboard = new ClipboardCommands(field, applyColors, this);
     m_documents = new Documents(m_dialogs, m_main, field, m_main->text_is_changed, applyColors,
                                 [this] { m_splash->hide(); }, this);
+    m_documents->setSettingsStore(&m_settings);
     m_recent = new RecentFiles(m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
                                m_main->requireMenuItem(QStringLiteral("sep6")),
                                [this](const QString &path) {
@@ -80,6 +82,7 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     m_launcher = new Launcher(m_dialogs, m_main, m_appDir, this);
     m_preview = new Preview(m_dialogs, m_main, field, *m_preferences, m_appDir,
                             [this] { return m_documents->fileName(); }, this);
+    m_preview->setEncodingSource([this] { return m_documents->encoding(); });
     m_search = new SearchCommands(
         m_dialogs, m_main, field,
         {m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),
@@ -95,6 +98,11 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
 
     connect(m_main, &frmMain::textChanged, m_undo, &UndoRedo::RecordUndo);
     connect(m_documents, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
+    const auto showFormat = [this] {
+        m_main->ShowEncoding(m_documents->formatLabel(), m_documents->formatDescription());
+    };
+    connect(m_documents, &Documents::formatChanged, m_main, showFormat);
+    showFormat();
     wireMenus();
 }
 
@@ -114,6 +122,18 @@ void Editor::wireMenus()
     wire("mnuFileSave", docs, [docs] { docs->SaveDocument(); });
     wire("mnuFileSaveAs", docs, [docs] { docs->SaveDocumentAs(); });
     wire("mnuPopUpTXTMAINSave", docs, [docs] { docs->SaveDocument(); });
+    for (const char *item : {"mnuFileReopenEncoding", "mnuPopUpEncodingReopen"})
+        wire(item, docs, [docs] { docs->ReopenWithEncoding(); });
+    for (const char *item : {"mnuFileSaveEncoding", "mnuPopUpEncodingSave"})
+        wire(item, docs, [docs] { docs->SaveWithEncoding(); });
+    // The two File items show when "Encoding"/"FileMenu" is 1 (the label's menu always).
+    const bool inFileMenu = m_settings.ReadSetting(QStringLiteral("Tagloom"),
+                                                   QStringLiteral("Encoding"),
+                                                   QStringLiteral("FileMenu"), QStringLiteral("0"))
+        == QLatin1String("1");
+    for (const char *item : {"mnuFileReopenEncoding", "mnuFileSaveEncoding"})
+        if (QAction *a = m_main->requireMenuItem(QString::fromLatin1(item)))
+            a->setVisible(inFileMenu);
     FileInfo *info = m_fileInfo;
     wire("mnuFileInfo", info, [info] { info->ShowFileInfo(); });
 
