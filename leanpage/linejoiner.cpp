@@ -80,7 +80,9 @@ JoinRun::Result JoinRun::join(QIODevice *device, qint64 sizeHint, const Yield &y
     Result r;
     LineJoiner joiner;
     joiner.reserve(sizeHint);
-    textfile::LineReader reader(device, CodePage::system());
+    textfile::LineReader reader(device, CodePage::system(),
+                                m_loneLfEnds ? textfile::LoneLf::EndsLine
+                                             : textfile::LoneLf::StaysInLine);
     QByteArray line;
     qint64 n = 0;
     qint64 nextCheck = kLinesPerClockCheck;
