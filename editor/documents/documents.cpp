@@ -31,7 +31,7 @@ QString shortName(Encoding e)
 {
     switch (e.id()) {
     case Encoding::Utf8: return QStringLiteral("UTF-8");
-    case Encoding::Utf8Bom: return QStringLiteral("UTF-8 BOM");
+    case Encoding::Utf8Bom: return QStringLiteral("UTF8 BOM");
     case Encoding::Utf16Le: return QStringLiteral("UTF-16LE");
     case Encoding::Utf16Be: return QStringLiteral("UTF-16BE");
     case Encoding::Windows1251: return QStringLiteral("1251");

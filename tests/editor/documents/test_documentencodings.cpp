@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,6 +82,8 @@ private slots:
     void fileInfoEndsWithTheFormatWhenAsked();
     void encodingCommandsAreOffered();
     void chooserWindowListsTheEncodings();
+    void encodingLabelKeepsClearOfTheDesignedControls_data();
+    void encodingLabelKeepsClearOfTheDesignedControls();
 
 private:
     TextField *field() { return m_editor->main()->txtMain; }
@@ -554,6 +557,37 @@ void TestDocumentEncodings::chooserWindowListsTheEncodings()
     frmEncoding reopen(nullptr, QStringLiteral("Reopen with Encoding"), Encoding::Utf8, false);
     reopen.chkUseForNew->setChecked(true);
     QVERIFY(!reopen.useForNew()); // not offered, so never taken
+}
+
+void TestDocumentEncodings::encodingLabelKeepsClearOfTheDesignedControls_data()
+{
+    QTest::addColumn<int>("widthTwips");
+    QTest::addColumn<int>("heightTwips");
+    QTest::newRow("smallest") << frmMain::kMinOuterWidthTwips << frmMain::kMinOuterHeightTwips;
+    QTest::newRow("wide-and-tall") << 18000 << 12000;
+}
+
+void TestDocumentEncodings::encodingLabelKeepsClearOfTheDesignedControls()
+{
+    QFETCH(int, widthTwips);
+    QFETCH(int, heightTwips);
+    frmMain *main = m_editor->main();
+    main->show();
+    main->layoutForOuterSize(widthTwips, heightTwips);
+    openThroughDialog(makeFile(QStringLiteral("l.htm"),
+                               Encoding(Encoding::Utf8Bom).encodeFile(kRussian + QStringLiteral("\r\n"))));
+    const QRect label = main->lblEncoding->geometry();
+    QVERIFY(label.width() > 0);
+    QVERIFY(!label.intersects(main->Label2->geometry()));
+    QVERIFY(!label.intersects(main->Label1->geometry()));
+    QVERIFY(!label.intersects(main->txtMain->geometry()));
+    for (QPushButton *b : main->findChildren<QPushButton *>())
+        QVERIFY2(!label.intersects(b->geometry()), qPrintable(b->objectName()));
+    QCOMPARE(label.top(), main->Label2->geometry().top());
+    // The longest short text fits: the face narrows rather than cutting it off.
+    QCOMPARE(main->lblEncoding->text(), QStringLiteral("UTF8 BOM CRLF"));
+    QVERIFY(QFontMetrics(main->lblEncoding->font()).horizontalAdvance(main->lblEncoding->text())
+            <= main->lblEncoding->contentsRect().width());
 }
 
 QTEST_MAIN(TestDocumentEncodings)
