@@ -162,7 +162,7 @@ void Form1::Command1_Click()
         CommonDialog1.startName = target;
     }
     // A failed write is silent: the old file stays whole.
-    writeJoined(target, std::move(read.joined));
+    writeJoined(target, std::move(read.joined), read.utf16);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

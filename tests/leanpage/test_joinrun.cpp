@@ -49,6 +49,8 @@ private slots:
     void join();
     void joinWithLoneLfEndingLines_data();
     void joinWithLoneLfEndingLines();
+    void utf16FileIsJoinedInItsEncoding_data();
+    void utf16FileIsJoinedInItsEncoding();
     void unreadable_data();
     void unreadable();
     void readErrorGivesNoPart();
@@ -123,6 +125,35 @@ void TestJoinRun::joinWithLoneLfEndingLines()
     QCOMPARE(r.status, leanpage::JoinRun::Status::Joined);
     QCOMPARE(r.joined, joined);
     QCOMPARE(r.lines, lines);
+}
+
+void TestJoinRun::utf16FileIsJoinedInItsEncoding_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<bool>("space");
+    QTest::newRow("utf-16le") << int(Encoding::Utf16Le) << false;
+    QTest::newRow("utf-16be-space") << int(Encoding::Utf16Be) << true;
+}
+
+void TestJoinRun::utf16FileIsJoinedInItsEncoding()
+{
+    QFETCH(int, encoding);
+    QFETCH(bool, space);
+    const Encoding e{Encoding::Id(encoding)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(path, e.encodeFile(u"<p>При\r\nвет</p>\r\n<i>x</i>\r")));
+    leanpage::JoinRun run;
+    run.setSpaceForBreak(space);
+    const leanpage::JoinRun::Result r = run.joinFile(path);
+    QCOMPARE(r.status, leanpage::JoinRun::Status::Joined);
+    QCOMPARE(r.lines, qint64(3));
+    QVERIFY(r.utf16 && *r.utf16 == e);
+    const QString out = dir.filePath(QStringLiteral("out.htm"));
+    QVERIFY(leanpage::writeJoined(out, r.joined, r.utf16).ok);
+    const QString joined = space ? QStringLiteral("<p>При вет</p> <i>x</i> ")
+                                 : QStringLiteral("<p>Привет</p><i>x</i>");
+    QCOMPARE(testenv::readAll(out), e.encodeFile(joined + QStringLiteral("\r\n")));
 }
 
 void TestJoinRun::join()
