@@ -318,7 +318,10 @@ bool Documents::WriteDocument()
         // Other write failures are silent, but a character that cannot be stored would be
         // lost without a word: name it and select it so it can be found.
         const QString text = QString::fromUtf8(utf8);
-        const qsizetype at = QString::fromUtf8(utf8.left(bad)).size();
+        const qsizetype at =
+            qBound(qsizetype(0), QString::fromUtf8(utf8.left(bad)).size(), qMax(qsizetype(0), text.size() - 1));
+        if (text.isEmpty())
+            return false;
         m_dialogs.message(m_window, unencodableMessage(text, at, m_format.encoding.name()),
                           QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         field->SetSelStart(at);
@@ -420,14 +423,14 @@ bool Documents::SaveWithEncoding()
         : frmEncoding::ask(m_window, saveWithEncodingTitle(), m_format.encoding, true);
     if (!choice.ok)
         return false;
-    if (choice.useForNew && m_settings)
-        m_settings->WriteSetting(kApp, kSection, kDefaultKey, choice.encoding.name());
     const DocumentFormat old = m_format;
     m_format.encoding = choice.encoding;
     if (!SaveDocument()) {
         m_format = old;
         return false;
     }
+    if (choice.useForNew && m_settings)
+        m_settings->WriteSetting(kApp, kSection, kDefaultKey, choice.encoding.name());
     m_format = old;
     setFormat(DocumentFormat{choice.encoding, old.lineEnd});
     return true;

@@ -99,7 +99,8 @@ public:
      *  for a document without a file name or when the chooser is cancelled. */
     void ReopenWithEncoding();
     /** "Save with Encoding...": saves the document in the encoding the chooser names,
-     *  which then is the document's; on a failed or cancelled save the encoding stays. */
+     *  which then is the document's (and, when "Use for new documents" was ticked, that
+     *  of new documents); on a failed or cancelled save nothing changes. */
     bool SaveWithEncoding();
 
     /** The document's encoding and line-end style (kept from the file it was read from;
