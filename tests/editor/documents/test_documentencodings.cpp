@@ -1,6 +1,8 @@
 // Documents in their own encodings and line-end styles: detection on open, the exact bytes
 // after an open and a save, Reopen and Save with Encoding, Enter and inserted texts in an
 // LF document, the preview file.
+#include "builders/builders.h"
+#include "builders/frmdidavevavutool.h"
 #include "documents/documents.h"
 #include "documents/fileinfo.h"
 #include "documents/frmencoding.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,6 +72,8 @@ private slots:
     void everyWayOfOpeningKeepsTheEncoding();
     void lineEndsFollowTheDocument_data();
     void lineEndsFollowTheDocument();
+    void builderTextsFollowTheDocument_data();
+    void builderTextsFollowTheDocument();
     void secondSaveAddsNothing_data();
     void secondSaveAddsNothing();
     void newDocumentTakesTheDefault();
@@ -319,6 +324,30 @@ void TestDocumentEncodings::lineEndsFollowTheDocument()
     QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny\nz\rw"));
     m_editor->main()->menuItem(QStringLiteral("mnuEditPaste"))->trigger();
     QCOMPARE(field()->Text(), QStringList({"x", "y", "z", "w"}).join(br));
+}
+
+void TestDocumentEncodings::builderTextsFollowTheDocument_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("br");
+    QTest::newRow("lf") << QByteArray("<p>a</p>\n") << "\n";
+    QTest::newRow("cr") << QByteArray("<p>a</p>\r") << "\r";
+    QTest::newRow("crlf-as-before") << QByteArray("<p>a</p>\r\n") << "\r\n";
+}
+
+// The meta builder's several lines, and the table builder's, reach the page in its style.
+void TestDocumentEncodings::builderTextsFollowTheDocument()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, br);
+    openThroughDialog(makeFile(QStringLiteral("b.htm"), bytes));
+    field()->SetText(QString());
+    m_editor->builders()->openTool(Builders::Tool::DidaVevavu);
+    frmDidaVevavuTool *meta = m_editor->builders()->didaVevavuTool();
+    QVERIFY(meta);
+    meta->Text4->setPlainText(QStringLiteral("<meta name=\"a\">\n<meta name=\"b\">"));
+    QTest::mouseClick(meta->Command1, Qt::LeftButton);
+    QCOMPARE(field()->Text(), QStringLiteral("<meta name=\"a\">") + br + QStringLiteral("<meta name=\"b\">"));
 }
 
 void TestDocumentEncodings::secondSaveAddsNothing_data()
