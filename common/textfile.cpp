@@ -530,6 +530,18 @@ bool LineReader::readLineBytes(QByteArray &line)
         const char *data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
         const void *hit = std::memchr(data + m_pos + scanned, '\r', size_t(size - m_pos - scanned));
+        if (m_loneLfEnds) {
+            // A lone LF ends the line where it comes before the next CR.
+            const char *from = data + m_pos + scanned;
+            const char *to = hit ? static_cast<const char *>(hit) : data + size;
+            if (const void *lf = std::memchr(from, '\n', size_t(to - from))) {
+                const qsizetype at = static_cast<const char *>(lf) - data;
+                line = QByteArray(data + m_pos, at - m_pos);
+                m_consumed += at + 1 - m_pos;
+                m_pos = at + 1;
+                return true;
+            }
+        }
         if (hit) {
             const qsizetype cr = static_cast<const char *>(hit) - data;
             // A CR as the last buffered byte may be the first half of CR LF.
@@ -566,13 +578,17 @@ bool LineReader::readLine(QString &line)
     return true;
 }
 
-QStringList splitLines(const QString &text)
+QStringList splitLines(const QString &text, LoneLf loneLf)
 {
     QStringList lines;
     const qsizetype n = text.size();
+    const bool lfEnds = loneLf == LoneLf::EndsLine;
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (text.at(i) == QLatin1Char('\r')) {
+        if (lfEnds && text.at(i) == QLatin1Char('\n')) {
+            lines << text.mid(start, i - start);
+            start = i + 1;
+        } else if (text.at(i) == QLatin1Char('\r')) {
             lines << text.mid(start, i - start);
             if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;

@@ -97,13 +97,21 @@ void ignoreFileSizeSignal();
 WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
                       const CodePage &page = CodePage::system());
 
+/** What a lone LF is to the line reader: text of the line (the designed rule, which the
+ *  files of the original platform follow), or a line end as CR LF and CR are (the rule
+ *  for files made on this platform, most of which end their lines with LF alone). */
+enum class LoneLf { StaysInLine, EndsLine };
+
 /** The suite's line reader: a line ends at CR LF or at a lone CR; a lone LF stays in the
- *  line; the break is not part of the line. A final text without a break is a last line;
- *  a text ending in a break has no empty line after it. */
+ *  line unless the reader is told it ends one; the break is not part of the line. A final
+ *  text without a break is a last line; a text ending in a break has no empty line after
+ *  it. */
 class LineReader
 {
 public:
     explicit LineReader(QIODevice *device, const CodePage &page = CodePage::system());
+    LineReader(QIODevice *device, const CodePage &page, LoneLf loneLf)
+        : LineReader(device, page) { m_loneLfEnds = loneLf == LoneLf::EndsLine; }
     /** Reads the next line; false at the end. */
     bool readLine(QString &line);
     bool readLineBytes(QByteArray &line);
@@ -119,9 +127,10 @@ private:
     qsizetype m_pos = 0;
     qint64 m_consumed = 0;
     bool m_eof = false;
+    bool m_loneLfEnds = false;
 };
 
 /** Splits a text already in memory by the same rules as LineReader. */
-QStringList splitLines(const QString &text);
+QStringList splitLines(const QString &text, LoneLf loneLf = LoneLf::StaysInLine);
 
 } // namespace textfile

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int expected = 0;
     bool selectFirst = false;
     for (int i = 0; i < files; ++i) {
-        const QStringList lines = textfile::splitLines(page.decode(contents.at(i)));
+        const QStringList lines = snippets::snippetLines(contents.at(i), page);
         if (lines.isEmpty())
             break;
         FUZZ_CHECK(i < lib.entries.size());
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (qsizetype k = 2; k < lines.size(); ++k)
             code += lines.at(k) + QStringLiteral("\r\n");
         FUZZ_CHECK(e.code == code);
-        const QStringList commentLines = textfile::splitLines(page.decode(comments.at(i)));
+        const QStringList commentLines = snippets::snippetLines(comments.at(i), page);
         FUZZ_CHECK(e.comment == (commentLines.isEmpty() ? QString() : commentLines.first()));
         selectFirst = true;
     }

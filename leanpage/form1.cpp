@@ -162,7 +162,7 @@ void Form1::Command1_Click()
         CommonDialog1.startName = target;
     }
     // A failed write leaves the old file whole and is said aloud, naming the file.
-    const textfile::WriteResult w = writeJoined(target, std::move(read.joined));
+    const textfile::WriteResult w = writeJoined(target, std::move(read.joined), read.utf16);
     if (!w.ok)
         m_dialogs.message(this, w.message, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }

@@ -1,5 +1,6 @@
 #include "linejoiner.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -72,7 +73,25 @@ JoinRun::Result JoinRun::joinFile(const QString &path, const Yield &yield)
     const textfile::OpenResult open = textfile::openRegularFile(file, path);
     if (!open.ok)
         return Result();
-    return join(&file, open.size, yield);
+    const QByteArray head = file.peek(2);
+    const Encoding le(Encoding::Utf16Le), be(Encoding::Utf16Be);
+    const std::optional<Encoding> utf16 = head == le.bom() ? std::optional<Encoding>(le)
+        : head == be.bom()                                ? std::optional<Encoding>(be)
+                                                          : std::nullopt;
+    if (!utf16)
+        return join(&file, open.size, yield);
+    // Its breaks are two bytes each: joined in UTF-8, where they are ASCII.
+    QByteArray utf8 = utf16->decodeFileToUtf8(file.readAll());
+    if (file.error() != QFileDevice::NoError) {
+        Result failed;
+        failed.status = Status::ReadFailed;
+        return failed;
+    }
+    QBuffer buffer(&utf8);
+    buffer.open(QIODevice::ReadOnly);
+    Result r = join(&buffer, utf8.size(), yield);
+    r.utf16 = utf16;
+    return r;
 }
 
 JoinRun::Result JoinRun::join(QIODevice *device, qint64 sizeHint, const Yield &yield)
@@ -80,7 +99,9 @@ JoinRun::Result JoinRun::join(QIODevice *device, qint64 sizeHint, const Yield &y
     Result r;
     LineJoiner joiner;
     joiner.reserve(sizeHint);
-    textfile::LineReader reader(device, CodePage::system());
+    textfile::LineReader reader(device, CodePage::system(),
+                                m_loneLfEnds ? textfile::LoneLf::EndsLine
+                                             : textfile::LoneLf::StaysInLine);
     QByteArray line;
     qint64 n = 0;
     qint64 nextCheck = kLinesPerClockCheck;
@@ -119,11 +140,14 @@ JoinRun::Result JoinRun::join(QIODevice *device, qint64 sizeHint, const Yield &y
     return r;
 }
 
-textfile::WriteResult writeJoined(const QString &target, QByteArray joined)
+textfile::WriteResult writeJoined(const QString &target, QByteArray joined,
+                                  std::optional<Encoding> utf16)
 {
     // Written beside the target and renamed into place, so a failed write leaves the old
     // file whole.
     joined.append("\r\n", 2);
+    if (utf16)
+        return textfile::writeBytes(target, utf16->encodeFileFromUtf8(joined));
     return textfile::writeBytes(target, joined);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/encoding.h"
 #include "common/textfile.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -56,6 +58,10 @@ public:
         Status status = Status::Unreadable;
         qint64 lines = 0;  // lines read, also when the run failed or was abandoned
         QByteArray joined; // only when Joined
+        /** A file with a UTF-16 byte order mark is joined as UTF-8 and written back in
+         *  its encoding; every other file is joined byte for byte, so UTF-8 and the 8-bit
+         *  code pages keep every byte. */
+        std::optional<Encoding> utf16;
     };
     /** Gets the number of lines read so far; false abandons the run. */
     using Yield = std::function<bool(qint64 lines)>;
@@ -70,6 +76,9 @@ public:
     /** One space in place of each line break; may change during a turn, and applies from
      *  the next line on. */
     void setSpaceForBreak(bool on) { m_space = on; }
+    /** Whether a lone LF ends a line as CR LF and CR do (files made on this platform);
+     *  off, the designed rule: it stays in the line. */
+    void setLoneLfEndsLine(bool on) { m_loneLfEnds = on; }
     /** Milliseconds of work between two turns; 0 gives a turn before every line. */
     void setYieldInterval(int ms) { m_yieldMs = ms; }
     /** The clock the interval is measured on (a steady clock unless set). */
@@ -83,12 +92,15 @@ public:
 
 private:
     bool m_space = false;
+    bool m_loneLfEnds = false;
     int m_yieldMs = 16;
     Clock m_clock;
 };
 
-/** Writes the joined text followed by CR LF over target, through the suite's one writer. */
-textfile::WriteResult writeJoined(const QString &target, QByteArray joined);
+/** Writes the joined text followed by CR LF over target, through the suite's one writer.
+ *  A text joined from a UTF-16 file (Result::utf16) is written back in it. */
+textfile::WriteResult writeJoined(const QString &target, QByteArray joined,
+                                  std::optional<Encoding> utf16 = std::nullopt);
 
 /** The offset of the first "<pre>" in any letter case, or -1. Letter case is folded for
  *  ASCII only: in every code page of the suite no other byte folds to p, r or e. */

@@ -1,5 +1,6 @@
 #include "snippetlibrary.h"
 
+#include "common/encoding.h"
 #include "common/textfile.h"
 
 #include <QDir>
@@ -11,6 +12,15 @@ QString snippetPath(const QString &codesDir, int n)
     return QDir(codesDir).filePath(QString::number(n));
 }
 
+QStringList snippetLines(const QByteArray &bytes, const CodePage &page)
+{
+    const Encoding fallback = Encoding::byName(page.name()).value_or(encoding::defaultEncoding());
+    const Encoding e = encoding::detectEncoding(bytes, fallback).encoding;
+    const textfile::LoneLf loneLf =
+        bytes.contains('\r') ? textfile::LoneLf::StaysInLine : textfile::LoneLf::EndsLine;
+    return textfile::splitLines(e.decodeFile(bytes), loneLf);
+}
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -19,7 +29,7 @@ QString firstLine(const QString &path, const CodePage &page)
     const textfile::ReadResult r = textfile::readBytes(path);
     if (!r.ok)
         return QString();
-    const QStringList lines = textfile::splitLines(page.decode(r.bytes));
+    const QStringList lines = snippetLines(r.bytes, page);
     return lines.isEmpty() ? QString() : lines.constFirst();
 }
 } // namespace
@@ -39,7 +49,7 @@ void loadFolder(Library &lib, const QString &codesDir, const CodePage &page)
         const textfile::ReadResult r = textfile::readBytes(path);
         if (!r.ok)
             break;
-        const QStringList lines = textfile::splitLines(page.decode(r.bytes));
+        const QStringList lines = snippetLines(r.bytes, page);
         if (lines.isEmpty())
             break;
         Entry e;

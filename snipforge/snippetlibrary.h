@@ -31,6 +31,11 @@ struct Library {
 };
 
 /** The path of snippet file n in the folder (the comment file adds ".cmt"). */
+/** A snippet file's lines in its own encoding (a UTF-8 file is read as UTF-8; where
+ *  nothing tells otherwise, in the library's code page). In a file without a CR a lone
+ *  LF ends a line; otherwise the suite's designed line rules hold. */
+QStringList snippetLines(const QByteArray &bytes, const CodePage &page);
+
 QString snippetPath(const QString &codesDir, int n);
 
 /** Reads the library. The first number whose file is missing, empty, or cannot be read

@@ -6,6 +6,7 @@
 #include "common/textfield.h"
 #include "common/twips.h"
 #include "resources/strings.h"
+#include "tags/inserttag.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -86,7 +87,7 @@ void frmDidaVevavuTool::rebuild()
 void frmDidaVevavuTool::Command1_Click()
 {
     TextField *txt = &m_builders.field();
-    txt->SetSelText(builderwidgets::crlfText(Text4));
+    txt->SetSelText(tagTextForField(*txt, builderwidgets::crlfText(Text4)));
     txt->SetFocus();
     hide();
     m_builders.focusMainText();

@@ -7,6 +7,7 @@
 #include "common/textfield.h"
 #include "common/twips.h"
 #include "resources/strings.h"
+#include "tags/inserttag.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,7 +86,7 @@ void frmDurAviriTool::Command2_Click()
 {
     const QString tag =
         imagetool::imgTag(Text3->text(), Text1->text(), Text2->text(), Text5->text());
-    m_builders.field().SetSelText(tag);
+    m_builders.field().SetSelText(tagTextForField(m_builders.field(), tag));
     hide();
     m_builders.focusMainText();
 }

@@ -3,6 +3,7 @@
 
 #include "common/codepage.h"
 #include "common/dialogs.h"
+#include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "common/textfile.h"
 
@@ -10,6 +11,51 @@
 
 namespace {
 constexpr char kEndOfText = 26;
+
+const QString kApp = QStringLiteral("Tagloom");
+const QString kSection = QStringLiteral("Encoding");
+const QString kDefaultKey = QStringLiteral("Default");
+const QString kFinalBreakKey = QStringLiteral("FinalBreakOnlyWhenMissing");
+
+QsciScintilla::EolMode eolMode(encoding::LineEnd end)
+{
+    switch (end) {
+    case encoding::LineEnd::Lf: return QsciScintilla::EolUnix;
+    case encoding::LineEnd::Cr: return QsciScintilla::EolMac;
+    case encoding::LineEnd::CrLf: break;
+    }
+    return QsciScintilla::EolWindows;
+}
+
+/** Short names for the main window's narrow label. */
+QString shortName(Encoding e)
+{
+    switch (e.id()) {
+    case Encoding::Utf8: return QStringLiteral("UTF-8");
+    case Encoding::Utf8Bom: return QStringLiteral("UTF8 BOM");
+    case Encoding::Utf16Le: return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16Be: return QStringLiteral("UTF-16BE");
+    case Encoding::Windows1251: return QStringLiteral("1251");
+    case Encoding::Koi8R: return QStringLiteral("KOI8-R");
+    case Encoding::Koi8U: return QStringLiteral("KOI8-U");
+    case Encoding::Ibm866: return QStringLiteral("866");
+    case Encoding::Iso8859_5: return QStringLiteral("8859-5");
+    case Encoding::MacCyrillic: return QStringLiteral("MacCyr");
+    case Encoding::Windows1252: return QStringLiteral("1252");
+    case Encoding::Iso8859_1: return QStringLiteral("8859-1");
+    }
+    return e.displayName();
+}
+} // namespace
+
+QString lineEndName(encoding::LineEnd end)
+{
+    switch (end) {
+    case encoding::LineEnd::Lf: return QStringLiteral("LF");
+    case encoding::LineEnd::Cr: return QStringLiteral("CR");
+    case encoding::LineEnd::CrLf: break;
+    }
+    return QStringLiteral("CR LF");
 }
 
 bool isTextFileBytes(const QByteArray &bytes)
@@ -35,6 +81,39 @@ DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, FileIdentit
     return DocumentRead::Ok;
 }
 
+DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFormat *format,
+                              Encoding defaultEncoding, std::optional<Encoding> forced,
+                              FileIdentity *identity)
+{
+    if (path.isEmpty())
+        return DocumentRead::Unreadable;
+    FileIdentity read;
+    textfile::ReadResult r = textfile::readBytesWithIdentity(path, identity ? identity : &read);
+    if (!r.ok)
+        return DocumentRead::Unreadable;
+    if (!isTextFileBytes(r.bytes))
+        return DocumentRead::NotTextFile;
+    const Encoding e = forced ? *forced : encoding::detectEncoding(r.bytes, defaultEncoding).encoding;
+    QByteArray text = e.decodeFileToUtf8(r.bytes);
+    r.bytes = QByteArray(); // the file's bytes go before the text field takes its copy
+    if (format) {
+        format->encoding = e;
+        // Counted in the decoded text, where every break is ASCII whatever the encoding.
+        format->lineEnd = encoding::detectLineEnd(QByteArrayView(text));
+    }
+    if (utf8)
+        *utf8 = std::move(text);
+    return DocumentRead::Ok;
+}
+
+QByteArray encodeDocument(const QByteArray &utf8, Encoding encoding, const QByteArray &finalBreak,
+                          qsizetype *firstUnencodable)
+{
+    if (finalBreak.isEmpty())
+        return encoding.encodeFileFromUtf8(utf8, firstUnencodable);
+    return encoding.encodeFileFromUtf8(utf8 + finalBreak, firstUnencodable);
+}
+
 QString unencodableMessage(const QString &text, qsizetype offset, const QString &codePage)
 {
     char32_t code = text.at(offset).unicode();
@@ -57,6 +136,69 @@ Documents::Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &
       m_textIsChanged(textIsChanged), m_applyColors(std::move(applyColors)),
       m_hideSplash(std::move(hideSplash))
 {
+    m_format.encoding = encoding::defaultEncoding();
+}
+
+Encoding Documents::defaultEncodingForNew() const
+{
+    if (m_settings) {
+        const QString stored = m_settings->ReadSetting(kApp, kSection, kDefaultKey, QString());
+        if (const std::optional<Encoding> e = Encoding::byName(stored))
+            return *e;
+    }
+    return encoding::defaultEncoding();
+}
+
+bool Documents::finalBreakOnlyWhenMissing() const
+{
+    return m_settings
+        && m_settings->ReadSetting(kApp, kSection, kFinalBreakKey, QStringLiteral("0"))
+               == QLatin1String("1");
+}
+
+bool Documents::formatInFileInfo() const
+{
+    return m_settings
+        && m_settings->ReadSetting(kApp, kSection, QStringLiteral("InFileInfo"), QStringLiteral("0"))
+               == QLatin1String("1");
+}
+
+QString Documents::formatLabel() const
+{
+    return shortName(m_format.encoding) + QLatin1Char(' ')
+        + lineEndName(m_format.lineEnd).remove(QLatin1Char(' '));
+}
+
+QString Documents::formatDescription() const
+{
+    return QStringLiteral("Encoding: ") + m_format.encoding.displayName()
+        + QStringLiteral(", line ends: ") + lineEndName(m_format.lineEnd);
+}
+
+QString Documents::reopenTitle()
+{
+    return QStringLiteral("Reopen with Encoding");
+}
+
+QString Documents::saveWithEncodingTitle()
+{
+    return QStringLiteral("Save with Encoding");
+}
+
+void Documents::setFormat(const DocumentFormat &format)
+{
+    const bool same = format.encoding == m_format.encoding && format.lineEnd == m_format.lineEnd;
+    m_format = format;
+    // Enter (and so the line-break tags) breaks lines in the document's own style.
+    m_field.setEolMode(eolMode(format.lineEnd));
+    if (!same)
+        emit formatChanged();
+}
+
+void Documents::putText(const QByteArray &utf8, const DocumentFormat &format)
+{
+    setFormat(format);
+    m_field.SetTextUtf8(utf8);
 }
 
 QString Documents::savePromptText()
@@ -110,6 +252,7 @@ bool Documents::NewDocumentUnlessCancelled()
     // its next Save cannot overwrite the file just written without asking.
     m_fileName.clear();
     m_field.SetText(QString());
+    setFormat(DocumentFormat{defaultEncodingForNew(), encoding::LineEnd::CrLf});
     if (m_safety)
         m_safety->madeNew();
     return true;
@@ -128,15 +271,18 @@ void Documents::OpenDocument()
     m_fileName = path;
     TextField *field = &m_field;
     field->SetText(QString());
+    setFormat(DocumentFormat{defaultEncodingForNew(), encoding::LineEnd::CrLf});
     QByteArray text;
+    DocumentFormat format;
     FileIdentity identity;
     // Any failure from here on is silent: an empty document named after the chosen file.
-    if (readDocumentFile(path, &text, &identity) != DocumentRead::Ok) {
+    if (readDocumentFile(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity)
+        != DocumentRead::Ok) {
         if (m_safety)
             m_safety->opened(path, FileIdentity());
         return;
     }
-    field->SetTextUtf8(text);
+    putText(text, format);
     if (m_applyColors)
         m_applyColors();
     m_textIsChanged = false;
@@ -171,24 +317,35 @@ bool Documents::WriteDocument()
 {
     m_lastWriteFailed = true;
     TextField *field = &m_field;
-    const QString text = field->Text();
-    const CodePage &page = CodePage::system();
+    const QByteArray utf8 = field->TextUtf8();
+    // The designed save appends CR LF every time; the remembered switch appends the
+    // document's own break, and only where the text does not end with one already.
+    QByteArray finalBreak("\r\n");
+    if (finalBreakOnlyWhenMissing()) {
+        const bool endsInBreak = !utf8.isEmpty() && (utf8.endsWith('\n') || utf8.endsWith('\r'));
+        finalBreak = endsInBreak ? QByteArray() : encoding::lineEndBytes(m_format.lineEnd);
+    }
     qsizetype bad = -1;
-    const QByteArray encoded = page.encode(text, &bad);
+    const QByteArray encoded = encodeDocument(utf8, m_format.encoding, finalBreak, &bad);
     if (bad >= 0) {
-        // A character that cannot be stored would be lost: name it and select it so it
-        // can be found.
-        m_dialogs.message(m_window, unencodableMessage(text, bad, page.name()), QString(),
-                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
-        field->SetSelStart(bad);
-        field->SetSelLength(text.at(bad).isHighSurrogate() ? 2 : 1);
+        // A character that cannot be stored would be lost: name it and select it so it can
+        // be found.
+        const QString text = QString::fromUtf8(utf8);
+        const qsizetype at =
+            qBound(qsizetype(0), QString::fromUtf8(utf8.left(bad)).size(), qMax(qsizetype(0), text.size() - 1));
+        if (text.isEmpty())
+            return false;
+        m_dialogs.message(m_window, unencodableMessage(text, at, m_format.encoding.name()),
+                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        field->SetSelStart(at);
+        field->SetSelLength(text.at(at).isHighSurrogate() ? 2 : 1);
         return false;
     }
     if (m_safety && !m_safety->mayWrite(m_fileName))
         return false;
     // Written beside the old file and renamed into place: a failure leaves it whole.
     const textfile::WriteResult w = textfile::writeBytes(
-        m_fileName, encoded + "\r\n",
+        m_fileName, encoded,
         m_safety ? m_safety->writeOptions(m_fileName) : textfile::WriteOptions());
     if (!w.ok) {
         if (m_safety)
@@ -205,8 +362,10 @@ bool Documents::WriteDocument()
 void Documents::OpenDocumentByPath(const QString &path)
 {
     QByteArray text;
+    DocumentFormat format;
     FileIdentity identity;
-    const DocumentRead r = readDocumentFile(path, &text, &identity);
+    const DocumentRead r =
+        readDocumentFile(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
         if (m_hideSplash)
@@ -216,7 +375,7 @@ void Documents::OpenDocumentByPath(const QString &path)
                               Dialogs::Icon::None);
         return;
     }
-    m_field.SetTextUtf8(text);
+    putText(text, format);
     m_fileName = path;
     m_textIsChanged = false;
     if (m_safety)
@@ -239,19 +398,73 @@ void Documents::OpenRecentDocument(const QString &path)
     // The file is read before anything else: one that is gone or cannot be read leaves
     // the document as it was, without a message.
     QByteArray text;
+    DocumentFormat format;
     FileIdentity identity;
-    const DocumentRead r = readDocumentFile(path, &text, &identity);
+    const DocumentRead r =
+        readDocumentFile(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity);
     if (r == DocumentRead::Unreadable)
         return;
     if (!NewDocumentUnlessCancelled())
         return;
     if (r != DocumentRead::Ok)
         return; // not a text file: the document stays empty and unnamed, as New left it
-    m_field.SetTextUtf8(text);
+    putText(text, format);
     m_textIsChanged = false;
     if (m_applyColors)
         m_applyColors();
     setFileName(path);
     if (m_safety)
         m_safety->opened(path, identity);
+}
+
+void Documents::ReopenWithEncoding()
+{
+    if (m_fileName.isEmpty())
+        return;
+    const EncodingChoice choice = m_chooser
+        ? m_chooser(m_window, reopenTitle(), m_format.encoding, false)
+        : frmEncoding::ask(m_window, reopenTitle(), m_format.encoding, false);
+    if (!choice.ok)
+        return;
+    // The file is read first: one that is gone or unreadable leaves the document as it is.
+    const QString path = m_fileName;
+    if (readDocumentFile(path, nullptr, nullptr, m_format.encoding, choice.encoding)
+        != DocumentRead::Ok)
+        return;
+    if (m_textIsChanged && !askToSave())
+        return;
+    QByteArray text;
+    DocumentFormat format;
+    FileIdentity identity;
+    if (readDocumentFile(path, &text, &format, m_format.encoding, choice.encoding, &identity)
+        != DocumentRead::Ok)
+        return;
+    putText(text, format);
+    m_fileName = path;
+    if (m_applyColors)
+        m_applyColors();
+    m_textIsChanged = false;
+    if (m_safety)
+        m_safety->opened(path, identity);
+}
+
+bool Documents::SaveWithEncoding()
+{
+    m_lastWriteFailed = false;
+    const EncodingChoice choice = m_chooser
+        ? m_chooser(m_window, saveWithEncodingTitle(), m_format.encoding, true)
+        : frmEncoding::ask(m_window, saveWithEncodingTitle(), m_format.encoding, true);
+    if (!choice.ok)
+        return false;
+    const DocumentFormat old = m_format;
+    m_format.encoding = choice.encoding;
+    if (!SaveDocument()) {
+        m_format = old;
+        return false;
+    }
+    if (choice.useForNew && m_settings)
+        m_settings->WriteSetting(kApp, kSection, kDefaultKey, choice.encoding.name());
+    m_format = old;
+    setFormat(DocumentFormat{choice.encoding, old.lineEnd});
+    return true;
 }

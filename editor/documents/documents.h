@@ -1,15 +1,20 @@
 #pragma once
 
+#include "common/encoding.h"
+#include "frmencoding.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class DocumentSafety;
 struct FileIdentity;
 class QWidget;
+class SettingsStore;
 class TextField;
 
 /** What opening a file by path found. */
@@ -25,6 +30,29 @@ enum class DocumentRead {
  *  was read (invalid when the read failed). */
 DocumentRead readDocumentFile(const QString &path, QByteArray *utf8,
                               FileIdentity *identity = nullptr);
+
+/** What a document's file holds besides its text. */
+struct DocumentFormat {
+    Encoding encoding;
+    encoding::LineEnd lineEnd = encoding::LineEnd::CrLf;
+};
+
+/** Reads a document file whole in its own encoding: the one forced when given, else the
+ *  one detectEncoding() finds (defaultEncoding where nothing tells). *utf8 holds the text
+ *  for TextField::SetTextUtf8, *format the encoding and the most frequent line end. */
+DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFormat *format,
+                              Encoding defaultEncoding,
+                              std::optional<Encoding> forced = std::nullopt,
+                              FileIdentity *identity = nullptr);
+
+/** The bytes a save writes: the text in the encoding, with the final line break the
+ *  save adds (none when finalBreak is empty). *firstUnencodable is a byte offset into
+ *  utf8, or -1. */
+QByteArray encodeDocument(const QByteArray &utf8, Encoding encoding, const QByteArray &finalBreak,
+                          qsizetype *firstUnencodable);
+
+/** "CR LF", "LF" or "CR". */
+QString lineEndName(encoding::LineEnd end);
 
 /** A file holding byte 26 (Ctrl+Z) reads short as text and so is not a text file. */
 bool isTextFileBytes(const QByteArray &bytes);
@@ -73,6 +101,44 @@ public:
      *  leaves the document as it was, without a message; then New's save prompt. */
     void OpenRecentDocument(const QString &path);
 
+    /** "Reopen with Encoding...": reads the document's file again in the encoding the
+     *  chooser names, after the save prompt when the text was changed. Nothing happens
+     *  for a document without a file name or when the chooser is cancelled. */
+    void ReopenWithEncoding();
+    /** "Save with Encoding...": saves the document in the encoding the chooser names,
+     *  which then is the document's (and, when "Use for new documents" was ticked, that
+     *  of new documents); on a failed or cancelled save nothing changes. */
+    bool SaveWithEncoding();
+
+    /** The document's encoding and line-end style (kept from the file it was read from;
+     *  a new document has the default encoding and CR LF). */
+    Encoding encoding() const { return m_format.encoding; }
+    encoding::LineEnd lineEnd() const { return m_format.lineEnd; }
+    /** The encoding a new document gets: the stored choice ("Encoding"/"Default"), else
+     *  defaultEncoding() (TAGLOOM_CODEPAGE, else Windows-1251). */
+    Encoding defaultEncodingForNew() const;
+    /** The line shown in the main window, e.g. "UTF-8 LF", and the full description
+     *  "Encoding: UTF-8, line ends: LF". */
+    QString formatLabel() const;
+    QString formatDescription() const;
+
+    /** Where the remembered choices live (may stay unset: the defaults then hold). */
+    void setSettingsStore(SettingsStore *settings) { m_settings = settings; }
+    using EncodingChooser = std::function<EncodingChoice(QWidget *parent, const QString &title,
+                                                         Encoding current, bool offerUseForNew)>;
+    /** Replaces the encoding chooser window (tests answer without a window). */
+    void setEncodingChooser(EncodingChooser chooser) { m_chooser = std::move(chooser); }
+    /** Whether a save adds its line break only when the text does not end with one, in
+     *  the document's style ("Encoding"/"FinalBreakOnlyWhenMissing" = 1); off at first:
+     *  every save then appends CR LF. */
+    bool finalBreakOnlyWhenMissing() const;
+    /** Whether File Info ends with the line of formatDescription() ("Encoding"/
+     *  "InFileInfo" = 1); off at first, so the report keeps its five lines. */
+    bool formatInFileInfo() const;
+
+    static QString reopenTitle();
+    static QString saveWithEncodingTitle();
+
     /** True when the last SaveDocument/SaveDocumentAs/WriteDocument tried to write and
      *  failed (as opposed to a save dialog left with Cancel). */
     bool lastWriteFailed() const { return m_lastWriteFailed; }
@@ -85,11 +151,16 @@ signals:
     /** A file was read into the field by Open or from the command line (not from the
      *  recent list, whose order stays): the recent list takes it. */
     void fileOpened(const QString &path);
+    /** The document's encoding or line-end style changed (open, New, Save with Encoding). */
+    void formatChanged();
 
 private:
     /** The save prompt; false when answered Cancel. */
     bool askToSave();
     QString askSaveName();
+    /** The field's text read from a file, with its format; Enter then breaks lines in it. */
+    void putText(const QByteArray &utf8, const DocumentFormat &format);
+    void setFormat(const DocumentFormat &format);
 
     Dialogs &m_dialogs;
     QWidget *m_window;
@@ -100,4 +171,7 @@ private:
     QString m_fileName;
     bool m_lastWriteFailed = false;
     DocumentSafety *m_safety = nullptr;
+    SettingsStore *m_settings = nullptr;
+    EncodingChooser m_chooser;
+    DocumentFormat m_format;
 };

@@ -99,8 +99,9 @@ void FileInfo::ShowFileInfo(const QString &path)
                         Dialogs::Icon::None);
         return;
     }
-    const QString text = fileinfo::report(info.lastModified(), info.size(),
-                                          fileinfo::FileAttributesText(attributes),
-                                          m_field.Text());
+    QString text = fileinfo::report(info.lastModified(), info.size(),
+                                    fileinfo::FileAttributesText(attributes), m_field.Text());
+    if (m_documents.formatInFileInfo())
+        text += m_documents.formatDescription() + QStringLiteral("\r\n");
     dialogs.message(m_window, text, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }

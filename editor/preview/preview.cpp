@@ -80,10 +80,23 @@ bool Preview::WritePreviewFile()
         struct stat st;
         if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
             ::unlink(native.constData());
-        const textfile::WriteResult w =
-            textfile::writeText(m_previewPath, m_field.Text(), true);
-        ok = w.ok;
-        error = w.error;
+        const Encoding e = m_encoding ? m_encoding() : encoding::defaultEncoding();
+        qsizetype bad = -1;
+        const QByteArray utf8 = m_field.TextUtf8();
+        const QByteArray bytes = e.encodeFileFromUtf8(utf8 + "\r\n", &bad);
+        if (bad >= 0) {
+            // Nothing is written rather than a page with a character lost.
+            const QString ch = QString::fromUtf8(utf8.mid(bad, 4)).left(1);
+            ok = false;
+            error = QStringLiteral("the character \"%1\" (U+%2) cannot be written in %3")
+                        .arg(ch)
+                        .arg(ch.isEmpty() ? 0u : uint(ch.at(0).unicode()), 4, 16, QLatin1Char('0'))
+                        .arg(e.displayName());
+        } else {
+            const textfile::WriteResult w = textfile::writeBytes(m_previewPath, bytes);
+            ok = w.ok;
+            error = w.error;
+        }
     }
     if (!ok) {
         m_dialogs.message(m_window,

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QString>
 
+#include "common/encoding.h"
+
 #include <functional>
 
 class Dialogs;
@@ -47,6 +49,10 @@ public:
 
     ~Preview() override;
 
+    /** The document's encoding, in which the preview file is written so that the page's
+     *  own declaration stays true; unset, the suite's default encoding. */
+    void setEncodingSource(std::function<Encoding()> encoding) { m_encoding = std::move(encoding); }
+
 private:
     void startQuickPreview();
     void readQuickPreview();
@@ -57,6 +63,7 @@ private:
     const Preferences &m_preferences;
     QString m_appDir;
     std::function<QString()> m_documentPath;
+    std::function<Encoding()> m_encoding;
     QPointer<QProcess> m_helper;
     QString m_previewPath;
 };

@@ -1,6 +1,7 @@
 #include "clipboardcommands.h"
 
 #include "common/textfield.h"
+#include "tags/inserttag.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -30,7 +31,8 @@ void ClipboardCommands::CutSelection()
 void ClipboardCommands::PasteText()
 {
     // Only the plain text of what the clipboard offers ("" when it has none).
-    const QString text = QGuiApplication::clipboard()->text();
+    // Its line breaks become the document's own.
+    const QString text = pastedTextForField(m_field, QGuiApplication::clipboard()->text());
     m_field.SetSelText(text);
     if (m_afterPaste)
         m_afterPaste();

@@ -81,6 +81,7 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
                                   this);
     m_safety->setBeforeQuestion([this] { m_splash->hide(); });
     m_documents->setSafety(m_safety);
+    m_documents->setSettingsStore(&m_settings);
     m_recent = new RecentFiles(m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
                                m_main->requireMenuItem(QStringLiteral("sep6")),
                                [this](const QString &path) {
@@ -96,6 +97,7 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     m_launcher = new Launcher(m_dialogs, m_main, m_appDir, this);
     m_preview = new Preview(m_dialogs, m_main, field, *m_preferences, m_appDir,
                             [this] { return m_documents->fileName(); }, this);
+    m_preview->setEncodingSource([this] { return m_documents->encoding(); });
     m_search = new SearchCommands(
         m_dialogs, m_main, field,
         {m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),
@@ -118,6 +120,11 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
             Qt::QueuedConnection);
     connect(m_documents, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
     connect(m_documents, &Documents::fileOpened, m_undo, &UndoRedo::startNewDocument);
+    const auto showFormat = [this] {
+        m_main->ShowEncoding(m_documents->formatLabel(), m_documents->formatDescription());
+    };
+    connect(m_documents, &Documents::formatChanged, m_main, showFormat);
+    showFormat();
     wireMenus();
     UndoRedo *undo = m_undo;
     wireSwitch("mnuEditManyUndo", editingswitches::kManyUndoLevels,
@@ -177,6 +184,18 @@ void Editor::wireMenus()
     wire("mnuFileSave", docs, [docs] { docs->SaveDocument(); });
     wire("mnuFileSaveAs", docs, [docs] { docs->SaveDocumentAs(); });
     wire("mnuPopUpTXTMAINSave", docs, [docs] { docs->SaveDocument(); });
+    for (const char *item : {"mnuFileReopenEncoding", "mnuPopUpEncodingReopen"})
+        wire(item, docs, [docs] { docs->ReopenWithEncoding(); });
+    for (const char *item : {"mnuFileSaveEncoding", "mnuPopUpEncodingSave"})
+        wire(item, docs, [docs] { docs->SaveWithEncoding(); });
+    // The two File items show when "Encoding"/"FileMenu" is 1 (the label's menu always).
+    const bool inFileMenu = m_settings.ReadSetting(QStringLiteral("Tagloom"),
+                                                   QStringLiteral("Encoding"),
+                                                   QStringLiteral("FileMenu"), QStringLiteral("0"))
+        == QLatin1String("1");
+    for (const char *item : {"mnuFileReopenEncoding", "mnuFileSaveEncoding"})
+        if (QAction *a = m_main->requireMenuItem(QString::fromLatin1(item)))
+            a->setVisible(inFileMenu);
     FileInfo *info = m_fileInfo;
     wire("mnuFileInfo", info, [info] { info->ShowFileInfo(); });
 

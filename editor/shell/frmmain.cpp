@@ -149,6 +149,14 @@ void frmMain::buildControls()
     Label2->setFont(plain);
     twips::place(Label2, 6960, 6645, 1935, 255);
 
+    // Added beside the size line, under the column of buttons: the document's encoding
+    // and line-end style, in short (the tooltip says it in full).
+    lblEncoding = new QLabel(central);
+    lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
+    lblEncoding->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblEncoding->setFont(plain);
+    twips::place(lblEncoding, kEncodingLabelLeft, 6645, 9840 - 30 - kEncodingLabelLeft, 255);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -194,6 +202,9 @@ void frmMain::buildMenus()
                     {"", "", ""},
                     {"mnuFileSave", "Save", "Ctrl+S"},
                     {"mnuFileSaveAs", "Save &As...", ""},
+                    // Added after the designed items: the document's own encoding.
+                    {"mnuFileReopenEncoding", "Reopen with En&coding...", ""},
+                    {"mnuFileSaveEncoding", "Save with Encodin&g...", ""},
                     {"", "", ""}});
     // The recent files go between these two separators (hidden while empty).
     QAction *recentSep = file->addSeparator();
@@ -306,6 +317,16 @@ void frmMain::buildMenus()
                                {"", "", ""},
                                {"mnuPopUpTXTMAINQuickPreview", "Quick Preview", ""}});
     mnuPopUpTXTMAIN->setDefaultAction(requireMenuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
+
+    // Added: a click on the encoding label offers the two encoding commands, which the
+    // File menu shows only when asked to (the designed File menu stays as it is).
+    for (const char *n : {"mnuFileReopenEncoding", "mnuFileSaveEncoding"})
+        requireMenuItem(QString::fromLatin1(n))->setVisible(false);
+    mnuPopUpEncoding = new QMenu(this);
+    mnuPopUpEncoding->setObjectName(QStringLiteral("mnuPopUpEncoding"));
+    addItems(mnuPopUpEncoding, {{"mnuPopUpEncodingReopen", "Reopen with En&coding...", ""},
+                                {"mnuPopUpEncodingSave", "Save with Encodin&g...", ""}});
+    lblEncoding->installEventFilter(this);
 }
 
 QAction *frmMain::menuItem(const QString &name) const
@@ -421,10 +442,39 @@ void frmMain::layoutForOuterSize(int outerWidthTwips, int outerHeightTwips)
     const int statusTop = twips::toPixels(height - 985);
     Label1->move(Label1->x(), statusTop);
     Label2->move(Label2->x(), statusTop);
+    lblEncoding->setGeometry(lblEncoding->x(), statusTop,
+                             qMax(1, twips::toPixels(width - kFrameWidthTwips - 30)
+                                         - lblEncoding->x()),
+                             lblEncoding->height());
+    fitEncodingLabel();
+}
+
+void frmMain::ShowEncoding(const QString &shortText, const QString &description)
+{
+    lblEncoding->setText(shortText);
+    lblEncoding->setToolTip(description);
+    fitEncodingLabel();
+}
+
+void frmMain::fitEncodingLabel()
+{
+    // As the size line does, the face narrows rather than cutting the text off.
+    const QString text = lblEncoding->text();
+    QFont f = lblEncoding->font();
+    f.setPointSizeF(8.25);
+    const int room = lblEncoding->contentsRect().width() - 2;
+    while (QFontMetrics(f).horizontalAdvance(text) > room && f.pointSizeF() > 5.0)
+        f.setPointSizeF(f.pointSizeF() - 0.25);
+    if (f != lblEncoding->font())
+        lblEncoding->setFont(f);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblEncoding && event->type() == QEvent::MouseButtonRelease) {
+        mnuPopUpEncoding->popup(lblEncoding->mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
     if (watched == centralWidget()) {
         if (event->type() == QEvent::Resize) {
             if (!isMinimized()) {

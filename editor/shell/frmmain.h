@@ -50,8 +50,10 @@ public:
     TextField *txtMain = nullptr;
     QLabel *Label1 = nullptr;   // status line
     QLabel *Label2 = nullptr;   // file-size line
+    QLabel *lblEncoding = nullptr; // the document's encoding and line ends (added)
     QTimer *Timer1 = nullptr;   // clears the status line
     QMenu *mnuPopUpTXTMAIN = nullptr;
+    QMenu *mnuPopUpEncoding = nullptr; // the encoding label's menu (added)
 
     /** True when the text changed since the document was last loaded or saved. */
     bool text_is_changed = false;
@@ -77,6 +79,8 @@ public:
 
     /** Shows a text in the status line until the timer's next tick. */
     void ShowStatus(const QString &text);
+    /** Shows the document's encoding and line-end style beside the size line. */
+    void ShowEncoding(const QString &shortText, const QString &description);
 
     /** The design's outer size limits, in twips. */
     static constexpr int kMinOuterWidthTwips = 9960;
@@ -114,6 +118,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /** The encoding label starts 2 px right of the size line (twips). */
+    static constexpr int kEncodingLabelLeft = 8925;
+    void fitEncodingLabel();
     void buildControls();
     void buildMenus();
     void onTextChanged();

@@ -2,6 +2,7 @@
 
 #include "tagtexts.h"
 #include "common/textfield.h"
+#include "inserttag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -155,7 +156,7 @@ void TagCommands::buildMenus(QWidget *window)
                 break;
             case tagtexts::ItemKind::InsertDirect:
                 connect(action, &QAction::triggered, txt,
-                        [txt, text = item.text] { txt->SetSelText(text); });
+                        [txt, text = item.text] { txt->SetSelText(tagTextForField(*txt, text)); });
                 break;
             case tagtexts::ItemKind::InsertRefocus:
                 connect(action, &QAction::triggered, this, [this, txt, text = item.text] {
@@ -220,7 +221,7 @@ void TagCommands::wireButtons(const std::function<QPushButton *(const QString &)
 void TagCommands::InsertHTMLTemplate()
 {
     // Set directly: the focus stays where it was.
-    m_field.SetSelText(tagtexts::htmlTemplate());
+    m_field.SetSelText(tagTextForField(m_field, tagtexts::htmlTemplate()));
 }
 
 QString TagCommands::currentDateText() const

@@ -35,9 +35,10 @@ private:
     qint64 m_pos = 0;
 };
 
-QList<QByteArray> readAllLines(QIODevice *device)
+QList<QByteArray> readAllLines(QIODevice *device,
+                               textfile::LoneLf loneLf = textfile::LoneLf::StaysInLine)
 {
-    textfile::LineReader reader(device);
+    textfile::LineReader reader(device, CodePage::system(), loneLf);
     QList<QByteArray> lines;
     QByteArray line;
     while (reader.readLineBytes(line))
@@ -55,6 +56,10 @@ class TestLineReader : public QObject
 private slots:
     void lines_data();
     void lines();
+    void loneLfEndsLine_data();
+    void loneLfEndsLine();
+    void loneLfEndsLineAnyChunking_data();
+    void loneLfEndsLineAnyChunking();
     void anyChunking_data();
     void anyChunking();
     void decodesInCodePage();
@@ -106,6 +111,63 @@ void TestLineReader::lines()
     for (const QByteArray &l : expected)
         want << page.decode(l);
     QCOMPARE(textfile::splitLines(page.decode(input)), want);
+}
+
+void TestLineReader::loneLfEndsLine_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QList<QByteArray>>("expected");
+    using L = QList<QByteArray>;
+    QTest::newRow("lf-lines") << QByteArray("a\nb\nc\n") << L{"a", "b", "c"};
+    QTest::newRow("lf-no-final-break") << QByteArray("a\nb") << L{"a", "b"};
+    QTest::newRow("only-lf") << QByteArray("\n") << L{""};
+    QTest::newRow("empty-lf-lines") << QByteArray("\n\n\nx") << L{"", "", "", "x"};
+    QTest::newRow("crlf-unchanged") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
+    QTest::newRow("cr-unchanged") << QByteArray("a\rb\r") << L{"a", "b"};
+    QTest::newRow("mixed") << QByteArray("a\nb\r\nc\rd") << L{"a", "b", "c", "d"};
+    QTest::newRow("lf-cr-is-two-breaks") << QByteArray("a\n\rb") << L{"a", "", "b"};
+    QTest::newRow("cr-cr-lf") << QByteArray("a\r\r\nb") << L{"a", "", "b"};
+    QTest::newRow("nul-inside") << QByteArray("a\0b\n", 4) << L{QByteArray("a\0b", 3)};
+    QByteArray crlfAtEdge(kChunk - 1, 'x');
+    crlfAtEdge += "\r\nnext\n";
+    QTest::newRow("crlf-split-at-chunk-end") << crlfAtEdge
+                                             << L{QByteArray(kChunk - 1, 'x'), "next"};
+    QByteArray lfAtEdge(kChunk - 1, 'y');
+    lfAtEdge += "\nz";
+    QTest::newRow("lf-at-chunk-end") << lfAtEdge << L{QByteArray(kChunk - 1, 'y'), "z"};
+}
+
+// The same lines from a device and from splitLines; the designed rules stay for CR.
+void TestLineReader::loneLfEndsLine()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QList<QByteArray>, expected);
+    QBuffer buffer(&input);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QCOMPARE(readAllLines(&buffer, textfile::LoneLf::EndsLine), expected);
+    QStringList want;
+    for (const QByteArray &l : expected)
+        want << QString::fromLatin1(l);
+    QCOMPARE(textfile::splitLines(QString::fromLatin1(input), textfile::LoneLf::EndsLine), want);
+}
+
+void TestLineReader::loneLfEndsLineAnyChunking_data()
+{
+    anyChunking_data();
+}
+
+void TestLineReader::loneLfEndsLineAnyChunking()
+{
+    QFETCH(qint64, step);
+    QByteArray data("one\r\ntwo\rthree\nfour\n\r\n\r\r\n");
+    data += QByteArray(70000, 'm') + "\n" + "\r" + QByteArray(3, '\n') + "end";
+    TrickleDevice device(data, step);
+    const QList<QByteArray> got = readAllLines(&device, textfile::LoneLf::EndsLine);
+    const QStringList want =
+        textfile::splitLines(QString::fromLatin1(data), textfile::LoneLf::EndsLine);
+    QCOMPARE(got.size(), want.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        QCOMPARE(QString::fromLatin1(got.at(i)), want.at(i));
 }
 
 void TestLineReader::anyChunking_data()

@@ -47,6 +47,10 @@ class TestJoinRun : public QObject
 private slots:
     void join_data();
     void join();
+    void joinWithLoneLfEndingLines_data();
+    void joinWithLoneLfEndingLines();
+    void utf16FileIsJoinedInItsEncoding_data();
+    void utf16FileIsJoinedInItsEncoding();
     void unreadable_data();
     void unreadable();
     void readErrorGivesNoPart();
@@ -89,6 +93,67 @@ void TestJoinRun::join_data()
         << qint64(2);
     QTest::newRow("many-lines")
         << repeated("<p>line</p>\r\n", 5000) << false << repeated("<p>line</p>", 5000) << qint64(5000);
+}
+
+void TestJoinRun::joinWithLoneLfEndingLines_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("space");
+    QTest::addColumn<QByteArray>("joined");
+    QTest::addColumn<qint64>("lines");
+    QTest::newRow("lf-lines") << QByteArray("a\nb\nc\n") << false << QByteArray("abc") << qint64(3);
+    QTest::newRow("lf-lines-space") << QByteArray("a\nb\nc") << true << QByteArray("a b c ") << qint64(3);
+    QTest::newRow("utf-8-bytes-kept")
+        << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\n\xd0\xbc\xd0\xb8\xd1\x80\n") << false
+        << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80") << qint64(2);
+    QTest::newRow("crlf-unchanged") << QByteArray("a\r\nb\r\n") << false << QByteArray("ab") << qint64(2);
+    QTest::newRow("lf-cr-two-breaks") << QByteArray("a\n\rb") << true << QByteArray("a  b ") << qint64(3);
+}
+
+void TestJoinRun::joinWithLoneLfEndingLines()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, space);
+    QFETCH(QByteArray, joined);
+    QFETCH(qint64, lines);
+    QBuffer buffer(&source);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    leanpage::JoinRun run;
+    run.setSpaceForBreak(space);
+    run.setLoneLfEndsLine(true);
+    const leanpage::JoinRun::Result r = run.join(&buffer, source.size(), {});
+    QCOMPARE(r.status, leanpage::JoinRun::Status::Joined);
+    QCOMPARE(r.joined, joined);
+    QCOMPARE(r.lines, lines);
+}
+
+void TestJoinRun::utf16FileIsJoinedInItsEncoding_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<bool>("space");
+    QTest::newRow("utf-16le") << int(Encoding::Utf16Le) << false;
+    QTest::newRow("utf-16be-space") << int(Encoding::Utf16Be) << true;
+}
+
+void TestJoinRun::utf16FileIsJoinedInItsEncoding()
+{
+    QFETCH(int, encoding);
+    QFETCH(bool, space);
+    const Encoding e{Encoding::Id(encoding)};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(path, e.encodeFile(u"<p>При\r\nвет</p>\r\n<i>x</i>\r")));
+    leanpage::JoinRun run;
+    run.setSpaceForBreak(space);
+    const leanpage::JoinRun::Result r = run.joinFile(path);
+    QCOMPARE(r.status, leanpage::JoinRun::Status::Joined);
+    QCOMPARE(r.lines, qint64(3));
+    QVERIFY(r.utf16 && *r.utf16 == e);
+    const QString out = dir.filePath(QStringLiteral("out.htm"));
+    QVERIFY(leanpage::writeJoined(out, r.joined, r.utf16).ok);
+    const QString joined = space ? QStringLiteral("<p>При вет</p> <i>x</i> ")
+                                 : QStringLiteral("<p>Привет</p><i>x</i>");
+    QCOMPARE(testenv::readAll(out), e.encodeFile(joined + QStringLiteral("\r\n")));
 }
 
 void TestJoinRun::join()

@@ -96,6 +96,18 @@ void TestSnippetLibrary::load_data()
     QTest::newRow("lone-cr-ends-line-lone-lf-stays")
         << Files{{"1", "T\rIn\ra\nb\r\nc"}}
         << QList<Entry>{entry("T", "In", "a\nb\r\nc\r\n")} << true;
+    QTest::newRow("lf-file-lone-lf-ends-line")
+        << Files{{"1", "T\nIn\na\nb\n"}}
+        << QList<Entry>{entry("T", "In", "a\r\nb\r\n")} << true;
+    QTest::newRow("utf8-snippet-read-as-utf8")
+        << Files{{"1", "\xD0\x9F\xD1\x80\xD0\xB8\r\n<p>\r\n<b>\xD0\xBC\xD0\xB8\xD1\x80</b>\r\n"}}
+        << QList<Entry>{entry(QStringLiteral("При"), "<p>", QStringLiteral("<b>мир</b>\r\n"))} << true;
+    QTest::newRow("cp1251-snippet-stays-cp1251")
+        << Files{{"1", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n<p>\r\n\xEC\xE8\xF0\r\n"}}
+        << QList<Entry>{entry(QStringLiteral("Привет"), "<p>", QStringLiteral("мир\r\n"))} << true;
+    QTest::newRow("utf8-comment-read-as-utf8")
+        << Files{{"1", one}, {"1.cmt", "\xD0\xBC\xD0\xB8\xD1\x80\n"}}
+        << QList<Entry>{entry("One", "<body>", "<b>1</b>\r\n", QStringLiteral("мир"))} << true;
     QTest::newRow("empty-file-ends-loading")
         << Files{{"1", one}, {"2", ""}, {"3", three}} << QList<Entry>{e1} << true;
     QTest::newRow("folder-in-place-of-file-ends-loading")
