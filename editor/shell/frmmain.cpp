@@ -154,7 +154,9 @@ void frmMain::buildControls()
     lblEncoding = new QLabel(central);
     lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
     lblEncoding->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblEncoding->setFont(plain);
+    // A scalable face: the label narrows its face for long names, which the bitmap
+    // classic face cannot do.
+    lblEncoding->setFont(tahoma);
     twips::place(lblEncoding, kEncodingLabelLeft, 6645, 9840 - 30 - kEncodingLabelLeft, 255);
 
     Timer1 = new QTimer(this);
@@ -459,14 +461,14 @@ void frmMain::ShowEncoding(const QString &shortText, const QString &description)
 void frmMain::fitEncodingLabel()
 {
     // As the size line does, the face narrows rather than cutting the text off.
-    const QString text = lblEncoding->text();
+    // The label's own size hint counts its frame and margins beside the text.
     QFont f = lblEncoding->font();
     f.setPointSizeF(8.25);
-    const int room = lblEncoding->contentsRect().width() - 2;
-    while (QFontMetrics(f).horizontalAdvance(text) > room && f.pointSizeF() > 5.0)
+    lblEncoding->setFont(f);
+    while (lblEncoding->sizeHint().width() > lblEncoding->width() && f.pointSizeF() > 5.0) {
         f.setPointSizeF(f.pointSizeF() - 0.25);
-    if (f != lblEncoding->font())
         lblEncoding->setFont(f);
+    }
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
