@@ -27,7 +27,7 @@ constexpr int kPartColorStyle = 1; // kept in step with the default style
 constexpr int kIndicatorValueFore = 1;
 // On long lines a known (position, offset) pair is kept about this many bytes apart:
 // a mapping walks at most that far.
-constexpr qsizetype kMarkSpacing = 4 * 1024;
+constexpr qsizetype kMarkSpacing = 4096;
 constexpr qsizetype kMaxMarks = 1 << 20;
 constexpr qsizetype kNoLimit = std::numeric_limits<qsizetype>::max();
 
@@ -196,10 +196,10 @@ TextField::TextField(QWidget *parent)
     Q_UNUSED(factoryInstalled);
     // A document without style bytes: colours come from the default style and indicators,
     // and a style byte per text byte would double the memory a large page takes.
-    if (void *doc = reinterpret_cast<void *>(
+    if (void *styleless = reinterpret_cast<void *>(
             SendScintilla(SCI_CREATEDOCUMENT, 0L, long(SC_DOCUMENTOPTION_STYLES_NONE)))) {
-        SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
-        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, styleless);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, styleless);
     }
     // Offsets are counted by the field itself (the marks): Scintilla's UTF-16 line index
     // would cost more than the rest of a large whole-text write together.
@@ -221,7 +221,7 @@ TextField::TextField(QWidget *parent)
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
-    setWrapMode(QsciScintilla::WrapNone);
+    TextField::setWrapMode(QsciScintilla::WrapNone);
     setEolVisibility(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -510,7 +510,7 @@ TextField::Mark TextField::walk(Mark from, qsizetype toPos, qsizetype toOff) con
         if (keepMarks && i < span)
             fresh.push_back({from.pos + i, off});
     }
-    if (!fresh.empty() && qsizetype(m_marks.size() + fresh.size()) <= kMaxMarks) {
+    if (!fresh.empty() && m_marks.size() + fresh.size() <= size_t(kMaxMarks)) {
         settleMarks();
         // The walked stretch's marks are replaced as one block, which keeps them sorted.
         const auto first = firstMarkAfter(from.pos);

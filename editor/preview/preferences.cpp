@@ -49,8 +49,8 @@ QString Preferences::stored(const prefs::Setting &setting) const
 
 frmPreferences *Preferences::window()
 {
-    if (m_window)
-        return m_window;
+    if (frmPreferences *open = m_window)
+        return open;
     frmMain *main = m_editor.main();
     auto *w = new frmPreferences(main);
     m_window = w;
