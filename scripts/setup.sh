@@ -3,7 +3,8 @@
 set -euo pipefail
 PACKAGES=(g++ cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev libgl-dev
-  xvfb xdotool xclip imagemagick x11-utils fonts-dejavu-core xauth dpkg-dev file libxcb1-dev)
+  xvfb xdotool xclip imagemagick x11-utils fonts-dejavu-core xauth dpkg-dev file libxcb1-dev
+  clang-format clang-tidy)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
