@@ -4,8 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; then checks the formatting.
 #   TAGLOOM_CHECK_ASAN=0    skips the sanitizer build and run
 #   TAGLOOM_CHECK_FORMAT=0  skips the format check (scripts/format.sh)
-# Arguments go to the first ctest (e.g. -L e2e). clang-tidy is not run here: it takes
-# longer than the rest together; scripts/tidy.sh runs it.
+# Arguments go to the first ctest (e.g. -L e2e). clang-tidy is not run here: it would take
+# about as long again as all the rest; scripts/tidy.sh runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 JOBS=$(nproc)
