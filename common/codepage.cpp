@@ -43,6 +43,7 @@ const std::vector<std::unique_ptr<CodePage>> &registry()
 {
     static const std::vector<std::unique_ptr<CodePage>> pages = [] {
         std::vector<std::unique_ptr<CodePage>> v;
+        v.reserve(codepage_tables::count);
         for (int i = 0; i < codepage_tables::count; ++i)
             v.push_back(std::make_unique<CodePage>(codepage_tables::all[i].name,
                                                        codepage_tables::all[i].upper));

@@ -120,10 +120,10 @@ TextField::TextField(QWidget *parent)
     Q_UNUSED(factoryInstalled);
     // A document without style bytes: colours come from the default style and indicators,
     // and a style byte per text byte would double the memory a large page takes.
-    if (void *doc = reinterpret_cast<void *>(
+    if (void *styleless = reinterpret_cast<void *>(
             SendScintilla(SCI_CREATEDOCUMENT, 0L, long(SC_DOCUMENTOPTION_STYLES_NONE)))) {
-        SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
-        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+        SendScintilla(SCI_SETDOCPOINTER, 0UL, styleless);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, styleless);
     }
     // Offsets are counted by the field itself (m_offsets): Scintilla's UTF-16 line index
     // would cost more than the rest of a large whole-text write together.
@@ -145,7 +145,7 @@ TextField::TextField(QWidget *parent)
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
-    setWrapMode(QsciScintilla::WrapNone);
+    TextField::setWrapMode(QsciScintilla::WrapNone);
     setEolVisibility(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

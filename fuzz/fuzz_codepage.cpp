@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 FUZZ_CHECK(encoded.at(i) == '?');
             } else {
                 FUZZ_CHECK(b >= 0 && b <= 255);
-                FUZZ_CHECK((unsigned char)encoded.at(i) == b);
-                FUZZ_CHECK(page->decodeByte((unsigned char)b) == text.at(i));
+                FUZZ_CHECK(static_cast<unsigned char>(encoded.at(i)) == b);
+                FUZZ_CHECK(page->decodeByte(static_cast<unsigned char>(b)) == text.at(i));
             }
         }
         FUZZ_CHECK(first == expectFirst);

@@ -5,7 +5,8 @@ PACKAGES=(g++ cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev libgl-dev
   qt6-image-formats-plugins libqt6svg6
   xvfb xdotool xclip imagemagick x11-utils fonts-dejavu-core fonts-wine xauth dpkg-dev file libxcb1-dev
-  clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db)
+  clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db
+  clang-format clang-tidy)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -85,7 +85,7 @@ void pressKey(QWidget *w, const QString &text)
 } // namespace
 
 // A plain accessible object for the text field, found before QScintilla's own.
-QAccessibleInterface *plainAccessible(const QString &className, QObject *object)
+static QAccessibleInterface *plainAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("TextField") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::EditableText);

@@ -182,7 +182,7 @@ int main(int argc, char *argv[])
     std::printf("%-48s %9s %9s %6s\n", "median, ms", "1 MB", "10 MB", "ratio");
     for (const Row &r : rows)
         std::printf("%-48s %9.1f %9.1f %6.1f\n", r.name, r.ms[0], r.ms[1], r.ms[1] / r.ms[0]);
-    std::printf("hits: %lld in 1 MB, %lld in 10 MB; questions asked: %d\n", (long long)hits[0],
-                (long long)hits[1], dialogs.asked);
+    std::printf("hits: %lld in 1 MB, %lld in 10 MB; questions asked: %d\n",
+                static_cast<long long>(hits[0]), static_cast<long long>(hits[1]), dialogs.asked);
     return dialogs.asked == 0 ? 0 : 1;
 }

@@ -54,8 +54,8 @@ QString Preferences::stored(const prefs::Setting &setting) const
 
 frmPreferences *Preferences::window()
 {
-    if (m_window)
-        return m_window;
+    if (frmPreferences *open = m_window)
+        return open;
     auto *w = new frmPreferences(m_mainWindow);
     m_window = w;
     w->setTextColor(m_field.SelColor());

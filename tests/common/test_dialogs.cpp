@@ -25,7 +25,7 @@ void rejectAllDialogs()
             d->reject();
 }
 
-void whenModal(std::function<void(QWidget *)> act)
+void whenModal(const std::function<void(QWidget *)> &act)
 {
     auto *timer = new QTimer(qApp);
     auto started = std::make_shared<QElapsedTimer>();

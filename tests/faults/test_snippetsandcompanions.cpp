@@ -196,7 +196,7 @@ void TestSnippetsAndCompanions::companionCannotRun()
         QVERIFY(QDir().mkdir(program));
     } else if (kind == QLatin1String("garbage")) {
         // Marked executable, but neither a program nor a script the system can start.
-        QVERIFY(testenv::writeAll(program, QByteArray("\x7F" "ELF\x01\x01\x01garbage", 16)));
+        QVERIFY(testenv::writeAll(program, QByteArray("\x7F" "ELF\x01\x01\x01garbage")));
         QVERIFY(::chmod(QFile::encodeName(program).constData(), 0755) == 0);
     }
 

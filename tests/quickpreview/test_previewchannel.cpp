@@ -196,7 +196,7 @@ void TestPreviewChannel::overlongLineIsDroppedAndTheNextKept()
 {
     LineBuffer buffer;
     buffer.append("refresh\n");
-    const QByteArray chunk(64 * 1024, 'x');
+    const QByteArray chunk(65536, 'x');
     for (qsizetype sent = 0; sent <= LineBuffer::maxLineBytes; sent += chunk.size())
         buffer.append(chunk);
     buffer.append(chunk + "\nrefresh\n");

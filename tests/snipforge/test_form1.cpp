@@ -206,7 +206,8 @@ void TestSnipforgeForm::pictureToggledByDoubleClick()
     auto *code = form.findChild<QPlainTextEdit *>(QStringLiteral("Text2"));
     QVERIFY(dots && picture && code);
     QCOMPARE(dots->text(), QStringLiteral(":::"));
-    QVERIFY(picture->isHidden());
+    // QVERIFY has returned if any is null; the analyzer cannot see that.
+    QVERIFY(picture->isHidden()); // NOLINT(clang-analyzer-core.CallAndMessage)
     const QSize size = picture->pixmap().size();
     QVERIFY2(qAbs(size.width() - 119) <= 4 && qAbs(size.height() - 153) <= 4,
              qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));

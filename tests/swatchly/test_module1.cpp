@@ -152,8 +152,9 @@ void TestModule1::hexToRgb()
     QFETCH(QString, hex);
     QFETCH(QString, part);
     QFETCH(QString, result);
-    const QString hexBefore = hex;
-    const QString partBefore = part;
+    // The copies are what the arguments are compared with afterwards.
+    const QString hexBefore = hex; // NOLINT(performance-unnecessary-copy-initialization)
+    const QString partBefore = part; // NOLINT(performance-unnecessary-copy-initialization)
     QCOMPARE(Module1::hex_to_rgb(hex, part), result);
     QCOMPARE(hex, hexBefore);
     QCOMPARE(part, partBefore);

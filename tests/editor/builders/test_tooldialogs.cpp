@@ -125,7 +125,8 @@ void TestToolDialogs::eachOpenerShowsItsToolOnce()
         if (top->objectName() == window)
             w = top;
     QVERIFY(w && w->isVisible());
-    QVERIFY(!w->isModal());
+    // QVERIFY has returned if w is null; the analyzer cannot see that.
+    QVERIFY(!w->isModal()); // NOLINT(clang-analyzer-core.CallAndMessage)
     QTRY_VERIFY(w->isActiveWindow());
     open();
     QCOMPARE(BuilderFixture::windowCount(window), 1);

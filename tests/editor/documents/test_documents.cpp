@@ -75,7 +75,7 @@ private:
     QString path(const QString &name) const { return m_files->path() + QLatin1Char('/') + name; }
     QString makeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString p = path(name);
+        QString p = path(name);
         if (!testenv::writeAll(p, bytes))
             return QString();
         return p;

@@ -27,7 +27,7 @@ namespace {
 // file per run, beside itself.
 QString writeStandIn(const QString &dir, const QString &name)
 {
-    const QString path = dir + QLatin1Char('/') + name;
+    QString path = dir + QLatin1Char('/') + name;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return QString();

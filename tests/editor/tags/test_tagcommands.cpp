@@ -337,6 +337,7 @@ void TestTagCommands::popUpMenusHoldExactlyTheirItems_data()
         << QStringList{"mnuPopUpKeywords|<meta name=\"keywords\" content=\"\">",
                        "mnuPopUpMETADescription|<meta name=\"description\" content=\"\">",
                        "mnuPopUpMETARobots|<meta name=\"robots\" content=\"\">", "-",
+                       // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one item in two pieces
                        "mnuPopUpMETAContentType|<meta http-equiv=\"content-type\" "
                        "content=\"text/html; charset= \">",
                        "mnuPopUpMETARefresh|<meta http-equiv=\"refresh\" content=\"\">",
