@@ -468,10 +468,10 @@ std::optional<Encoding> guessCyrillicCodePage(QByteArrayView bytes)
     int best = -1;
     float bestScore = 0;
     for (int e = 0; e < 6; ++e) {
-        const float s = *std::max_element(std::begin(score[e]), std::end(score[e]));
-        if (best < 0 || s > bestScore) {
+        const float top = *std::max_element(std::begin(score[e]), std::end(score[e]));
+        if (best < 0 || top > bestScore) {
             best = e;
-            bestScore = s;
+            bestScore = top;
         }
     }
     if (high == 0 || letters[best] < kMinLetterShare * high || bestScore / high < kFitThreshold)

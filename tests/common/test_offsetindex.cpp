@@ -16,6 +16,7 @@ namespace {
 class ByteSource : public Utf8Source
 {
 public:
+    virtual ~ByteSource() = default;
     QByteArray text;
     qsizetype gap = -1; // -1: none
 
@@ -23,8 +24,8 @@ public:
     const unsigned char *bytes(qsizetype from, qsizetype length) const override
     {
         if (from < 0 || length <= 0 || from + length > text.size())
-            qFatal("read outside the text: %lld + %lld of %lld", (long long)from,
-                   (long long)length, (long long)text.size());
+            qFatal("read outside the text: %lld + %lld of %lld", static_cast<long long>(from),
+                   static_cast<long long>(length), static_cast<long long>(text.size()));
         m_copy.reset(new unsigned char[size_t(length)]);
         std::memcpy(m_copy.get(), text.constData() + from, size_t(length));
         return m_copy.get();

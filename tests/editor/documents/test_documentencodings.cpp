@@ -186,19 +186,19 @@ void TestDocumentEncodings::openDetectsAndSaveGivesBackTheBytes_data()
         }
         // ASCII-compatible pages: by the text alone, short and long, and declared. Russian
         // reads the same in KOI8-R and KOI8-U; Ukrainian tells them apart.
-        const QString text = e == Encoding::Koi8U ? kUkrainian : kRussian;
-        QString longText;
-        while (longText.size() < 300000)
-            longText += text + QStringLiteral("\r\n");
-        QTest::newRow(qPrintable(name + "-short")) << e.encode(text) << int(e.id());
-        QTest::newRow(qPrintable(name + "-long")) << e.encode(longText) << int(e.id());
+        const QString sample = e == Encoding::Koi8U ? kUkrainian : kRussian;
+        QString longSample;
+        while (longSample.size() < 300000)
+            longSample += sample + QStringLiteral("\r\n");
+        QTest::newRow(qPrintable(name + "-short")) << e.encode(sample) << int(e.id());
+        QTest::newRow(qPrintable(name + "-long")) << e.encode(longSample) << int(e.id());
         QTest::newRow(qPrintable(name + "-meta"))
             << page("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + name
                         + "\">",
-                    e.encode(text))
+                    e.encode(sample))
             << int(e.id());
         QTest::newRow(qPrintable(name + "-nul"))
-            << (e.encode(text) + nul + e.encode(text)) << int(e.id());
+            << (e.encode(sample) + nul + e.encode(sample)) << int(e.id());
     }
     // Declarations that do not hold.
     QTest::newRow("cp1251-declared-utf-8")

@@ -301,7 +301,7 @@ void TestAdvancedFind::replaceAllInSelectionOnly()
     txt()->SetSelStart(3);
     txt()->SetSelLength(5);
     frmAdvancedFind *w = openWindow();
-    for (const QString flags : {QStringLiteral("s"), QStringLiteral("sr")}) {
+    for (const QString &flags : {QStringLiteral("s"), QStringLiteral("sr")}) {
         setFlags(w, flags);
         txt()->SetText(QStringLiteral("ab ab ab ab"));
         txt()->SetSelStart(3);

@@ -175,7 +175,7 @@ void TestAdvancedSearch::findsBackward()
 void TestAdvancedSearch::staysInsideTheRange()
 {
     const QString text = QStringLiteral("ab ab ab ab");
-    for (const QString flags : {QString(), QStringLiteral("r")}) {
+    for (const QString &flags : {QString(), QStringLiteral("r")}) {
         const Searcher s(QStringLiteral("ab"), opts(flags));
         QCOMPARE(s.findForward(text, 3, 8).start, qsizetype(3));
         QCOMPARE(s.findForward(text, 4, 8).start, qsizetype(6));
@@ -246,7 +246,7 @@ void TestAdvancedSearch::replaceAll()
 void TestAdvancedSearch::replaceAllInARange()
 {
     const QString text = QStringLiteral("ab ab ab ab");
-    for (const QString flags : {QString(), QStringLiteral("r")}) {
+    for (const QString &flags : {QString(), QStringLiteral("r")}) {
         const Searcher s(QStringLiteral("ab"), opts(flags));
         const advancedsearch::ReplaceResult r = s.replaceAll(text, QStringLiteral("xyz"), 3, 8);
         QCOMPARE(r.text, QStringLiteral("ab xyz xyz ab"));
