@@ -2,6 +2,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/translation.h"
 #include "common/dialogs.h"
 #include "common/nativepath.h"
 #include "common/settingsstore.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     // No display name: X11 would append it to every window's title ("Find — Tagloom").
     QApplication::setApplicationVersion(QLatin1String(tagloom::kVersion));
     appicon::apply(QStringLiteral("tagloom"));
+    translation::install(app, QStringLiteral("tagloom"));
 
     QtDialogs dialogs;
     QString document;

@@ -2,6 +2,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/translation.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Glyphbox"));
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphbox"));
     appicon::apply(QStringLiteral("glyphbox"));
+    translation::install(app, QStringLiteral("glyphbox"));
 
     glyphbox::Form1 window;
     windowstate::showFirstWindow(&window);

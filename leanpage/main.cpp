@@ -2,6 +2,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/translation.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Leanpage"));
     QGuiApplication::setDesktopFileName(QStringLiteral("leanpage"));
     appicon::apply(QStringLiteral("leanpage"));
+    translation::install(app, QStringLiteral("leanpage"));
 
     QtDialogs dialogs;
     leanpage::Form1 form(dialogs);

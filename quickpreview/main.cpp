@@ -5,6 +5,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/translation.h"
 
 #include <QApplication>
 
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tagloom"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tagloom"));
     appicon::apply(QStringLiteral("tagloom"));
+    translation::install(app, QStringLiteral("tagloom"));
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
     frmQuickPreviewWithFuckinIE::setBrowserFactory(

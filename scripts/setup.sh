@@ -4,7 +4,8 @@ set -euo pipefail
 PACKAGES=(g++ cmake ninja-build pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev libgl-dev
   xvfb xdotool xclip imagemagick x11-utils fonts-dejavu-core xauth dpkg-dev file libxcb1-dev
-  clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db)
+  clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db
+  qt6-l10n-tools qt6-translations-l10n)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

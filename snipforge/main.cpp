@@ -2,6 +2,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/translation.h"
 #include "common/datadir.h"
 #include "common/windowstate.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Snipforge"));
     QGuiApplication::setDesktopFileName(QStringLiteral("snipforge"));
     appicon::apply(QStringLiteral("snipforge"));
+    translation::install(app, QStringLiteral("snipforge"));
 
     // The shipped snippets (`codes` beside the program, or <prefix>/share/tagloom/codes),
     // then the user's own from $XDG_DATA_HOME/tagloom/codes, listed after them.

@@ -3,6 +3,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/translation.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Stylewright"));
     QGuiApplication::setDesktopFileName(QStringLiteral("stylewright"));
     appicon::apply(QStringLiteral("stylewright"));
+    translation::install(app, QStringLiteral("stylewright"));
 
     QtDialogs dialogs;
     stylewright::Form1 window(dialogs, stylewright::screenFontFamilies());

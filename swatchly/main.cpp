@@ -3,6 +3,7 @@
 
 #include "common/appicon.h"
 #include "common/commandline.h"
+#include "common/translation.h"
 #include "common/dialogs.h"
 #include "common/windowstate.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Swatchly"));
     QGuiApplication::setDesktopFileName(QStringLiteral("swatchly"));
     appicon::apply(QStringLiteral("swatchly"));
+    translation::install(app, QStringLiteral("swatchly"));
 
     QtDialogs dialogs;
     Form1 picker(dialogs);
