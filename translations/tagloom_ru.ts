@@ -221,11 +221,11 @@
     </message>
     <message>
         <source>File size:</source>
-        <translation>Размер файла:</translation>
+        <translation>Размер:</translation>
     </message>
     <message>
         <source>File size: %1 bytes.</source>
-        <translation>Размер файла: %1 байт.</translation>
+        <translation>Размер: %1 байт.</translation>
     </message>
     <message>
         <source>File operations</source>
@@ -485,19 +485,19 @@
     </message>
     <message>
         <source>IE Path</source>
-        <translation>Путь к IE</translation>
+        <translation>IE:</translation>
     </message>
     <message>
         <source>Opera Path</source>
-        <translation>Путь к Opera</translation>
+        <translation>Opera:</translation>
     </message>
     <message>
         <source>Mozilla Path</source>
-        <translation>Путь к Mozilla</translation>
+        <translation>Mozilla:</translation>
     </message>
     <message>
         <source>Clear list of recent files (displayed in File menu)</source>
-        <translation>Очистить список последних файлов (меню «Файл»)</translation>
+        <translation>Очистить список недавних файлов</translation>
     </message>
     <message>
         <source>Colors (applies only to main text field)</source>
@@ -633,7 +633,7 @@
     </message>
     <message>
         <source>Border of table (0 for none)</source>
-        <translation>Рамка таблицы (0 — без рамки)</translation>
+        <translation>Рамка таблицы (0 — нет)</translation>
     </message>
     <message>
         <source>Space beetween border and text</source>
@@ -645,11 +645,11 @@
     </message>
     <message>
         <source>Table's height (% or pixels)</source>
-        <translation>Высота таблицы (% или пиксели)</translation>
+        <translation>Высота (% или пикселы)</translation>
     </message>
     <message>
         <source>Table's width (% or pixels)</source>
-        <translation>Ширина таблицы (% или пиксели)</translation>
+        <translation>Ширина (% или пикселы)</translation>
     </message>
     <message>
         <source>Not Ozric Vell but BackGround</source>
@@ -657,7 +657,7 @@
     </message>
     <message>
         <source>Insert &amp;&amp;nbsp; to each cell</source>
-        <translation>&amp;&amp;nbsp; в каждую ячейку</translation>
+        <translation>&amp;&amp;nbsp; в ячейки</translation>
     </message>
     <message>
         <source>Otherwise, if the cell is empty, its border won't be displayed</source>
@@ -817,7 +817,7 @@
     </message>
     <message>
         <source>Replace source file</source>
-        <translation>Заменить исходный файл</translation>
+        <translation>Заменить файл</translation>
     </message>
     <message>
         <source>Insert space instead of line wrap</source>

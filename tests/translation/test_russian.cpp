@@ -502,7 +502,7 @@ private slots:
         main->txtMain->SetText(QStringLiteral("abc"));
         auto *size = main->findChild<QLabel *>(QStringLiteral("Label2"));
         size->grab();
-        QCOMPARE(size->text(), QStringLiteral("Размер файла: 3 байт."));
+        QCOMPARE(size->text(), QStringLiteral("Размер: 3 байт."));
         // The English size line under the English interface, for comparison.
         translation::uninstall();
         main->txtMain->SetText(QStringLiteral("abcd"));
