@@ -56,15 +56,9 @@ QString lookup(const QString &text)
     return t;
 }
 
-/** The translation of text, exactly or with its runs of digits as %1, %2, ...; a null
- *  string when the catalogue has none. */
-QString find(const QString &text)
+/** The translation of text with its runs of digits written as %1, %2, ... */
+QString findByDigits(const QString &text)
 {
-    if (!isActive() || text.isEmpty())
-        return QString();
-    QString t = lookup(text);
-    if (!t.isNull())
-        return t;
     static const QRegularExpression digits(QStringLiteral("\\d+"));
     QStringList numbers;
     QString pattern;
@@ -79,12 +73,128 @@ QString find(const QString &text)
     if (numbers.isEmpty() || numbers.size() > 9)
         return QString();
     pattern += QStringView(text).mid(last);
-    t = lookup(pattern);
+    QString t = lookup(pattern);
     if (t.isNull())
         return QString();
     for (const QString &n : std::as_const(numbers))
         t = t.arg(n);
     return t;
+}
+
+// Messages that quote a file name, a character or a reason. The English texts as the
+// programs write them, with %1, %2, ... for the quoted parts; the catalogue holds each.
+const char *const kMessagePatterns[] = {
+    "The file %1 cannot be opened: %2.",
+    "The preview file %1 cannot be written: %2",
+    "The quick preview cannot be shown: %1 cannot be started (%2).",
+    "The document was not saved: the character \"%1\" (U+%2) cannot be written in the %3 "
+    "code page. Replace it and save again.",
+    "The file was not saved: the character \"%1\" (U+%2) in line %3 cannot be written in the "
+    "%4 code page.",
+    "The file %1 was not saved: %2",
+    "%1 already exists.\nDo you want to replace it?",
+    "The charset table %1 has %2 lines; it needs %3.",
+    "Line %1 of the charset table %2 has no \"=\".",
+    "The charset table %1 could not be read: %2.",
+    "Error: %1",
+    "Last changed: %1",
+    "File attributes: %1",
+};
+
+struct MessagePattern {
+    QString source;
+    QRegularExpression match;
+};
+
+const QList<MessagePattern> &compiledPatterns()
+{
+    static const QList<MessagePattern> list = [] {
+        QList<MessagePattern> l;
+        static const QRegularExpression place(QStringLiteral("%\\d"));
+        for (const char *p : kMessagePatterns) {
+            const QString source = QString::fromUtf8(p);
+            QString re;
+            qsizetype last = 0;
+            for (auto it = place.globalMatch(source); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                re += QRegularExpression::escape(source.mid(last, m.capturedStart() - last));
+                re += QStringLiteral("(.+?)");
+                last = m.capturedEnd();
+            }
+            re += QRegularExpression::escape(source.mid(last));
+            // A quoted part spans lines only where the message itself has several.
+            const auto options = source.contains(QLatin1Char('\n'))
+                ? QRegularExpression::DotMatchesEverythingOption
+                : QRegularExpression::NoPatternOption;
+            l.append({source, QRegularExpression(QRegularExpression::anchoredPattern(re), options)});
+        }
+        return l;
+    }();
+    return list;
+}
+
+/** The translation of a message that quotes something: its pattern's translation, with
+ *  the quoted parts put back. A quoted reason the catalogue knows is translated too; a
+ *  file name (anything with a '/') never is. */
+QString findByPattern(const QString &text)
+{
+    for (const MessagePattern &p : compiledPatterns()) {
+        const QRegularExpressionMatch m = p.match.match(text);
+        if (!m.hasMatch())
+            continue;
+        QString t = lookup(p.source);
+        if (t.isNull())
+            return QString();
+        for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+            QString part = m.captured(i);
+            if (!part.contains(QLatin1Char('/'))) {
+                const QString own = lookup(part);
+                if (!own.isNull())
+                    part = own;
+            }
+            t = t.arg(part);
+        }
+        return t;
+    }
+    return QString();
+}
+
+QString findLine(const QString &text)
+{
+    QString t = lookup(text);
+    if (t.isNull())
+        t = findByDigits(text);
+    if (t.isNull())
+        t = findByPattern(text);
+    return t;
+}
+
+/** The translation of text: exactly, by its digits, by a message pattern, or line by line
+ *  for a report of several lines; a null string when the catalogue has none. */
+QString find(const QString &text)
+{
+    if (!isActive() || text.isEmpty())
+        return QString();
+    QString t = findLine(text);
+    if (!t.isNull() || !text.contains(QLatin1Char('\n')))
+        return t;
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QString out;
+    bool any = false;
+    qsizetype last = 0;
+    auto add = [&](const QString &line) {
+        const QString l = line.isEmpty() ? QString() : findLine(line);
+        any = any || !l.isNull();
+        out += l.isNull() ? line : l;
+    };
+    for (auto it = breaks.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        add(text.mid(last, m.capturedStart() - last));
+        out += m.captured();
+        last = m.capturedEnd();
+    }
+    add(text.mid(last));
+    return any ? out : QString();
 }
 
 /** Whether text has an English word in it: Latin letters outside tags ("<b>") and entities
@@ -239,6 +349,14 @@ QString languageOf(const QLocale &locale)
 }
 
 } // namespace
+
+QStringList messagePatterns()
+{
+    QStringList list;
+    for (const MessagePattern &p : compiledPatterns())
+        list << p.source;
+    return list;
+}
 
 QStringList languages()
 {

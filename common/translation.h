@@ -46,6 +46,10 @@ QString translate(const QString &text);
 /** Whether the catalogue in force holds text (exactly or by its digit pattern). */
 bool hasTranslation(const QString &text);
 
+/** The English messages that quote a file name, a character or a reason, with %1, %2, ...
+ *  for the quoted parts: translate() finds them whatever the parts are. */
+QStringList messagePatterns();
+
 /** Translates window and everything in it now (done by install() on the first show). */
 void translateWindow(QWidget *window);
 /** The English captions translateWindow() would look up in window, each once, in order

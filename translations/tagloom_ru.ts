@@ -945,5 +945,135 @@ Now the resolution is %3*%4.</source>
         <source>GIFs (*.gif)</source>
         <translation>Рисунки GIF (*.gif)</translation>
     </message>
+    <message>
+        <source>The file %1 cannot be opened: %2.</source>
+        <translation>Не удаётся открыть файл %1: %2.</translation>
+    </message>
+    <message>
+        <source>The preview file %1 cannot be written: %2</source>
+        <translation>Не удаётся записать файл просмотра %1: %2</translation>
+    </message>
+    <message>
+        <source>The quick preview cannot be shown: %1 cannot be started (%2).</source>
+        <translation>Быстрый просмотр недоступен: не удаётся запустить %1 (%2).</translation>
+    </message>
+    <message>
+        <source>The document was not saved: the character "%1" (U+%2) cannot be written in the %3 code page. Replace it and save again.</source>
+        <translation>Документ не сохранён: символ «%1» (U+%2) нельзя записать в кодировке %3. Замените его и сохраните снова.</translation>
+    </message>
+    <message>
+        <source>The file was not saved: the character "%1" (U+%2) in line %3 cannot be written in the %4 code page.</source>
+        <translation>Файл не сохранён: символ «%1» (U+%2) в строке %3 нельзя записать в кодировке %4.</translation>
+    </message>
+    <message>
+        <source>The file %1 was not saved: %2</source>
+        <translation>Файл %1 не сохранён: %2</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует.
+Заменить его?</translation>
+    </message>
+    <message>
+        <source>The charset table %1 has %2 lines; it needs %3.</source>
+        <translation>В таблице перекодировки %1 строк: %2, а нужно %3.</translation>
+    </message>
+    <message>
+        <source>Line %1 of the charset table %2 has no "=".</source>
+        <translation>В строке %1 таблицы перекодировки %2 нет «=».</translation>
+    </message>
+    <message>
+        <source>The charset table %1 could not be read: %2.</source>
+        <translation>Не удаётся прочитать таблицу перекодировки %1: %2.</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Ошибка: %1</translation>
+    </message>
+    <message>
+        <source>Last changed: %1</source>
+        <translation>Последнее изменение: %1</translation>
+    </message>
+    <message>
+        <source>File attributes: %1</source>
+        <translation>Атрибуты файла: %1</translation>
+    </message>
+    <message>
+        <source>File size: %1 byte(s).</source>
+        <translation>Размер файла: %1 байт.</translation>
+    </message>
+    <message>
+        <source>Number of paragraphs: %1</source>
+        <translation>Число абзацев: %1</translation>
+    </message>
+    <message>
+        <source>Number of words (approx.): %1</source>
+        <translation>Число слов (примерно): %1</translation>
+    </message>
+    <message>
+        <source>The required program must be in the same directory as Tagloom</source>
+        <translation>Нужная программа должна лежать в одной папке с Tagloom</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>The program could not be started</source>
+        <translation>Не удалось запустить программу</translation>
+    </message>
+    <message>
+        <source>The folder is not a private folder of this user</source>
+        <translation>Папка не является личной папкой этого пользователя</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Только чтение</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Скрытый</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Архивный</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Системный</translation>
+    </message>
+    <message>
+        <source>Read-only, Hidden</source>
+        <translation>Только чтение, скрытый</translation>
+    </message>
+    <message>
+        <source>Read-only, System</source>
+        <translation>Только чтение, системный</translation>
+    </message>
+    <message>
+        <source>Hidden, System</source>
+        <translation>Скрытый, системный</translation>
+    </message>
+    <message>
+        <source>Read-only, Archive</source>
+        <translation>Только чтение, архивный</translation>
+    </message>
+    <message>
+        <source>Hidden, Archive</source>
+        <translation>Скрытый, архивный</translation>
+    </message>
+    <message>
+        <source>System, Archive</source>
+        <translation>Системный, архивный</translation>
+    </message>
 </context>
 </TS>

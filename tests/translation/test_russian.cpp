@@ -11,6 +11,7 @@
 #include "shell/editor.h"
 #include "shell/frmmain.h"
 #include "shell/frmsplashscreen.h"
+#include "common/commandline.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "common/translation.h"
@@ -490,6 +491,73 @@ private slots:
         for (auto it = digits.globalMatch(ru); it.hasNext();)
             b << it.next().captured();
         QCOMPARE(b, a);
+    }
+
+    /** Messages that quote a file, a character or a reason: the pattern is translated, the
+     *  quoted parts come through as they are (a known reason in Russian, a path never). */
+    void quotedMessages_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("russian");
+        const QString dir = m_appDir.path();
+        // The reason comes from the C library, in its own language.
+        const QString folder = commandline::unreadableMessage(dir);
+        QTest::newRow("folder")
+            << folder
+            << QStringLiteral("Не удаётся открыть файл %1: %2").arg(dir, folder.section(QStringLiteral(": "), -1));
+        QTest::newRow("path named like a caption")
+            << QStringLiteral("The file /tmp/Open cannot be opened: Not a regular file.")
+            << QStringLiteral("Не удаётся открыть файл /tmp/Open: Это не обычный файл.");
+        QTest::newRow("launcher")
+            << Launcher::failureMessage(QStringLiteral("The program could not be started"))
+            << QStringLiteral("Ошибка: Не удалось запустить программу\r\n"
+                              "Нужная программа должна лежать в одной папке с Tagloom");
+        QTest::newRow("replace question")
+            << QStringLiteral("/home/u/a (1).htm already exists.\nDo you want to replace it?")
+            << QStringLiteral("/home/u/a (1).htm уже существует.\nЗаменить его?");
+        QTest::newRow("unencodable")
+            << QStringLiteral("The document was not saved: the character \"€\" (U+20AC) cannot be "
+                              "written in the KOI8-R code page. Replace it and save again.")
+            << QStringLiteral("Документ не сохранён: символ «€» (U+20AC) нельзя записать в "
+                              "кодировке KOI8-R. Замените его и сохраните снова.");
+        QTest::newRow("file info")
+            << fileinfo::report(QDateTime(QDate(2003, 2, 20), QTime(10, 0)), 1234,
+                                fileinfo::FileAttributesText(1), QStringLiteral("one two\r\n\r\nthree"))
+            << QString();
+    }
+
+    void quotedMessages()
+    {
+        QFETCH(QString, english);
+        QFETCH(QString, russian);
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
+                                        QLocale(QStringLiteral("ru_RU")), catalogueDir()));
+        const QString ru = translation::translate(english);
+        if (!russian.isEmpty()) {
+            QCOMPARE(ru, russian);
+            return;
+        }
+        // The report: every line in Russian, the numbers and line breaks kept.
+        QCOMPARE(ru.count(QStringLiteral("\r\n")), english.count(QStringLiteral("\r\n")));
+        QVERIFY2(ru.contains(QStringLiteral("Размер файла: 1234 байт.")), qPrintable(ru));
+        QVERIFY2(ru.contains(QStringLiteral("Атрибуты файла: Только чтение")), qPrintable(ru));
+        QVERIFY2(ru.contains(QRegularExpression(QStringLiteral("Число абзацев: \\d+\r\nЧисло слов \\(примерно\\): \\d+\r\n$"))),
+                 qPrintable(ru));
+        QVERIFY2(!ru.contains(QStringLiteral("File")), qPrintable(ru));
+    }
+
+    void everyMessagePatternIsTranslated()
+    {
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
+                                        QLocale(QStringLiteral("ru_RU")), catalogueDir()));
+        for (const QString &p : translation::messagePatterns()) {
+            const QString ru = translation::translate(p);
+            QVERIFY2(ru != p, qPrintable(p));
+            for (const QString &place : {QStringLiteral("%1"), QStringLiteral("%2")}) {
+                if (p.contains(place))
+                    QVERIFY2(ru.contains(place), qPrintable(ru));
+            }
+        }
     }
 
     /** A label the program writes again after the first show is translated when drawn. */
