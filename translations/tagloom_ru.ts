@@ -737,7 +737,7 @@
     </message>
     <message>
         <source>Page title:</source>
-        <translation>Заголовок:</translation>
+        <translation>Название:</translation>
     </message>
     <message>
         <source>File</source>

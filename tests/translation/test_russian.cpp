@@ -12,6 +12,7 @@
 #include "shell/frmmain.h"
 #include "shell/frmsplashscreen.h"
 #include "common/commandline.h"
+#include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "common/translation.h"
@@ -33,6 +34,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -137,6 +141,31 @@ private:
     QList<QPointer<QWidget>> m_windows;
     QList<QWidget *> m_owned;
 };
+
+/** Runs act on the next modal dialog once it is up; rejects whatever is still up after
+ *  it, or after a few seconds, so a failing test ends instead of blocking. */
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, started, act] {
+        QWidget *modal = QApplication::activeModalWidget();
+        const bool up = modal && modal->isVisible();
+        if (!up && started->elapsed() < 5000)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (up)
+            act(modal);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                d->reject();
+        }
+    });
+    timer->start();
+}
 
 const QStringList kPrograms = {QStringLiteral("tagloom"), QStringLiteral("tagloom-quickpreview"),
                                QStringLiteral("swatchly"), QStringLiteral("glyphbox"),
@@ -558,6 +587,48 @@ private slots:
                     QVERIFY2(ru.contains(place), qPrintable(ru));
             }
         }
+    }
+
+    /** The real message box: the designed texts in Russian, Qt's buttons from Qt's own
+     *  catalogue, and the answer as in English. */
+    void realMessageBox_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("ru") << "ru_RU" << "Документ не сохранён" << "Сохранить документ?"
+                            << QStringList{"Да", "Нет", "Отмена"};
+        QTest::newRow("en") << "en_US" << "Document Not Saved" << "Save document?"
+                            << QStringList{"Yes", "No", "Cancel"};
+    }
+
+    void realMessageBox()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QStringList, buttons);
+        translation::installFor(*qApp, QStringLiteral("tagloom"), QLocale(locale), catalogueDir());
+        QString shownTitle, shownText;
+        QStringList shownButtons;
+        whenModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            QVERIFY(box);
+            shownTitle = box->windowTitle();
+            shownText = box->text();
+            for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                shownButtons << box->button(b)->text().remove(QLatin1Char('&'));
+            box->button(QMessageBox::No)->click();
+        });
+        QtDialogs dialogs;
+        const Dialogs::Answer a = dialogs.message(nullptr, QStringLiteral("Save document?"),
+                                                  QStringLiteral("Document Not Saved"),
+                                                  Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
+        QCOMPARE(int(a), int(Dialogs::Answer::No));
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownText, text);
+        QCOMPARE(shownButtons, buttons);
     }
 
     /** A label the program writes again after the first show is translated when drawn. */
