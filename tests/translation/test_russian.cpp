@@ -33,6 +33,8 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMessageBox>
 #include <QElapsedTimer>
@@ -428,6 +430,9 @@ private slots:
         QTest::newRow("HTML template") << "mnuInsertHTMLTemplate";
         QTest::newRow("&quot;") << "mnuInsertQuot";
         QTest::newRow("&ndash;") << "mnuInsertNdash";
+        QTest::newRow("table builder") << "frmRuzedAzerar";
+        QTest::newRow("image builder") << "frmDurAviriTool";
+        QTest::newRow("meta builder") << "frmDidaVevavuTool";
     }
 
     void insertedTextsUnchanged()
@@ -442,16 +447,86 @@ private slots:
             main->txtMain->SetText(QStringLiteral("word"));
             main->txtMain->SetSelStart(0);
             main->txtMain->SetSelLength(4);
-            if (QPushButton *b = main->tagButton(command))
+            const QHash<QString, QString> tools = {
+                {QStringLiteral("frmRuzedAzerar"), QStringLiteral("mnuToolsRuzedAzerar")},
+                {QStringLiteral("frmDurAviriTool"), QStringLiteral("mnuToolsDurAviri")},
+                {QStringLiteral("frmDidaVevavuTool"), QStringLiteral("mnuToolsDidaVevavu")}};
+            if (tools.contains(command)) {
+                // A builder: opened from its menu item, its fields as they come, then its
+                // insert button (the one whose caption the catalogue has as "Insert...").
+                main->menuItem(tools.value(command))->trigger();
+                QWidget *tool = nullptr;
+                for (QWidget *w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() == command && w->isVisible())
+                        tool = w;
+                }
+                if (!tool)
+                    return QStringLiteral("no window %1").arg(command);
+                for (QLineEdit *e : tool->findChildren<QLineEdit *>()) {
+                    if (e->text().isEmpty())
+                        e->setText(QStringLiteral("x"));
+                }
+                for (QPushButton *b : tool->findChildren<QPushButton *>()) {
+                    const QString caption = b->text();
+                    if (caption.startsWith(QStringLiteral("&Insert tag"))
+                        || caption.startsWith(QStringLiteral("&Вставить"))
+                        || caption.startsWith(QStringLiteral("Insert tag"))
+                        || caption == QStringLiteral("Вставить и закрыть")
+                        || caption == QStringLiteral("Insert") || caption == QStringLiteral("Вставить")) {
+                        b->click();
+                        break;
+                    }
+                }
+            } else if (QPushButton *b = main->tagButton(command)) {
                 b->click();
-            else if (QAction *a = main->menuItem(command))
+            } else if (QAction *a = main->menuItem(command)) {
                 a->trigger();
+            }
             const QString text = main->txtMain->Text();
             translation::uninstall();
             return text;
         };
         const QString english = run(false);
-        QVERIFY(english != QStringLiteral("word"));
+        QVERIFY2(english != QStringLiteral("word") && !english.startsWith(QStringLiteral("no window")),
+                 qPrintable(english));
+        QVERIFY2(english.contains(QLatin1Char('<')) || english.contains(QLatin1Char('&')), qPrintable(english));
+        QCOMPARE(run(true).toUtf8(), english.toUtf8());
+    }
+
+    /** What the companions put on the clipboard or into a file is the same under Russian. */
+    void companionOutputUnchanged_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("stylewright rule") << "stylewright";
+        QTest::newRow("swatchly page") << "swatchly";
+    }
+
+    void companionOutputUnchanged()
+    {
+        QFETCH(QString, program);
+        auto run = [&](bool russian) {
+            if (russian)
+                translation::installFor(*qApp, program, QLocale(QStringLiteral("ru_RU")),
+                                        catalogueDir());
+            Program p(program, m_appDir.path());
+            QString out;
+            if (program == QLatin1String("stylewright")) {
+                auto *form = qobject_cast<stylewright::Form1 *>(p.window(QStringLiteral("Form1")));
+                for (QCheckBox *c : form->findChildren<QCheckBox *>())
+                    c->setChecked(true);
+                for (QLineEdit *e : form->findChildren<QLineEdit *>())
+                    e->setText(QStringLiteral("p"));
+                form->findChild<QPushButton *>(QStringLiteral("Command5"))->click();
+                out = form->txtMainText();
+            } else {
+                auto *wizard = qobject_cast<Form2 *>(p.window(QStringLiteral("Form2")));
+                out = wizard->pageText();
+            }
+            translation::uninstall();
+            return out;
+        };
+        const QString english = run(false);
+        QVERIFY(!english.isEmpty());
         QCOMPARE(run(true).toUtf8(), english.toUtf8());
     }
 
