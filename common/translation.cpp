@@ -269,8 +269,15 @@ void visitWindow(QWidget *window, const Visit &visit)
         if (!w->statusTip().isEmpty())
             visit(w->statusTip(), [w](const QString &t) { w->setStatusTip(t); });
     }
-    // Menus and their items, the menu bar's titles and the pop-up menus among them.
-    visitActions(window->findChildren<QAction *>(), visit);
+    // Menus and their items, the menu bar's titles and the pop-up menus among them; not
+    // the actions of a text field or a list (their own context menus).
+    QList<QAction *> actions;
+    for (QAction *a : window->findChildren<QAction *>()) {
+        auto *owner = qobject_cast<QWidget *>(a->parent());
+        if (!owner || !insideData(owner, window))
+            actions << a;
+    }
+    visitActions(actions, visit);
     for (QWidget *w : std::as_const(widgets)) {
         if (!insideData(w, window))
             visitActions(w->actions(), visit);
