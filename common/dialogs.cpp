@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "translation.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -14,12 +16,16 @@ QString titleOrAppName(const QString &title)
 
 QString runFileDialog(QWidget *parent, const Dialogs::FileRequest &r, bool save)
 {
-    QFileDialog dialog(parent, r.title);
+    QFileDialog dialog(parent, translation::translate(r.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
                             : (r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
-    if (!r.filters.isEmpty())
-        dialog.setNameFilters(r.filters);
+    if (!r.filters.isEmpty()) {
+        QStringList filters;
+        for (const QString &f : r.filters)
+            filters << translation::translate(f);
+        dialog.setNameFilters(filters);
+    }
     QFileDialog::Options options;
     if (save && !r.confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
@@ -70,10 +76,12 @@ Dialogs::Answer QtDialogs::showMessage(QWidget *parent, const QString &text, con
                                        Buttons buttons, Icon icon, const Answer *defaultAnswer)
 {
     QMessageBox box(parent);
-    box.setWindowTitle(titleOrAppName(title));
+    // The texts are designed in English; the interface's language, if one is in force,
+    // is put in here, so that the callers (and the scripted dialogs) see the English.
+    box.setWindowTitle(translation::translate(titleOrAppName(title)));
     // Messages quote document text such as "<pre>": never read it as rich text.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(translation::translate(text));
     switch (icon) {
     case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
     case Icon::Information: box.setIcon(QMessageBox::Information); break;

@@ -4,6 +4,7 @@
 #include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/textfile.h"
+#include "common/translation.h"
 #include "common/dialogs.h"
 #include "common/nativepath.h"
 #include "common/settingsstore.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QLatin1String(tagloom::kVersion));
     appicon::apply(QStringLiteral("tagloom"));
     classicfont::loadClassicFaces();
+    translation::install(app, QStringLiteral("tagloom"));
 
     QtDialogs dialogs;
     QString document;

@@ -4,6 +4,7 @@
 #include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/textfile.h"
+#include "common/translation.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("glyphbox"));
     appicon::apply(QStringLiteral("glyphbox"));
     classicfont::loadClassicFaces();
+    translation::install(app, QStringLiteral("glyphbox"));
 
     glyphbox::Form1 window;
     windowstate::showFirstWindow(&window);

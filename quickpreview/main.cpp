@@ -7,6 +7,7 @@
 #include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/textfile.h"
+#include "common/translation.h"
 
 #include <QApplication>
 
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("tagloom"));
     appicon::apply(QStringLiteral("tagloom"));
     classicfont::loadClassicFaces();
+    translation::install(app, QStringLiteral("tagloom"));
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
     frmQuickPreviewWithFuckinIE::setBrowserFactory(

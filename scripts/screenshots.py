@@ -4,6 +4,7 @@ under a private Xvfb server (no window manager, so each picture is the window's 
 area, menu bar included).
 
     scripts/screenshots.py [--bin build/bin] [--out docs/screenshots]
+    scripts/screenshots.py --russian [--out docs/screenshots/ru]   (LANG=ru_RU.UTF-8)
 
 Needs Xvfb, xdotool, xclip and ImageMagick (import, convert)."""
 import argparse
@@ -254,8 +255,70 @@ def companion_windows(sh, s):
     sh.shot("leanpage", lean)
 
 
+def find_named(s, title, timeout=20):
+    """A visible window titled title, compared as UTF-8 (xdotool's own name search goes
+    through the C library's locale and cannot match Cyrillic without a generated one)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        for w in s.run("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split():
+            if s.run("xdotool", "getwindowname", w, check=False).strip() == title:
+                time.sleep(0.4)
+                return w
+        time.sleep(0.3)
+    raise AssertionError("no window titled %r within %ss" % (title, timeout))
+
+
+def russian_windows(sh, s):
+    """A few windows with the Russian interface."""
+    page = os.path.join(s.tmp, "garden.htm")
+    with open(page, "wb") as f:
+        f.write(SAMPLE_PAGE.encode("cp1251"))
+    s.start("tagloom", page)
+    main = s.wait_window("Tagloom")
+    x, y, w, h = s.geometry(main)
+    menu_h = h - MIN_CLIENT_HEIGHT
+    s.activate(main)
+    s.key("ctrl+p")
+    prefs = find_named(s, "Настройки")
+    sh.shot("tagloom-preferences", prefs)
+    s.activate(prefs)
+    s.key("Escape")
+    time.sleep(0.5)
+    s.activate(main)
+    s.key("F3")
+    find = find_named(s, "Поиск")
+    s.activate(find)
+    s.type("garden")
+    sh.shot("tagloom-find", find)
+    s.key("Escape")
+    time.sleep(0.5)
+    s.activate(main)
+    s.click_twips(main, 9000 + 367, 3840 + 187, client_top_pixels=menu_h)   # <table>
+    table = s.wait_window("RuzedAzerar")
+    sh.shot("tagloom-table", table)
+    s.activate(table)
+    s.key("Escape")
+    time.sleep(0.5)
+    s.activate(main)
+    s.key("ctrl+Home")
+    sh.shot("tagloom-main", main)
+
+    s.start("swatchly")
+    picker = s.wait_window("Swatchly")
+    s.raise_window(picker)
+    sh.shot("swatchly", picker)
+    s.click_twips(picker, 240 + 907, 2040 + 187)     # Wizard
+    wizard = find_named(s, "Мастер цветов")
+    sh.shot("swatchly-wizard", wizard)
+    s.start("leanpage")
+    lean = s.wait_window("Leanpage")
+    sh.shot("leanpage", lean)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--russian", action="store_true",
+                    help="a few windows with the Russian interface (default out: docs/screenshots/ru)")
     ap.add_argument("--bin", default=os.environ.get("TAGLOOM_BIN_DIR",
                                                     os.path.join(ROOT, "build", "bin")))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
@@ -263,6 +326,18 @@ def main():
     os.environ["TAGLOOM_BIN_DIR"] = os.path.abspath(args.bin)
     if not os.access(os.path.join(args.bin, "tagloom"), os.X_OK):
         sys.exit("no built programs in %s (build first, or pass --bin)" % args.bin)
+    if args.russian:
+        out = args.out if args.out != os.path.join(ROOT, "docs", "screenshots") else \
+            os.path.join(ROOT, "docs", "screenshots", "ru")
+        os.makedirs(out, exist_ok=True)
+        with Session(width=1024, height=768) as s:
+            for var in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+                s.env.pop(var, None)
+            s.env["LANG"] = "ru_RU.UTF-8"
+            sh = Shooter(s, out)
+            russian_windows(sh, s)
+        print("%d pictures in %s" % (len(sh.taken), out))
+        return 0
     os.makedirs(args.out, exist_ok=True)
     with Session(width=1024, height=768) as s:
         sh = Shooter(s, args.out)

@@ -4,6 +4,7 @@
 #include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/textfile.h"
+#include "common/translation.h"
 #include "common/datadir.h"
 #include "common/windowstate.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("snipforge"));
     appicon::apply(QStringLiteral("snipforge"));
     classicfont::loadClassicFaces();
+    translation::install(app, QStringLiteral("snipforge"));
 
     // The shipped snippets (`codes` beside the program, or <prefix>/share/tagloom/codes),
     // then the user's own from $XDG_DATA_HOME/tagloom/codes, listed after them.

@@ -5,6 +5,7 @@
 #include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/textfile.h"
+#include "common/translation.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("stylewright"));
     appicon::apply(QStringLiteral("stylewright"));
     classicfont::loadClassicFaces();
+    translation::install(app, QStringLiteral("stylewright"));
 
     QtDialogs dialogs;
     stylewright::Form1 window(dialogs, stylewright::screenFontFamilies());

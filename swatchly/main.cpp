@@ -5,6 +5,7 @@
 #include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/textfile.h"
+#include "common/translation.h"
 #include "common/dialogs.h"
 #include "common/windowstate.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("swatchly"));
     appicon::apply(QStringLiteral("swatchly"));
     classicfont::loadClassicFaces();
+    translation::install(app, QStringLiteral("swatchly"));
 
     QtDialogs dialogs;
     Form1 picker(dialogs);

@@ -45,6 +45,11 @@ def private_environment(home):
         env[var] = path
     # A Wayland socket is the user's own desktop; the programs belong on the private server.
     env.pop("WAYLAND_DISPLAY", None)
+    # The English interface whatever the caller's locale; a check of another language
+    # sets LANG itself and drops these.
+    env["LC_ALL"] = "C.UTF-8"
+    env.pop("LANGUAGE", None)
+    env.pop("LC_MESSAGES", None)
     return env
 
 

@@ -90,7 +90,8 @@ if build:
         expect(code == 0, "cmake --install: " + out[-500:])
         for rel in ["bin/" + p for p in PROGRAMS] + [
                 "libexec/tagloom/tagloom-quickpreview", "share/tagloom/charsets/koiwin",
-                "share/tagloom/codes/1", "share/man/man1/tagloom.1.gz",
+                "share/tagloom/codes/1", "share/tagloom/translations/tagloom_ru.qm",
+                "share/man/man1/tagloom.1.gz",
                 "share/icons/hicolor/48x48/apps/snipforge.png", "share/doc/tagloom/copyright",
                 "share/applications/tagloom.desktop"]:
             expect(os.path.isfile(os.path.join(prefix, rel)), "not installed: " + rel)

@@ -1,0 +1,1079 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="en">
+<context>
+    <name>Tagloom</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <source>File Info</source>
+        <translation>Сведения о файле</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Вырезать</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Find...</source>
+        <translation>Найти...</translation>
+    </message>
+    <message>
+        <source>Find &amp;&amp; Replace</source>
+        <translation>Найти и заменить</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <source>&amp;Insert</source>
+        <translation>&amp;Вставка</translation>
+    </message>
+    <message>
+        <source>HTML template</source>
+        <translation>Шаблон HTML</translation>
+    </message>
+    <message>
+        <source>Date &amp;&amp; Time</source>
+        <translation>Дата и время</translation>
+    </message>
+    <message>
+        <source>Date Only</source>
+        <translation>Только дата</translation>
+    </message>
+    <message>
+        <source>Time only</source>
+        <translation>Только время</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Сервис</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>Шрифт</translation>
+    </message>
+    <message>
+        <source>DurAviri</source>
+        <translation>DurAviri</translation>
+    </message>
+    <message>
+        <source>DidaVevavu</source>
+        <translation>DidaVevavu</translation>
+    </message>
+    <message>
+        <source>RuzedAzerar</source>
+        <translation>RuzedAzerar</translation>
+    </message>
+    <message>
+        <source>Swatchly</source>
+        <translation>Swatchly</translation>
+    </message>
+    <message>
+        <source>Stylewright</source>
+        <translation>Stylewright</translation>
+    </message>
+    <message>
+        <source>Leanpage</source>
+        <translation>Leanpage</translation>
+    </message>
+    <message>
+        <source>Glyphbox</source>
+        <translation>Glyphbox</translation>
+    </message>
+    <message>
+        <source>Snipforge</source>
+        <translation>Snipforge</translation>
+    </message>
+    <message>
+        <source>Tagloom</source>
+        <translation>Tagloom</translation>
+    </message>
+    <message>
+        <source>TAGLOOM</source>
+        <translation>TAGLOOM</translation>
+    </message>
+    <message>
+        <source>&amp;Other</source>
+        <translation>&amp;Другое</translation>
+    </message>
+    <message>
+        <source>Case</source>
+        <translation>Регистр</translation>
+    </message>
+    <message>
+        <source>Transform to uppercase</source>
+        <translation>В верхний регистр</translation>
+    </message>
+    <message>
+        <source>Transform to lowercase</source>
+        <translation>В нижний регистр</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>Случайный</translation>
+    </message>
+    <message>
+        <source>Convert Charset</source>
+        <translation>Перекодировать</translation>
+    </message>
+    <message>
+        <source>Windows-1251 --&gt; KOI-8R</source>
+        <translation>Windows-1251 --&gt; KOI-8R</translation>
+    </message>
+    <message>
+        <source>KOI8-R --&gt; Windows-1251</source>
+        <translation>KOI8-R --&gt; Windows-1251</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>Просмот&amp;р</translation>
+    </message>
+    <message>
+        <source>IE</source>
+        <translation>IE</translation>
+    </message>
+    <message>
+        <source>Opera</source>
+        <translation>Opera</translation>
+    </message>
+    <message>
+        <source>Mozilla</source>
+        <translation>Mozilla</translation>
+    </message>
+    <message>
+        <source>Quick Preview</source>
+        <translation>Быстрый просмотр</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Спр&amp;авка</translation>
+    </message>
+    <message>
+        <source>| Comments,     |</source>
+        <translation>| Замечания,    |</translation>
+    </message>
+    <message>
+        <source>| questions,      |</source>
+        <translation>| вопросы,         |</translation>
+    </message>
+    <message>
+        <source>| suggestions?  |</source>
+        <translation>| предложения? |</translation>
+    </message>
+    <message>
+        <source>| Send them to |</source>
+        <translation>| Пишите на:     |</translation>
+    </message>
+    <message>
+        <source>| tagloom@example.org  |</source>
+        <translation>| tagloom@example.org  |</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>File size:</source>
+        <translation>Размер:</translation>
+    </message>
+    <message>
+        <source>File size: %1 bytes.</source>
+        <translation>Размер: %1 байт.</translation>
+    </message>
+    <message>
+        <source>File operations</source>
+        <translation>Операции с файлами</translation>
+    </message>
+    <message>
+        <source>H1 - the biggest,</source>
+        <translation>H1 — самый крупный,</translation>
+    </message>
+    <message>
+        <source>H6 - the smallest</source>
+        <translation>H6 — самый мелкий</translation>
+    </message>
+    <message>
+        <source>To insert &lt;br&gt;,</source>
+        <translation>Чтобы вставить &lt;br&gt;,</translation>
+    </message>
+    <message>
+        <source>press Shift+Enter</source>
+        <translation>нажмите Shift+Enter</translation>
+    </message>
+    <message>
+        <source>Start Font Tool</source>
+        <translation>Мастер шрифта</translation>
+    </message>
+    <message>
+        <source>Line color is supported by</source>
+        <translation>Цвет линии понимает</translation>
+    </message>
+    <message>
+        <source>Internet Explorer only.</source>
+        <translation>только Internet Explorer.</translation>
+    </message>
+    <message>
+        <source>Start DurAviri Tool</source>
+        <translation>Запустить DurAviri</translation>
+    </message>
+    <message>
+        <source>Start DidaVevavu Tool</source>
+        <translation>Запустить DidaVevavu</translation>
+    </message>
+    <message>
+        <source>Inserts a hyperlink or an anchor</source>
+        <translation>Вставляет ссылку или якорь</translation>
+    </message>
+    <message>
+        <source>Makes text bold</source>
+        <translation>Делает текст жирным</translation>
+    </message>
+    <message>
+        <source>Makes font size bigger</source>
+        <translation>Увеличивает шрифт</translation>
+    </message>
+    <message>
+        <source>New line</source>
+        <translation>Новая строка</translation>
+    </message>
+    <message>
+        <source>Makes hypertext centered</source>
+        <translation>Выравнивает по центру</translation>
+    </message>
+    <message>
+        <source>Insert a new text block</source>
+        <translation>Вставляет новый блок текста</translation>
+    </message>
+    <message>
+        <source>Changes font properties</source>
+        <translation>Меняет свойства шрифта</translation>
+    </message>
+    <message>
+        <source>Makes a header</source>
+        <translation>Создаёт заголовок</translation>
+    </message>
+    <message>
+        <source>Inserts a horizontal line</source>
+        <translation>Вставляет горизонтальную линию</translation>
+    </message>
+    <message>
+        <source>Makes the text italic</source>
+        <translation>Делает текст курсивом</translation>
+    </message>
+    <message>
+        <source>Adds an image</source>
+        <translation>Добавляет рисунок</translation>
+    </message>
+    <message>
+        <source>A new list item</source>
+        <translation>Новый элемент списка</translation>
+    </message>
+    <message>
+        <source>Inserts metatags. They won't be displayed in browser</source>
+        <translation>Вставляет метатеги. Браузер их не показывает</translation>
+    </message>
+    <message>
+        <source>Creates a new ordered list</source>
+        <translation>Создаёт нумерованный список</translation>
+    </message>
+    <message>
+        <source>Simply a new paragraph</source>
+        <translation>Просто новый абзац</translation>
+    </message>
+    <message>
+        <source>Marks the text as pre-formatted</source>
+        <translation>Помечает текст как preformatted</translation>
+    </message>
+    <message>
+        <source>Decreases font size</source>
+        <translation>Уменьшает шрифт</translation>
+    </message>
+    <message>
+        <source>Makes the text strike-through</source>
+        <translation>Делает текст зачёркнутым</translation>
+    </message>
+    <message>
+        <source>Subscript</source>
+        <translation>Нижний индекс</translation>
+    </message>
+    <message>
+        <source>Superscript</source>
+        <translation>Верхний индекс</translation>
+    </message>
+    <message>
+        <source>Creates a cell in the table</source>
+        <translation>Создаёт ячейку таблицы</translation>
+    </message>
+    <message>
+        <source>Begins a new row in the table</source>
+        <translation>Начинает строку таблицы</translation>
+    </message>
+    <message>
+        <source>Creates a header in table</source>
+        <translation>Создаёт заголовок таблицы</translation>
+    </message>
+    <message>
+        <source>Makes the text underlined</source>
+        <translation>Делает текст подчёркнутым</translation>
+    </message>
+    <message>
+        <source>Creates unsorted list</source>
+        <translation>Создаёт маркированный список</translation>
+    </message>
+    <message>
+        <source>is being loaded. Please wait...</source>
+        <translation>загружается. Подождите...</translation>
+    </message>
+    <message>
+        <source>Version: %1.%2 build %3</source>
+        <translation>Версия: %1.%2, сборка %3</translation>
+    </message>
+    <message>
+        <source>Release date: %1.%2.%3</source>
+        <translation>Дата выпуска: %1.%2.%3</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Find &amp; Replace</source>
+        <translation>Поиск и замена</translation>
+    </message>
+    <message>
+        <source>Find What:</source>
+        <translation>Найти:</translation>
+    </message>
+    <message>
+        <source>Replace with:</source>
+        <translation>Заменить на:</translation>
+    </message>
+    <message>
+        <source>&amp;Find Next</source>
+        <translation>Найти &amp;далее</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>За&amp;менить</translation>
+    </message>
+    <message>
+        <source>Replace &amp;All</source>
+        <translation>Заменить &amp;все</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Найти</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>Найти &amp;далее</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Add Image Tool</source>
+        <translation>Вставка рисунка</translation>
+    </message>
+    <message>
+        <source>Picture width:</source>
+        <translation>Ширина:</translation>
+    </message>
+    <message>
+        <source>Picture height:</source>
+        <translation>Высота:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Путь:</translation>
+    </message>
+    <message>
+        <source>Alt text:</source>
+        <translation>Текст alt:</translation>
+    </message>
+    <message>
+        <source>Note: Alt text replaces a picture when it cannot be displayed.</source>
+        <translation>Текст alt виден вместо рисунка, если тот не показан.</translation>
+    </message>
+    <message>
+        <source>Open a picture...</source>
+        <translation>Открыть рисунок...</translation>
+    </message>
+    <message>
+        <source>Insert tag &amp;&amp; close</source>
+        <translation>Вставить и закрыть</translation>
+    </message>
+    <message>
+        <source>DidaVevavu Tool</source>
+        <translation>Мастер DidaVevavu</translation>
+    </message>
+    <message>
+        <source>Attribute %1</source>
+        <translation>Атрибут %1</translation>
+    </message>
+    <message>
+        <source>Value %1</source>
+        <translation>Значение %1</translation>
+    </message>
+    <message>
+        <source>Result:</source>
+        <translation>Результат:</translation>
+    </message>
+    <message>
+        <source>&amp;Insert tag &amp;&amp; close</source>
+        <translation>&amp;Вставить и закрыть</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Paths</source>
+        <translation>Пути</translation>
+    </message>
+    <message>
+        <source>IE Path</source>
+        <translation>IE:</translation>
+    </message>
+    <message>
+        <source>Opera Path</source>
+        <translation>Opera:</translation>
+    </message>
+    <message>
+        <source>Mozilla Path</source>
+        <translation>Mozilla:</translation>
+    </message>
+    <message>
+        <source>Clear list of recent files (displayed in File menu)</source>
+        <translation>Очистить список недавних файлов</translation>
+    </message>
+    <message>
+        <source>Colors (applies only to main text field)</source>
+        <translation>Цвета (только для основного поля текста)</translation>
+    </message>
+    <message>
+        <source>Text...</source>
+        <translation>Текст...</translation>
+    </message>
+    <message>
+        <source>Background...</source>
+        <translation>Фон...</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>Совет</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Font Master</source>
+        <translation>Мастер шрифта</translation>
+    </message>
+    <message>
+        <source>ToolTip (tags only!)</source>
+        <translation>Подсказка (только теги!)</translation>
+    </message>
+    <message>
+        <source>Color:</source>
+        <translation>Цвет:</translation>
+    </message>
+    <message>
+        <source>Background-color (CSS only!):</source>
+        <translation>Цвет фона (только CSS!):</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Жирный</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Курсив</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>Шрифт:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Размер:</translation>
+    </message>
+    <message>
+        <source>Insert as tags</source>
+        <translation>Вставить тегами</translation>
+    </message>
+    <message>
+        <source>Insert as CSS...</source>
+        <translation>Вставить как CSS...</translation>
+    </message>
+    <message>
+        <source>Please enter a CSS object</source>
+        <translation>Введите объект CSS</translation>
+    </message>
+    <message>
+        <source>Please enter a CSS object, to which the settings will be applied (for example, P or BODY -- without &lt; and &gt;)</source>
+        <translation>Введите объект CSS, к которому применить настройки (например, P или BODY -- без &lt; и &gt;)</translation>
+    </message>
+    <message>
+        <source>Select the parameters you need, and then press "Insert".</source>
+        <translation>Выберите нужные параметры и нажмите «Вставить».</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Строки</translation>
+    </message>
+    <message>
+        <source>Cols</source>
+        <translation>Столбцы</translation>
+    </message>
+    <message>
+        <source>Align</source>
+        <translation>Выравн.</translation>
+    </message>
+    <message>
+        <source>Vertical Align</source>
+        <translation>По вертик.</translation>
+    </message>
+    <message>
+        <source>Border</source>
+        <translation>Рамка</translation>
+    </message>
+    <message>
+        <source>Cellpadding</source>
+        <translation>Поля</translation>
+    </message>
+    <message>
+        <source>Cellspacing</source>
+        <translation>Интервал</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>Высота</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Ширина</translation>
+    </message>
+    <message>
+        <source>BG Color</source>
+        <translation>Цвет фона</translation>
+    </message>
+    <message>
+        <source>Number of rows in the table</source>
+        <translation>Число строк таблицы</translation>
+    </message>
+    <message>
+        <source>Number of columns</source>
+        <translation>Число столбцов</translation>
+    </message>
+    <message>
+        <source>Table alignment</source>
+        <translation>Выравнивание таблицы</translation>
+    </message>
+    <message>
+        <source>Vertical alignment</source>
+        <translation>Выравнивание по вертикали</translation>
+    </message>
+    <message>
+        <source>Border of table (0 for none)</source>
+        <translation>Рамка таблицы (0 — нет)</translation>
+    </message>
+    <message>
+        <source>Space beetween border and text</source>
+        <translation>Отступ от рамки до текста</translation>
+    </message>
+    <message>
+        <source>Space beetween cells</source>
+        <translation>Расстояние между ячейками</translation>
+    </message>
+    <message>
+        <source>Table's height (% or pixels)</source>
+        <translation>Высота (% или пикселы)</translation>
+    </message>
+    <message>
+        <source>Table's width (% or pixels)</source>
+        <translation>Ширина (% или пикселы)</translation>
+    </message>
+    <message>
+        <source>Not Ozric Vell but BackGround</source>
+        <translation>Не Ozric Vell, а фон</translation>
+    </message>
+    <message>
+        <source>Insert &amp;&amp;nbsp; to each cell</source>
+        <translation>&amp;&amp;nbsp; в ячейки</translation>
+    </message>
+    <message>
+        <source>Otherwise, if the cell is empty, its border won't be displayed</source>
+        <translation>Иначе у пустой ячейки не видна рамка</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>This build has no embedded browser.</source>
+        <translation>В этой сборке нет встроенного браузера.</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Красный</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Зелёный</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Синий</translation>
+    </message>
+    <message>
+        <source>Here's your color.</source>
+        <translation>Ваш цвет.</translation>
+    </message>
+    <message>
+        <source>Choose Color</source>
+        <translation>Выбрать цвет</translation>
+    </message>
+    <message>
+        <source>Choose a color from palette.</source>
+        <translation>Выбрать цвет из палитры.</translation>
+    </message>
+    <message>
+        <source>Copy Color</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Copy the selected color to clipboard.</source>
+        <translation>Скопировать выбранный цвет в буфер обмена.</translation>
+    </message>
+    <message>
+        <source>Wizard</source>
+        <translation>Мастер</translation>
+    </message>
+    <message>
+        <source>Choose background color, text and links color and save the result to a file or copy to clipboard.</source>
+        <translation>Выбрать цвета фона, текста и ссылок и сохранить результат в файл или скопировать в буфер обмена.</translation>
+    </message>
+    <message>
+        <source>Copy &amp;&amp; Exit</source>
+        <translation>Копировать и выйти</translation>
+    </message>
+    <message>
+        <source>Copy the selected color to clipboard and exit the program.</source>
+        <translation>Скопировать выбранный цвет в буфер обмена и закрыть программу.</translation>
+    </message>
+    <message>
+        <source>Color Wizard</source>
+        <translation>Мастер цветов</translation>
+    </message>
+    <message>
+        <source>Simple Text</source>
+        <translation>Простой текст</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Ссылка</translation>
+    </message>
+    <message>
+        <source>Visited link</source>
+        <translation>Посещённая</translation>
+    </message>
+    <message>
+        <source>Page title:</source>
+        <translation>Название:</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation>Сохранить...</translation>
+    </message>
+    <message>
+        <source>Copy to clipboard</source>
+        <translation>Копировать в буфер</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Фон</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>CSS object:</source>
+        <translation>Объект CSS:</translation>
+    </message>
+    <message>
+        <source>font-family</source>
+        <translation>font-family</translation>
+    </message>
+    <message>
+        <source>font-size</source>
+        <translation>font-size</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>color</translation>
+    </message>
+    <message>
+        <source>background-color</source>
+        <translation>background-color</translation>
+    </message>
+    <message>
+        <source>text-decoration</source>
+        <translation>text-decoration</translation>
+    </message>
+    <message>
+        <source>text-align</source>
+        <translation>text-align</translation>
+    </message>
+    <message>
+        <source>Add style</source>
+        <translation>Добавить стиль</translation>
+    </message>
+    <message>
+        <source>Must be inside tag:</source>
+        <translation>Внутри тега:</translation>
+    </message>
+    <message>
+        <source>Code:</source>
+        <translation>Код:</translation>
+    </message>
+    <message>
+        <source>Comments:</source>
+        <translation>Примечания:</translation>
+    </message>
+    <message>
+        <source>Optimize</source>
+        <translation>Оптимизировать</translation>
+    </message>
+    <message>
+        <source>Replace source file</source>
+        <translation>Заменить файл</translation>
+    </message>
+    <message>
+        <source>Insert space instead of line wrap</source>
+        <translation>Пробел вместо переноса строки</translation>
+    </message>
+    <message>
+        <source>Changes made: %1</source>
+        <translation>Изменений: %1</translation>
+    </message>
+    <message>
+        <source>Changes made:</source>
+        <translation>Изменений:</translation>
+    </message>
+    <message>
+        <source>The function "Quick Preview" in Preview menu is based on Internet Explorer, so usually there is no need to start Internet Explorer for preview.&#xd;
+&#xd;
+The colors of text and background won't be saved into the file.</source>
+        <translation>Функция «Быстрый просмотр» меню «Просмотр» основана на Internet Explorer, поэтому запускать Internet Explorer для просмотра обычно не нужно.&#xd;
+&#xd;
+Цвета текста и фона в файл не сохраняются.</translation>
+    </message>
+    <message>
+        <source>This document was changed. Do you want to save it?</source>
+        <translation>Документ изменён. Сохранить его?</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>Внимание!</translation>
+    </message>
+    <message>
+        <source>The file you are trying to open doesn't seem to be a text file. The file cannot be opened.</source>
+        <translation>Похоже, открываемый файл не текстовый. Открыть его нельзя.</translation>
+    </message>
+    <message>
+        <source>The document could not be saved. The editor stays open, so that it can be saved under another name.</source>
+        <translation>Не удалось сохранить документ. Редактор остаётся открытым, чтобы документ можно было сохранить под другим именем.</translation>
+    </message>
+    <message>
+        <source>An error occured. Make sure that the necessary file exists.</source>
+        <translation>Произошла ошибка. Убедитесь, что нужный файл существует.</translation>
+    </message>
+    <message>
+        <source>"Fuck" is a very bad word. Don't use it.</source>
+        <translation>«Fuck» — очень плохое слово. Не используйте его.</translation>
+    </message>
+    <message>
+        <source>To get colors in #xxxxxx format, use Swatchly.&#xd;
+Do you want to start it now?</source>
+        <translation>Цвета в формате #xxxxxx подберёт Swatchly.&#xd;
+Запустить его сейчас?</translation>
+    </message>
+    <message>
+        <source>Rows and Cols must be numbers not greater than %1.</source>
+        <translation>Строк и столбцов может быть не больше %1.</translation>
+    </message>
+    <message>
+        <source>Warning! The selected document contains &lt;pre&gt; tag. If you will optimize the document, the information beetween &lt;pre&gt; and &lt;/pre&gt; may be distorted. Do you want to proceed?</source>
+        <translation>Внимание! В документе есть тег &lt;pre&gt;. При оптимизации текст между &lt;pre&gt; и &lt;/pre&gt; может исказиться. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Save document?</source>
+        <translation>Сохранить документ?</translation>
+    </message>
+    <message>
+        <source>Document Not Saved</source>
+        <translation>Документ не сохранён</translation>
+    </message>
+    <message>
+        <source>Stylewright: Tip</source>
+        <translation>Stylewright: совет</translation>
+    </message>
+    <message>
+        <source>To apply CSS to a document, enter beetween &lt;head&gt; and &lt;/head&gt; the following code:&#xd;
+&lt;link rel="stylesheet" type="text/css" href="FILE_NAME.css"&gt;</source>
+        <translation>Чтобы применить CSS к документу, вставьте между &lt;head&gt; и &lt;/head&gt; такой код:&#xd;
+&lt;link rel="stylesheet" type="text/css" href="FILE_NAME.css"&gt;</translation>
+    </message>
+    <message>
+        <source>Sorry. You need at least %1*%2 monitor resolution to start the program.&#xd;
+Now the resolution is %3*%4.</source>
+        <translation>Извините, для запуска программы нужно разрешение экрана не меньше %1*%2.&#xd;
+Сейчас разрешение %3*%4.</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Programs (*)</source>
+        <translation>Программы (*)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>CSS files (*.css)</source>
+        <translation>Файлы CSS (*.css)</translation>
+    </message>
+    <message>
+        <source>HTML Files (*.htm *.html)</source>
+        <translation>Файлы HTML (*.htm *.html)</translation>
+    </message>
+    <message>
+        <source>All picture files (*.bmp *.jpg *.gif)</source>
+        <translation>Все рисунки (*.bmp *.jpg *.gif)</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp)</source>
+        <translation>Рисунки BMP (*.bmp)</translation>
+    </message>
+    <message>
+        <source>JPEGs (*.jpg)</source>
+        <translation>Рисунки JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>GIFs (*.gif)</source>
+        <translation>Рисунки GIF (*.gif)</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be opened: %2.</source>
+        <translation>Не удаётся открыть файл %1: %2.</translation>
+    </message>
+    <message>
+        <source>The preview file %1 cannot be written: %2</source>
+        <translation>Не удаётся записать файл просмотра %1: %2</translation>
+    </message>
+    <message>
+        <source>The quick preview cannot be shown: %1 cannot be started (%2).</source>
+        <translation>Быстрый просмотр недоступен: не удаётся запустить %1 (%2).</translation>
+    </message>
+    <message>
+        <source>The document was not saved: the character "%1" (U+%2) cannot be written in the %3 code page. Replace it and save again.</source>
+        <translation>Документ не сохранён: символ «%1» (U+%2) нельзя записать в кодировке %3. Замените его и сохраните снова.</translation>
+    </message>
+    <message>
+        <source>The file was not saved: the character "%1" (U+%2) in line %3 cannot be written in the %4 code page.</source>
+        <translation>Файл не сохранён: символ «%1» (U+%2) в строке %3 нельзя записать в кодировке %4.</translation>
+    </message>
+    <message>
+        <source>The file %1 was not saved: %2</source>
+        <translation>Файл %1 не сохранён: %2</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 уже существует.
+Заменить его?</translation>
+    </message>
+    <message>
+        <source>The charset table %1 has %2 lines; it needs %3.</source>
+        <translation>В таблице перекодировки %1 строк: %2, а нужно %3.</translation>
+    </message>
+    <message>
+        <source>Line %1 of the charset table %2 has no "=".</source>
+        <translation>В строке %1 таблицы перекодировки %2 нет «=».</translation>
+    </message>
+    <message>
+        <source>The charset table %1 could not be read: %2.</source>
+        <translation>Не удаётся прочитать таблицу перекодировки %1: %2.</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Ошибка: %1</translation>
+    </message>
+    <message>
+        <source>Last changed: %1</source>
+        <translation>Последнее изменение: %1</translation>
+    </message>
+    <message>
+        <source>File attributes: %1</source>
+        <translation>Атрибуты файла: %1</translation>
+    </message>
+    <message>
+        <source>File size: %1 byte(s).</source>
+        <translation>Размер файла: %1 байт.</translation>
+    </message>
+    <message>
+        <source>Number of paragraphs: %1</source>
+        <translation>Число абзацев: %1</translation>
+    </message>
+    <message>
+        <source>Number of words (approx.): %1</source>
+        <translation>Число слов (примерно): %1</translation>
+    </message>
+    <message>
+        <source>The required program must be in the same directory as Tagloom</source>
+        <translation>Нужная программа должна лежать в одной папке с Tagloom</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>The program could not be started</source>
+        <translation>Не удалось запустить программу</translation>
+    </message>
+    <message>
+        <source>The folder is not a private folder of this user</source>
+        <translation>Папка не является личной папкой этого пользователя</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Read-only</source>
+        <translation>Только чтение</translation>
+    </message>
+    <message>
+        <source>Hidden</source>
+        <translation>Скрытый</translation>
+    </message>
+    <message>
+        <source>Archive</source>
+        <translation>Архивный</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Системный</translation>
+    </message>
+    <message>
+        <source>Read-only, Hidden</source>
+        <translation>Только чтение, скрытый</translation>
+    </message>
+    <message>
+        <source>Read-only, System</source>
+        <translation>Только чтение, системный</translation>
+    </message>
+    <message>
+        <source>Hidden, System</source>
+        <translation>Скрытый, системный</translation>
+    </message>
+    <message>
+        <source>Read-only, Archive</source>
+        <translation>Только чтение, архивный</translation>
+    </message>
+    <message>
+        <source>Hidden, Archive</source>
+        <translation>Скрытый, архивный</translation>
+    </message>
+    <message>
+        <source>System, Archive</source>
+        <translation>Системный, архивный</translation>
+    </message>
+</context>
+</TS>
