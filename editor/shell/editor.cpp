@@ -20,6 +20,7 @@
 #include "search/searchcommands.h"
 #include "tags/tagcommands.h"
 #include "tags/tagtexts.h"
+#include "view/viewcommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -56,7 +57,10 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     closeSteps.save = [this] {
         return m_documents->SaveDocument() || !m_documents->lastWriteFailed();
     };
-    closeSteps.storeRecentList = [this] { m_recent->StoreList(); };
+    closeSteps.storeRecentList = [this] {
+        m_recent->StoreList();
+        m_view->StoreWindowPlace(m_main);
+    };
     m_main = new frmMain(m_dialogs, *m_windows, std::move(closeSteps));
     m_windows->note(m_main);
     TextField &field = *m_main->txtMain;
@@ -93,9 +97,22 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
         m_launcher->StartCompanionOrReport(QStringLiteral("swatchly"));
     }, this);
 
+    ViewCommands::Items viewItems;
+    viewItems.highlighting = m_main->requireMenuItem(QStringLiteral("mnuViewHighlighting"));
+    viewItems.lineNumbers = m_main->requireMenuItem(QStringLiteral("mnuViewLineNumbers"));
+    viewItems.caretPosition = m_main->requireMenuItem(QStringLiteral("mnuViewCaretPosition"));
+    viewItems.livePreview = m_main->requireMenuItem(QStringLiteral("mnuViewLivePreview"));
+    viewItems.rememberSize = m_main->requireMenuItem(QStringLiteral("mnuViewRememberSize"));
+    m_view = new ViewCommands(field, m_settings, viewItems, m_main->lblCaret,
+                              [this](const QString &text) { m_main->ShowStatus(text); },
+                              {[this] { return m_preview->quickPreviewOpen(); },
+                               [this] { m_preview->UpdateQuickPreview(); }},
+                              this);
+
     connect(m_main, &frmMain::textChanged, m_undo, &UndoRedo::RecordUndo);
     connect(m_documents, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
     wireMenus();
+    m_view->LoadSettings();
 }
 
 template <typename Receiver, typename Command>
@@ -207,6 +224,16 @@ QRect Editor::screenGeometry() const
     return QRect();
 }
 
+QRect Editor::availableGeometryAt(const QPoint &centre) const
+{
+    if (m_screenOverride.isValid())
+        return m_screenOverride;
+    QScreen *screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 bool Editor::CheckScreenResolution()
 {
     const QRect screen = screenGeometry();
@@ -235,6 +262,9 @@ void Editor::LoadApplication(const QString &commandLine)
     // The main window's load: the recent-files list.
     m_recent->LoadList();
     m_documents->OpenCommandLineFile(commandLine);
+    m_view->RestoreWindowPlace(m_main, [this](const QPoint &centre) {
+        return availableGeometryAt(centre);
+    });
     windowstate::showFirstWindow(m_main);
     QCoreApplication::processEvents();
     m_splash->Label2->setVisible(false);

@@ -149,6 +149,16 @@ void frmMain::buildControls()
     Label2->setFont(plain);
     twips::place(Label2, 6960, 6645, 1935, 255);
 
+    // An addition beside the designed lines: the caret's line and column, hidden until the
+    // View menu asks for it. It sits under the right-hand column, so nothing designed moves.
+    lblCaret = new QLabel(central);
+    lblCaret->setObjectName(QStringLiteral("lblCaret"));
+    lblCaret->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblCaret->setFont(plain);
+    lblCaret->setAlignment(Qt::AlignCenter);
+    lblCaret->setVisible(false);
+    twips::place(lblCaret, kCaretLabelLeftTwips, 6645, 825, 255);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -268,6 +278,18 @@ void frmMain::buildMenus()
                        {"mnuPreviewMozilla", "Mozilla", ""},
                        {"", "", ""},
                        {"mnuPreviewQuick", "Quick Preview", "F12"}});
+
+    // Additions: switches of how the field looks and of the window, each one remembered.
+    QMenu *view = addMenu(nullptr, "mnuView", "&View");
+    addItems(view, {{"mnuViewHighlighting", "Syntax &Highlighting", ""},
+                    {"mnuViewLineNumbers", "Line &Numbers", ""},
+                    {"mnuViewCaretPosition", "&Caret Position", ""},
+                    {"mnuViewLivePreview", "&Live Preview", ""},
+                    {"", "", ""},
+                    {"mnuViewRememberSize", "&Remember Window Size", ""}});
+    for (const char *n : {"mnuViewHighlighting", "mnuViewLineNumbers", "mnuViewCaretPosition",
+                          "mnuViewLivePreview", "mnuViewRememberSize"})
+        requireMenuItem(QString::fromLatin1(n))->setCheckable(true);
 
     QMenu *help = addMenu(nullptr, "mnuHelp", "&Help");
     // A box of text drawn with disabled items; the blanks line the bars up.
@@ -408,6 +430,10 @@ void frmMain::layoutForOuterSize(int outerWidthTwips, int outerHeightTwips)
     const int statusTop = twips::toPixels(height - 985);
     Label1->move(Label1->x(), statusTop);
     Label2->move(Label2->x(), statusTop);
+    // The caret line fills what is left right of the size line, up to the column's edge.
+    const int caretRight = qMax(width - 960 + 735, kCaretLabelLeftTwips + 825);
+    lblCaret->setGeometry(twips::toPixels(kCaretLabelLeftTwips), statusTop,
+                          twips::toPixels(caretRight - kCaretLabelLeftTwips), Label2->height());
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

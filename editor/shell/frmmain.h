@@ -45,6 +45,7 @@ public:
     TextField *txtMain = nullptr;
     QLabel *Label1 = nullptr;   // status line
     QLabel *Label2 = nullptr;   // file-size line
+    QLabel *lblCaret = nullptr; // caret position (View menu), hidden at first
     QTimer *Timer1 = nullptr;   // clears the status line
     QMenu *mnuPopUpTXTMAIN = nullptr;
 
@@ -76,6 +77,8 @@ public:
     /** The design's outer size limits, in twips. */
     static constexpr int kMinOuterWidthTwips = 9960;
     static constexpr int kMinOuterHeightTwips = 7710;
+    /** Left edge of the caret position line: right of the file-size line. */
+    static constexpr int kCaretLabelLeftTwips = 8955;
 
     /** Applies the resize rules for an outer size in twips (public for tests). */
     void layoutForOuterSize(int outerWidthTwips, int outerHeightTwips);
