@@ -447,6 +447,9 @@ void TextField::SetTextUtf8(const QByteArray &utf8)
 
 void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
 {
+    // A listener may change the document's kind first (a large text goes without style
+    // bytes), while it still holds the old, usually smaller, text.
+    emit textReplacing(utf8.size());
     Batch batch(this);
     Writable writable(this);
     // With wrapping on, Scintilla would lay out every line of the new text before

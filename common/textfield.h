@@ -139,6 +139,9 @@ signals:
     /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the viewport's
      *  coordinates, inside the frame (viewport()->mapToGlobal(pos) is the pointer). */
     void mouseUp(int button, const QPoint &pos);
+    /** A whole-text write of newBytes bytes (UTF-8) is about to begin; a handler must not
+     *  write the text. */
+    void textReplacing(qsizetype newBytes);
     /** The text or background colour was set (the styles were reset to them). */
     void colorsChanged();
 

@@ -91,6 +91,17 @@ ViewCommands::ViewCommands(TextField &field, SettingsStore &settings, Items item
                               long(QsciScintillaBase::INDIC_TEXTFORE));
     }
     connect(&m_field, &TextField::changed, this, &ViewCommands::onTextChanged);
+    // A large page that replaces a small one drops the style bytes before it comes in,
+    // so that it is never copied a second time.
+    connect(&m_field, &TextField::textReplacing, this, [this](qsizetype newBytes) {
+        if (m_lexing && newBytes > viewlogic::kHighlightLimitBytes) {
+            m_lexing = false;
+            m_cssTimer.stop();
+            m_field.SendScintilla(QsciScintillaBase::SCI_SETLEXER,
+                                  long(QsciScintillaBase::SCLEX_CONTAINER));
+            m_field.setStyleBytes(false);
+        }
+    });
     connect(&m_field, &TextField::colorsChanged, this, &ViewCommands::applyStyleColors);
     connect(&m_field, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { updateCaret(); });
 
