@@ -1,4 +1,4 @@
-// What the View menu's switches cost: one keystroke in txtMain at 10 KB, 10 MB and 50 MB
+// What the View menu's switches cost: one keystroke in txtMain at 10 K, 4 M, 10 M and 50 M characters
 // with syntax highlighting and the caret position on, beside both off (event loop turn and
 // painting included); opening 10 MB with highlighting on and off; and the process's
 // resident memory at 50 MB with highlighting on.
@@ -10,6 +10,7 @@
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "view/viewcommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,7 +121,9 @@ int main(int argc, char *argv[])
     std::printf("microseconds per keystroke (median of %d, event loop turn included)\n", keystrokes);
     std::printf("%9s | %10s | %10s | %s\n", "size", "view off", "view on", "ratio");
     QElapsedTimer t;
-    for (qsizetype size : {qsizetype(10) << 10, qsizetype(10) << 20, qsizetype(50) << 20}) {
+    // 4 M characters (about 6 MB of UTF-8): still highlighted, the limit being 8 MB.
+    for (qsizetype size : {qsizetype(10) << 10, qsizetype(4) << 20, qsizetype(10) << 20,
+                           qsizetype(50) << 20}) {
         double figures[2] = {0, 0};
         // A first round unmeasured, so that both measured rounds find caches warm.
         for (int on : {0, 0, 1}) {
@@ -137,6 +140,13 @@ int main(int argc, char *argv[])
                 v.push_back(t.nsecsElapsed() / 1000.0);
             }
             figures[on] = median(v);
+        }
+        if (editor.view()->highlighting()) {
+            // The stylesheet marks, redone once typing pauses.
+            t.start();
+            editor.view()->markStylesheetsNow();
+            std::printf("%9s   stylesheet marks after a pause: %.1f ms\n", "",
+                        t.nsecsElapsed() / 1e6);
         }
         std::printf("%9lld | %10.1f | %10.1f | x%.2f\n", static_cast<long long>(size), figures[0],
                     figures[1], figures[1] / figures[0]);
