@@ -1,6 +1,7 @@
 """The View menu in a real window: View, Syntax Highlighting on a small page colours its
 tags apart from its text (counted in a screenshot of the text area), the item is still on
-after a restart, and Line Numbers and Caret Position show beside it. TAGLOOM_VIEW_SHOT
+after a restart, the window comes back at the size it was given, and Line Numbers and
+Caret Position show beside it. TAGLOOM_VIEW_SHOT
 names a file to keep the last picture in (the user guide's)."""
 import os
 import shutil
@@ -56,6 +57,11 @@ with Session() as s:
           "highlighting shows no colours: %d colours, %d hues (plain %d)"
           % (len(marked), len(hues), len(plain)))
 
+    # A size of the user's, kept for the next run.
+    s.run("xdotool", "windowsize", "--sync", win, "900", "640", check=False)
+    time.sleep(0.5)
+    size_before = s.geometry(win)[2:]
+    s.activate(win)
     s.key("alt+f")
     s.key("x")
     try:
@@ -71,6 +77,9 @@ with Session() as s:
     # The next run starts highlighted, and the other items show beside it.
     app = s.start("tagloom", page)
     win = s.wait_window("Tagloom")
+    size_after = s.geometry(win)[2:]
+    check(size_after == size_before, "window size not restored: %r, was %r"
+          % (size_after, size_before))
     again = text_area_colours(s, win, shot)
     check(len({c for c in again if max(c) - min(c) > 60}) > 10, "highlighting lost at restart")
     s.activate(win)
