@@ -71,6 +71,7 @@ private slots:
     void livePreviewUpdatesOnceAfterABurst();
     void windowPlaceIsRestoredInsideTheScreen_data();
     void windowPlaceIsRestoredInsideTheScreen();
+    void windowPlaceIsLeftAloneWhenTheSwitchIsOff();
     void darkPaletteGivesDarkDefaultColours();
 
     void placeInside_data();
@@ -402,6 +403,22 @@ void TestView::windowPlaceIsRestoredInsideTheScreen()
     const QSize outer = w->outerSizeTwips();
     QVERIFY(outer.width() >= frmMain::kMinOuterWidthTwips);
     QVERIFY(outer.height() >= frmMain::kMinOuterHeightTwips);
+}
+
+void TestView::windowPlaceIsLeftAloneWhenTheSwitchIsOff()
+{
+    frmMain *w = m_editor->main();
+    const QSize designed = w->size();
+    w->setGeometry(QRect(30, 30, designed.width() + 200, designed.height() + 100));
+    m_editor->view()->StoreWindowPlace(w);
+    item("mnuViewRememberSize")->trigger(); // off
+    w->setGeometry(QRect(60, 60, designed.width() + 300, designed.height() + 150));
+    w->close();
+    restart();
+    m_editor->setScreenGeometry(QRect(0, 0, 1920, 1080));
+    m_editor->LoadApplication(QString());
+    // Neither the place stored before nor the one at close: the designed first size.
+    QCOMPARE(m_editor->main()->size(), designed);
 }
 
 void TestView::darkPaletteGivesDarkDefaultColours()
