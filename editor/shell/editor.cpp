@@ -57,6 +57,7 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     closeSteps.save = [this] {
         return m_documents->SaveDocument() || !m_documents->lastWriteFailed();
     };
+    // The close also stores the window's place (View, Remember Window Size).
     closeSteps.storeRecentList = [this] {
         m_recent->StoreList();
         m_view->StoreWindowPlace(m_main);
