@@ -206,6 +206,66 @@ void TextField::applyBaseStyle()
     }
     SendScintilla(SCI_SETCARETFORE, long(m_textColor));
     setPaper(QColor(m_backColor & 0xFF, (m_backColor >> 8) & 0xFF, (m_backColor >> 16) & 0xFF));
+    emit colorsChanged();
+}
+
+void TextField::setStyleBytes(bool on)
+{
+    if (on == m_styleBytes)
+        return;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    const long eolMode = SendScintilla(SCI_GETEOLMODE);
+    const bool readOnly = SendScintilla(SCI_GETREADONLY) != 0;
+    // Coloured parts live in the document: they move along.
+    struct Run {
+        long start, end, value;
+    };
+    QList<Run> runs;
+    for (long pos = 0; pos < length;) {
+        const long end = SendScintilla(SCI_INDICATOREND, kColorIndicator, pos);
+        if (end <= pos)
+            break;
+        const long value = SendScintilla(SCI_INDICATORVALUEAT, kColorIndicator, pos);
+        if (value)
+            runs.append({pos, end, value});
+        pos = end;
+    }
+
+    void *oldDoc = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+    void *newDoc = reinterpret_cast<void *>(SendScintilla(
+        SCI_CREATEDOCUMENT, long(length) + 1,
+        long(on ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE)));
+    if (!oldDoc || !newDoc)
+        return;
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, oldDoc);
+    const char *bytes = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    // The copy is no change of the text: no notification reaches the bookkeeping.
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, newDoc);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, newDoc);
+    SendScintilla(SCI_SETCODEPAGE, long(SC_CP_UTF8));
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_SETEOLMODE, eolMode);
+    SendScintilla(SCI_ADDTEXT, uintptr_t(length), bytes);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETREADONLY, long(readOnly));
+    SendScintilla(SCI_SETMODEVENTMASK, mask);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, oldDoc);
+    m_styleBytes = on;
+
+    SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
+    for (const Run &r : runs) {
+        SendScintilla(SCI_SETINDICATORVALUE, r.value);
+        SendScintilla(SCI_INDICATORFILLRANGE, r.start, r.end - r.start);
+    }
+    SendScintilla(SCI_SETSEL, anchor, caret);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
+    SendScintilla(SCI_SETXOFFSET, xOffset);
 }
 
 void TextField::connectNotify(const QMetaMethod &signal)
@@ -387,6 +447,9 @@ void TextField::SetTextUtf8(const QByteArray &utf8)
 
 void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
 {
+    // A listener may change the document's kind first (a large text goes without style
+    // bytes), while it still holds the old, usually smaller, text.
+    emit textReplacing(utf8.size());
     Batch batch(this);
     Writable writable(this);
     // With wrapping on, Scintilla would lay out every line of the new text before

@@ -61,6 +61,8 @@ public:
     quint32 SelColor() const;
     void SetSelColor(quint32 bgr);
     quint32 BackColor() const { return m_backColor; }
+    /** The field's text colour: what the whole text was last coloured with. */
+    quint32 TextColor() const { return m_textColor; }
     void SetBackColor(quint32 bgr);
 
     /** Case-insensitive search from an offset to the end; a match becomes the selection.
@@ -86,6 +88,13 @@ public:
 
     /** The colour of a character (for tests): the text colour unless a part was coloured. */
     quint32 colorAt(qsizetype offset) const;
+
+    /** Whether the document keeps a style byte per text byte, as a lexer needs. The field
+     *  starts without them (half the memory for a large page). Switching moves the text
+     *  into a new document of the other kind: text, caret, selection, view and coloured
+     *  parts stay, and nothing is reported as a change (no modified(), no changed()). */
+    bool hasStyleBytes() const { return m_styleBytes; }
+    void setStyleBytes(bool on);
 
     // QsciScintilla's look-alikes of the operations above are the same operations: the
     // field stays a public QsciScintilla, so that a lexer, margins and the caret's line and
@@ -130,6 +139,11 @@ signals:
     /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the viewport's
      *  coordinates, inside the frame (viewport()->mapToGlobal(pos) is the pointer). */
     void mouseUp(int button, const QPoint &pos);
+    /** A whole-text write of newBytes bytes (UTF-8) is about to begin; a handler must not
+     *  write the text. */
+    void textReplacing(qsizetype newBytes);
+    /** The text or background colour was set (the styles were reset to them). */
+    void colorsChanged();
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -194,6 +208,7 @@ private:
     bool m_flushQueued = false;
     Insertion m_insertion; // announced, not yet reported
 
+    bool m_styleBytes = false;
     quint32 m_textColor = 0x000000;
     quint32 m_backColor = 0xFFFFFF;
     Bytes m_bytes{this};

@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QWebEngineScript>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -186,6 +188,15 @@ PreviewBrowser::PreviewBrowser(QWidget *parent)
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     setPage(new PreviewPage(profile, m_handler, this));
+    connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        if (!ok || !m_restoreScroll)
+            return;
+        m_restoreScroll = false;
+        page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2)")
+                                  .arg(m_scroll.x())
+                                  .arg(m_scroll.y()),
+                              QWebEngineScript::ApplicationWorld);
+    });
 }
 
 PreviewBrowser::~PreviewBrowser()
@@ -199,9 +210,23 @@ void PreviewBrowser::showPreview(const QUrl &previewFile, const QUrl &baseFolder
     m_handler->setPreview(previewFile.toLocalFile(),
                           baseFolder.isEmpty() ? QString() : baseFolder.toLocalFile());
     const QUrl page = m_handler->pageUrl();
-    // The same address again would be served from memory: reload it instead.
-    if (url().adjusted(QUrl::RemoveFragment) == page)
-        reload();
-    else
+    // The same address again would be served from memory: reload it instead, at the place
+    // the reader had scrolled to (read in a world of its own, apart from the page's scripts).
+    if (url().adjusted(QUrl::RemoveFragment) == page) {
+        QPointer<PreviewBrowser> self(this);
+        this->page()->runJavaScript(
+            QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
+            [self](const QVariant &v) {
+                if (!self)
+                    return;
+                const QVariantList xy = v.toList();
+                self->m_restoreScroll = xy.size() == 2;
+                if (self->m_restoreScroll)
+                    self->m_scroll = QPointF(xy.at(0).toDouble(), xy.at(1).toDouble());
+                self->reload();
+            });
+    } else {
+        m_restoreScroll = false;
         load(page);
+    }
 }

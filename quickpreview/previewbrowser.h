@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointF>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -32,4 +33,7 @@ public:
 
 private:
     PreviewSchemeHandler *m_handler = nullptr;
+    // The scroll position to take back once a reload of the same page has finished.
+    QPointF m_scroll;
+    bool m_restoreScroll = false;
 };

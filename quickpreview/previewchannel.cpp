@@ -24,6 +24,11 @@ QByteArray showCommand(const QString &localPath, const QString &baseFolder)
     return line + '\n';
 }
 
+QByteArray updateCommand(const QString &localPath, const QString &baseFolder)
+{
+    return QByteArrayLiteral("update") + showCommand(localPath, baseFolder).mid(4);
+}
+
 QByteArray refreshEvent()
 {
     return QByteArrayLiteral("refresh\n");
@@ -37,14 +42,15 @@ Message parse(const QByteArray &raw)
     Message m;
     if (line == "refresh") {
         m.kind = Message::Kind::Refresh;
-    } else if (line.startsWith("show ")) {
+    } else if (line.startsWith("show ") || line.startsWith("update ")) {
         // Only local files by their absolute paths: the helper is a preview of the
         // editor's page. A folder that is given must be one too, else nothing is shown.
-        const QList<QByteArray> fields = line.mid(5).split(' ');
+        const bool update = line.startsWith("update ");
+        const QList<QByteArray> fields = line.mid(update ? 7 : 5).split(' ');
         const QUrl url = localFileUrl(fields.constFirst());
         const QUrl base = fields.size() == 2 ? localFileUrl(fields.at(1)) : QUrl();
         if (!url.isEmpty() && fields.size() <= 2 && (fields.size() == 1 || !base.isEmpty())) {
-            m.kind = Message::Kind::Show;
+            m.kind = update ? Message::Kind::Update : Message::Kind::Show;
             m.url = url;
             m.base = base;
         }

@@ -16,14 +16,17 @@ namespace previewchannel {
 
 struct Message
 {
-    enum class Kind { Show, Refresh, Unknown };
+    enum class Kind { Show, Update, Refresh, Unknown };
     Kind kind = Kind::Unknown;
-    QUrl url;  // Show only
-    QUrl base; // Show only: the document's folder, or empty
+    QUrl url;  // Show and Update
+    QUrl base; // Show and Update: the document's folder, or empty
 };
 
 /** "show <url>\n" for a local file, or "show <url> <folder url>\n" with a folder. */
 QByteArray showCommand(const QString &localPath, const QString &baseFolder = QString());
+/** "update <url> [<folder url>]\n": the same page again while the window is open, without
+ *  bringing the window forward or taking the focus (the live preview while typing). */
+QByteArray updateCommand(const QString &localPath, const QString &baseFolder = QString());
 /** "refresh\n". */
 QByteArray refreshEvent();
 

@@ -47,6 +47,10 @@ void QuickPreviewHost::feed(const QByteArray &bytes)
         const previewchannel::Message m = previewchannel::parse(line);
         if (m.kind == previewchannel::Message::Kind::Show)
             show(m.url, m.base);
+        // An update only follows the text in a window that is open; it never takes the
+        // focus from the editor.
+        else if (m.kind == previewchannel::Message::Kind::Update && m_window)
+            m_window->navigate(m.url, m.base);
     }
 }
 

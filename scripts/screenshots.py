@@ -209,6 +209,13 @@ def editor_windows(sh, s):
     s.key("ctrl+Home")
     sh.shot("tagloom-main", main)
 
+    # The View menu's highlighting, line numbers and caret position, after the designed look.
+    for access in ("h", "n", "c"):
+        s.key("alt+v")
+        s.key(access)
+    time.sleep(0.5)
+    sh.shot("tagloom-view", main)
+
 
 def companion_windows(sh, s):
     s.start("swatchly")

@@ -7,6 +7,8 @@
 #include "common/textfield.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,6 +29,14 @@ quint32 colorFromSetting(const QString &value, quint32 fallback)
             return fallback;
     const qulonglong n = v.toULongLong();
     return n <= 0xFFFFFF ? quint32(n) : fallback;
+}
+
+Colors defaultColors(const QPalette &palette)
+{
+    if (palette.color(QPalette::Window).lightness() >= 128)
+        return {0x000000, 0xFFFFFF};
+    return {frmPreferences::fromQColor(palette.color(QPalette::Text)),
+            frmPreferences::fromQColor(palette.color(QPalette::Base))};
 }
 
 } // namespace prefs
@@ -94,8 +104,16 @@ void Preferences::LoadSettings()
     w->Text1->setText(stored(prefs::kIEPath));
     w->Text2->setText(stored(prefs::kOperaPath));
     w->Text3->setText(stored(prefs::kMurzillaPath));
-    w->setTextColor(prefs::colorFromSetting(stored(prefs::kTextColor), 0x000000));
-    w->setBackColor(prefs::colorFromSetting(stored(prefs::kBGColor), 0xFFFFFF));
+    // With nothing stored, the colours follow the desktop's palette; stored ones stand.
+    const prefs::Colors fallback = prefs::defaultColors(QGuiApplication::palette());
+    const auto read = [this](const prefs::Setting &s, quint32 value) {
+        return prefs::colorFromSetting(
+            m_settings.ReadSetting(kApp, kSection, QString::fromLatin1(s.key),
+                                   QString::number(value)),
+            value);
+    };
+    w->setTextColor(read(prefs::kTextColor, fallback.text));
+    w->setBackColor(read(prefs::kBGColor, fallback.back));
     ApplyColors();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Dialogs;
+class QPalette;
 class QWidget;
 class SettingsStore;
 class TextField;
@@ -31,6 +32,15 @@ constexpr Setting kBGColor{"BGColor", "16777215"};
 /** A stored colour: the decimal text of 0x00BBGGRR. Anything else (not a decimal number,
  *  negative, above 0xFFFFFF) gives the fallback. */
 quint32 colorFromSetting(const QString &value, quint32 fallback);
+
+/** The colours used while none is stored (0x00BBGGRR): black on white, unless the
+ *  desktop's palette is dark (its window colour's lightness below 128): then the
+ *  palette's own text and base colours, so a dark desktop gets no white field. */
+struct Colors {
+    quint32 text;
+    quint32 back;
+};
+Colors defaultColors(const QPalette &palette);
 
 } // namespace prefs
 

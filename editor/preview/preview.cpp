@@ -70,6 +70,19 @@ QString Preview::previewFilePath()
 
 bool Preview::WritePreviewFile()
 {
+    QString error;
+    const bool ok = writePreviewFile(&error);
+    if (!ok) {
+        m_dialogs.message(m_window,
+                          QStringLiteral("The preview file %1 cannot be written: %2")
+                              .arg(QDir::toNativeSeparators(m_previewPath), error),
+                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
+    return ok;
+}
+
+bool Preview::writePreviewFile(QString *errorOut)
+{
     m_previewPath = previewFilePath();
     QString error;
     bool ok = ensurePrivateFolder(QFileInfo(m_previewPath).absolutePath(), &error);
@@ -98,12 +111,7 @@ bool Preview::WritePreviewFile()
             error = w.error;
         }
     }
-    if (!ok) {
-        m_dialogs.message(m_window,
-                          QStringLiteral("The preview file %1 cannot be written: %2")
-                              .arg(QDir::toNativeSeparators(m_previewPath), error),
-                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
-    }
+    *errorOut = error;
     return ok;
 }
 
@@ -208,5 +216,20 @@ void Preview::ShowQuickPreview()
     // The page's relative files come from the document's folder; an unnamed one has none.
     const QString document = m_documentPath ? m_documentPath() : QString();
     m_helper->write(previewchannel::showCommand(
+        m_previewPath, document.isEmpty() ? QString() : QFileInfo(document).absolutePath()));
+}
+
+bool Preview::quickPreviewOpen() const
+{
+    return m_helper && m_helper->state() == QProcess::Running;
+}
+
+void Preview::UpdateQuickPreview()
+{
+    QString error;
+    if (!quickPreviewOpen() || !writePreviewFile(&error))
+        return;
+    const QString document = m_documentPath ? m_documentPath() : QString();
+    m_helper->write(previewchannel::updateCommand(
         m_previewPath, document.isEmpty() ? QString() : QFileInfo(document).absolutePath()));
 }

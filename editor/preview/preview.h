@@ -40,6 +40,12 @@ public:
      *  rewrites and shows the file. */
     void showQuickPreviewWindow();
     void ShowQuickPreview();
+    /** Whether the quick preview helper (and so its window) is running. */
+    bool quickPreviewOpen() const;
+    /** Rewrites the preview file and has the open quick preview show it again, without
+     *  bringing its window forward; a file that cannot be written is skipped quietly (F12
+     *  reports it). */
+    void UpdateQuickPreview();
 
     /** The quick preview runs in a helper program beside the editor, so the editor itself
      *  never loads a browser engine; it lives while its window is open. */
@@ -56,6 +62,7 @@ public:
 private:
     void startQuickPreview();
     void readQuickPreview();
+    bool writePreviewFile(QString *error);
 
     Dialogs &m_dialogs;
     QWidget *m_window;

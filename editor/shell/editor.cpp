@@ -24,6 +24,7 @@
 #include "search/searchcommands.h"
 #include "tags/tagcommands.h"
 #include "tags/tagtexts.h"
+#include "view/viewcommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -60,7 +61,11 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     closeSteps.save = [this] {
         return m_documents->SaveDocument() || !m_documents->lastWriteFailed();
     };
-    closeSteps.storeRecentList = [this] { m_recent->StoreList(); };
+    // The close also stores the window's place (View, Remember Window Size).
+    closeSteps.storeRecentList = [this] {
+        m_recent->StoreList();
+        m_view->StoreWindowPlace(m_main);
+    };
     closeSteps.discard = [this] { m_safety->discardOnClose(); };
     closeSteps.keep = [this] { m_safety->keepOnClose(); };
     m_main = new frmMain(m_dialogs, *m_windows, std::move(closeSteps));
@@ -112,6 +117,18 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
         m_launcher->StartCompanionOrReport(QStringLiteral("swatchly"));
     }, this);
 
+    ViewCommands::Items viewItems;
+    viewItems.highlighting = m_main->requireMenuItem(QStringLiteral("mnuViewHighlighting"));
+    viewItems.lineNumbers = m_main->requireMenuItem(QStringLiteral("mnuViewLineNumbers"));
+    viewItems.caretPosition = m_main->requireMenuItem(QStringLiteral("mnuViewCaretPosition"));
+    viewItems.livePreview = m_main->requireMenuItem(QStringLiteral("mnuViewLivePreview"));
+    viewItems.rememberSize = m_main->requireMenuItem(QStringLiteral("mnuViewRememberSize"));
+    m_view = new ViewCommands(field, m_settings, viewItems, m_main->lblCaret,
+                              [this](const QString &text) { m_main->ShowStatus(text); },
+                              {[this] { return m_preview->quickPreviewOpen(); },
+                               [this] { m_preview->UpdateQuickPreview(); }},
+                              this);
+
     connect(m_main, &frmMain::textChanged, m_undo, &UndoRedo::RecordUndo);
     // Only re-arms the journal's timer: typing never waits for it.
     connect(m_main, &frmMain::textChanged, m_safety, &DocumentSafety::textChanged);
@@ -126,6 +143,7 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     connect(m_documents, &Documents::formatChanged, m_main, showFormat);
     showFormat();
     wireMenus();
+    m_view->LoadSettings();
     UndoRedo *undo = m_undo;
     wireSwitch("mnuEditManyUndo", editingswitches::kManyUndoLevels,
                [undo](bool on) { undo->setManyLevels(on); });
@@ -292,6 +310,16 @@ QRect Editor::screenGeometry() const
     return QRect();
 }
 
+QRect Editor::availableGeometryAt(const QPoint &centre) const
+{
+    if (m_screenOverride.isValid())
+        return m_screenOverride;
+    QScreen *screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 bool Editor::CheckScreenResolution()
 {
     const QRect screen = screenGeometry();
@@ -320,6 +348,9 @@ void Editor::LoadApplication(const QString &commandLine)
     // The main window's load: the recent-files list.
     m_recent->LoadList();
     m_documents->OpenCommandLineFile(commandLine);
+    m_view->RestoreWindowPlace(m_main, [this](const QPoint &centre) {
+        return availableGeometryAt(centre);
+    });
     // Unsaved text of a new document that an ended editor left behind.
     if (m_documents->fileName().isEmpty())
         m_safety->offerUnnamedJournal();

@@ -23,6 +23,7 @@ class TagCommands;
 class Builders;
 class Preview;
 class Launcher;
+class ViewCommands;
 class WindowRegistry;
 
 /** The editing switches of the Edit menu, kept in a section of their own as "1" or "0";
@@ -69,6 +70,7 @@ public:
     Builders *builders() const { return m_builders; }
     Preview *preview() const { return m_preview; }
     Launcher *launcher() const { return m_launcher; }
+    ViewCommands *view() const { return m_view; }
     /** The program's top-level windows in the order they came into being. */
     WindowRegistry *windows() const { return m_windows; }
 
@@ -85,6 +87,9 @@ public:
      *  primary screen unless a test set one. */
     QRect screenGeometry() const;
     void setScreenGeometry(const QRect &pixels) { m_screenOverride = pixels; }
+    /** Where a window centred at that point may lie: the available area of the screen
+     *  that holds the point, else of the primary screen (the set screen, in tests). */
+    QRect availableGeometryAt(const QPoint &centre) const;
 
 private:
     /** Connects the menu item of that control name to a command of a subsystem. */
@@ -113,6 +118,7 @@ private:
     Builders *m_builders = nullptr;
     Preview *m_preview = nullptr;
     Launcher *m_launcher = nullptr;
+    ViewCommands *m_view = nullptr;
     WindowRegistry *m_windows = nullptr;
     QRect m_screenOverride;
     bool m_startupEnded = false;

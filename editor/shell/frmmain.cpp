@@ -158,6 +158,17 @@ void frmMain::buildControls()
     // classic face cannot do.
     lblEncoding->setFont(tahoma);
     twips::place(lblEncoding, kEncodingLabelLeft, 6645, 9840 - 30 - kEncodingLabelLeft, 255);
+    // An addition: the caret's line and column, hidden until the View menu asks for it. It
+    // takes the right end of the status line, which then narrows to make room for it (the
+    // encoding label holds the place right of the size line).
+    lblCaret = new QLabel(central);
+    lblCaret->setObjectName(QStringLiteral("lblCaret"));
+    lblCaret->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblCaret->setFont(tahoma);
+    lblCaret->setAlignment(Qt::AlignCenter);
+    lblCaret->setVisible(false);
+    twips::place(lblCaret, kCaretLabelLeftTwips, 6650, kCaretLabelWidthTwips, 255);
+    lblCaret->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -294,6 +305,18 @@ void frmMain::buildMenus()
                        {"mnuPreviewMozilla", "Mozilla", ""},
                        {"", "", ""},
                        {"mnuPreviewQuick", "Quick Preview", "F12"}});
+
+    // Additions: switches of how the field looks and of the window, each one remembered.
+    QMenu *view = addMenu(nullptr, "mnuView", "&View");
+    addItems(view, {{"mnuViewHighlighting", "Syntax &Highlighting", ""},
+                    {"mnuViewLineNumbers", "Line &Numbers", ""},
+                    {"mnuViewCaretPosition", "&Caret Position", ""},
+                    {"mnuViewLivePreview", "&Live Preview", ""},
+                    {"", "", ""},
+                    {"mnuViewRememberSize", "&Remember Window Size", ""}});
+    for (const char *n : {"mnuViewHighlighting", "mnuViewLineNumbers", "mnuViewCaretPosition",
+                          "mnuViewLivePreview", "mnuViewRememberSize"})
+        requireMenuItem(QString::fromLatin1(n))->setCheckable(true);
 
     QMenu *help = addMenu(nullptr, "mnuHelp", "&Help");
     // A box of text drawn with disabled items; the blanks line the bars up.
@@ -444,6 +467,7 @@ void frmMain::layoutForOuterSize(int outerWidthTwips, int outerHeightTwips)
     const int statusTop = twips::toPixels(height - 985);
     Label1->move(Label1->x(), statusTop);
     Label2->move(Label2->x(), statusTop);
+    lblCaret->move(lblCaret->x(), statusTop);
     lblEncoding->setGeometry(lblEncoding->x(), statusTop,
                              qMax(1, twips::toPixels(width - kFrameWidthTwips - 30)
                                          - lblEncoding->x()),
@@ -473,6 +497,13 @@ void frmMain::fitEncodingLabel()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lblCaret && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        const int full = 6735;
+        Label1->resize(twips::toPixels(event->type() == QEvent::Show
+                                           ? kCaretLabelLeftTwips - 30
+                                           : full),
+                       Label1->height());
+    }
     if (watched == lblEncoding && event->type() == QEvent::MouseButtonRelease) {
         mnuPopUpEncoding->popup(lblEncoding->mapToGlobal(QPoint(0, 0)));
         return true;

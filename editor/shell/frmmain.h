@@ -51,6 +51,7 @@ public:
     QLabel *Label1 = nullptr;   // status line
     QLabel *Label2 = nullptr;   // file-size line
     QLabel *lblEncoding = nullptr; // the document's encoding and line ends (added)
+    QLabel *lblCaret = nullptr; // caret position (View menu), hidden at first
     QTimer *Timer1 = nullptr;   // clears the status line
     QMenu *mnuPopUpTXTMAIN = nullptr;
     QMenu *mnuPopUpEncoding = nullptr; // the encoding label's menu (added)
@@ -85,6 +86,9 @@ public:
     /** The design's outer size limits, in twips. */
     static constexpr int kMinOuterWidthTwips = 9960;
     static constexpr int kMinOuterHeightTwips = 7710;
+    /** Left edge of the caret position line: right of the file-size line. */
+    static constexpr int kCaretLabelWidthTwips = 1395;
+    static constexpr int kCaretLabelLeftTwips = 6735 - kCaretLabelWidthTwips;
 
     /** Applies the resize rules for an outer size in twips (public for tests). */
     void layoutForOuterSize(int outerWidthTwips, int outerHeightTwips);

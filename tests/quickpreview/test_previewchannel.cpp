@@ -21,6 +21,8 @@ private slots:
     void showCommandCarriesAnyFolder_data();
     void showCommandCarriesAnyFolder();
     void linesArriveInAnyPieces();
+    void updateCommand_data();
+    void updateCommand();
     void overlongLineIsDroppedAndTheNextKept();
 };
 
@@ -206,6 +208,39 @@ void TestPreviewChannel::overlongLineIsDroppedAndTheNextKept()
     QVERIFY(buffer.takeLine(&line));
     QCOMPARE(line, QByteArray("refresh"));
     QVERIFY(!buffer.takeLine(&line));
+}
+
+void TestPreviewChannel::updateCommand_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    const int update = int(Message::Kind::Update), unknown = int(Message::Kind::Unknown);
+    QTest::newRow("built") << previewchannel::updateCommand(QStringLiteral("/tmp/a b/p.html"))
+                           << update << "/tmp/a b/p.html" << QString();
+    QTest::newRow("built-with-folder")
+        << previewchannel::updateCommand(QStringLiteral("/tmp/p.html"), QStringLiteral("/home/u/Сайт"))
+        << update << "/tmp/p.html" << "/home/u/Сайт";
+    QTest::newRow("web-address") << QByteArray("update http://example.org/\n") << unknown
+                                 << QString() << QString();
+    QTest::newRow("no-path") << QByteArray("update \n") << unknown << QString() << QString();
+    QTest::newRow("word-only") << QByteArray("update\n") << unknown << QString() << QString();
+}
+
+void TestPreviewChannel::updateCommand()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QVERIFY(line.endsWith('\n'));
+    const Message m = previewchannel::parse(line.chopped(1));
+    QCOMPARE(int(m.kind), kind);
+    if (m.kind == Message::Kind::Update) {
+        QCOMPARE(m.url.toLocalFile(), path);
+        QCOMPARE(m.base.isEmpty() ? QString() : m.base.toLocalFile(), folder);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPreviewChannel)

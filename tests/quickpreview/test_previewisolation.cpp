@@ -126,6 +126,7 @@ private slots:
     void escapesAreBlockedAndOwnFilesLoad();
     void ownFilesServeThePage_data();
     void ownFilesServeThePage();
+    void updateKeepsTheScrollPosition();
 
 private:
     QString report(const QString &what) const;
@@ -365,6 +366,38 @@ void TestPreviewIsolation::ownFilesServeThePage()
     QVERIFY2(showPage(script), qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
     QVERIFY2(waitUntilDone(), "the page never ended");
     QVERIFY2(m_listener.saw(report(QStringLiteral("got?") + result + QLatin1Char(' ')), m_from),
+             qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
+}
+
+void TestPreviewIsolation::updateKeepsTheScrollPosition()
+{
+    // The live preview shows the same page again after an edit: the reader stays where
+    // they had scrolled to.
+    const QString base = QStringLiteral("http://127.0.0.1:%1/r/scroll/").arg(m_listener.port());
+    const QString first = QStringLiteral(
+        "<html><body style=\"height: 6000px\"><p>first</p><script>\n"
+        "window.addEventListener('load', function () { setTimeout(function () {\n"
+        "  window.scrollTo(0, 1234);\n"
+        "  new Image().src = '%1first?' + window.scrollY; }, 500); });\n"
+        "</script></body></html>\n").arg(base);
+    QVERIFY(writeFile(m_preview, first.toUtf8()));
+    m_from = m_listener.lines().size();
+    m_helper.write(previewchannel::showCommand(m_preview, m_site));
+    QVERIFY2(QTest::qWaitFor([&] { return m_listener.saw(QStringLiteral("/r/scroll/first?1234 "), m_from); },
+                             60000),
+             qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
+
+    const QString edited = QStringLiteral(
+        "<html><body style=\"height: 6000px\"><p>edited</p><script>\n"
+        "var n = 0; var t = setInterval(function () {\n"
+        "  new Image().src = '%1after?' + window.scrollY + '&' + (n++);\n"
+        "  if (n > 40) clearInterval(t); }, 100);\n"
+        "</script></body></html>\n").arg(base);
+    QVERIFY(writeFile(m_preview, edited.toUtf8()));
+    m_from = m_listener.lines().size();
+    m_helper.write(previewchannel::updateCommand(m_preview, m_site));
+    QVERIFY2(QTest::qWaitFor([&] { return m_listener.saw(QStringLiteral("/r/scroll/after?1234&"), m_from); },
+                             60000),
              qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
 }
 

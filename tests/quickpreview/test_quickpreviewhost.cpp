@@ -30,6 +30,7 @@ private slots:
     void browserFillsTheWindow();
     void closingTheWindowEndsAndTheNextShowMakesANewOne();
     void endOfInputIsReported();
+    void updateFollowsOnlyAnOpenWindow();
 
 private:
     QList<QUrl> m_navigated;
@@ -184,6 +185,26 @@ void TestQuickPreviewHost::endOfInputIsReported()
     ::close(fds[1]);
     QTRY_COMPARE(ended.size(), 1);
     ::close(fds[0]);
+}
+
+void TestQuickPreviewHost::updateFollowsOnlyAnOpenWindow()
+{
+    const QString page = QStringLiteral("/tmp/p.html");
+    // No window yet: an update makes none.
+    m_host->feed(previewchannel::updateCommand(page));
+    QVERIFY(!m_host->window());
+    QVERIFY(m_navigated.isEmpty());
+    m_host->feed(previewchannel::showCommand(page));
+    frmQuickPreviewWithFuckinIE *w = m_host->window();
+    QVERIFY(w);
+    // Hidden, it stays hidden: an update navigates but never shows or raises the window.
+    w->hide();
+    m_host->feed(previewchannel::updateCommand(page));
+    QCOMPARE(m_host->window(), w);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(m_navigated.size(), 2);
+    QCOMPARE(m_navigated.last(), QUrl::fromLocalFile(page));
+    QVERIFY(m_output.isEmpty());
 }
 
 QTEST_MAIN(TestQuickPreviewHost)
