@@ -2,6 +2,7 @@
 // text, its undo records and its change reports alone.
 #include "shell/editor.h"
 #include "shell/frmmain.h"
+#include "common/twips.h"
 #include "preview/preferences.h"
 #include "preview/preview.h"
 #include "view/viewcommands.h"
@@ -327,9 +328,15 @@ void TestView::caretPositionFollowsMovesAndSelections()
     field()->SetSelStart(start);
     field()->SetSelLength(length);
     QTRY_COMPARE(label->text(), shown);
-    // The line stays below the column of buttons, right of the designed size line.
-    QVERIFY(label->x() >= m_editor->main()->Label2->geometry().right());
-    QCOMPARE(label->y(), m_editor->main()->Label2->y());
+    // The line takes the right end of the status line, which narrows for it: neither
+    // covers the other, nor the size line.
+    frmMain *main = m_editor->main();
+    QVERIFY(label->geometry().right() < main->Label2->x());
+    QVERIFY(main->Label1->geometry().right() < label->x());
+    QCOMPARE(label->y(), main->Label1->y());
+    item("mnuViewCaretPosition")->trigger();
+    QTRY_VERIFY(label->isHidden());
+    QCOMPARE(main->Label1->width(), twips::toPixels(6735));
 }
 
 void TestView::livePreviewUpdatesOnceAfterABurst()
