@@ -508,6 +508,7 @@ bool LineReader::fill()
     // Compact only once new bytes arrived, so offsets stay valid when nothing came.
     if (m_pos > 0) {
         m_buffer.remove(0, m_pos);
+        m_lf -= m_pos;
         m_pos = 0;
     }
     m_buffer.append(more);
@@ -529,19 +530,14 @@ bool LineReader::readLineBytes(QByteArray &line)
     for (;;) {
         const char *data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
-        const void *hit = std::memchr(data + m_pos + scanned, '\r', size_t(size - m_pos - scanned));
-        if (m_loneLfEnds) {
-            // A lone LF ends the line where it comes before the next CR.
-            const char *from = data + m_pos + scanned;
-            const char *to = hit ? static_cast<const char *>(hit) : data + size;
-            if (const void *lf = std::memchr(from, '\n', size_t(to - from))) {
-                const qsizetype at = static_cast<const char *>(lf) - data;
-                line = QByteArray(data + m_pos, at - m_pos);
-                m_consumed += at + 1 - m_pos;
-                m_pos = at + 1;
-                return true;
-            }
+        // The next LF is looked for once and remembered, so a file with few LFs (or few
+        // CRs) is still read in linear time.
+        if (m_lf >= size || data[m_lf] != '\n') {
+            const void *lf = std::memchr(data + m_lf, '\n', size_t(size - m_lf));
+            m_lf = lf ? static_cast<const char *>(lf) - data : size;
         }
+        const qsizetype from = m_pos + scanned;
+        const void *hit = std::memchr(data + from, '\r', size_t(m_lf - from));
         if (hit) {
             const qsizetype cr = static_cast<const char *>(hit) - data;
             // A CR as the last buffered byte may be the first half of CR LF.
@@ -555,18 +551,31 @@ bool LineReader::readLineBytes(QByteArray &line)
             qsizetype next = cr + 1;
             if (next < m_buffer.size() && m_buffer.at(next) == '\n')
                 ++next;
-            m_consumed += next - m_pos;
-            m_pos = next;
+            consume(next);
+            return true;
+        }
+        if (m_lf < size) {
+            // A lone LF, before any CR.
+            line = QByteArray(data + m_pos, m_lf - m_pos);
+            consume(m_lf + 1);
             return true;
         }
         scanned = size - m_pos;
         if (fill())
             continue;
         line = QByteArray(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
-        m_consumed += m_buffer.size() - m_pos;
-        m_pos = m_buffer.size();
+        consume(m_buffer.size());
         return true;
     }
+}
+
+void LineReader::consume(qsizetype next)
+{
+    m_consumed += next - m_pos;
+    m_pos = next;
+    // No LF is known to lie before the next search's start.
+    if (m_lf < m_pos)
+        m_lf = m_pos;
 }
 
 bool LineReader::readLine(QString &line)
@@ -578,14 +587,13 @@ bool LineReader::readLine(QString &line)
     return true;
 }
 
-QStringList splitLines(const QString &text, LoneLf loneLf)
+QStringList splitLines(const QString &text)
 {
     QStringList lines;
     const qsizetype n = text.size();
-    const bool lfEnds = loneLf == LoneLf::EndsLine;
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (lfEnds && text.at(i) == QLatin1Char('\n')) {
+        if (text.at(i) == QLatin1Char('\n')) {
             lines << text.mid(start, i - start);
             start = i + 1;
         } else if (text.at(i) == QLatin1Char('\r')) {

@@ -97,21 +97,14 @@ void ignoreFileSizeSignal();
 WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
                       const CodePage &page = CodePage::system());
 
-/** What a lone LF is to the line reader: text of the line (the designed rule, which the
- *  files of the original platform follow), or a line end as CR LF and CR are (the rule
- *  for files made on this platform, most of which end their lines with LF alone). */
-enum class LoneLf { StaysInLine, EndsLine };
-
-/** The suite's line reader: a line ends at CR LF or at a lone CR; a lone LF stays in the
- *  line unless the reader is told it ends one; the break is not part of the line. A final
- *  text without a break is a last line; a text ending in a break has no empty line after
- *  it. */
+/** The suite's line reader: a line ends at CR LF, at a lone CR or at a lone LF (files made
+ *  on this platform mostly end their lines with LF alone); the break is not part of the
+ *  line. A final text without a break is a last line; a text ending in a break has no
+ *  empty line after it. */
 class LineReader
 {
 public:
     explicit LineReader(QIODevice *device, const CodePage &page = CodePage::system());
-    LineReader(QIODevice *device, const CodePage &page, LoneLf loneLf)
-        : LineReader(device, page) { m_loneLfEnds = loneLf == LoneLf::EndsLine; }
     /** Reads the next line; false at the end. */
     bool readLine(QString &line);
     bool readLineBytes(QByteArray &line);
@@ -121,16 +114,18 @@ public:
 
 private:
     bool fill();
+    /** Moves past the line just read, up to the buffer offset next. */
+    void consume(qsizetype next);
     QIODevice *m_device;
     const CodePage &m_page;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    qsizetype m_lf = 0; // no LF in [m_pos, m_lf); m_buffer[m_lf] is one unless m_lf is the end
     qint64 m_consumed = 0;
     bool m_eof = false;
-    bool m_loneLfEnds = false;
 };
 
 /** Splits a text already in memory by the same rules as LineReader. */
-QStringList splitLines(const QString &text, LoneLf loneLf = LoneLf::StaysInLine);
+QStringList splitLines(const QString &text);
 
 } // namespace textfile

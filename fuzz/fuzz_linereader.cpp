@@ -61,15 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data + at), qsizetype(size - at));
 
     const CodePage &page = *CodePage::byName(QStringLiteral("koi8-r"));
-    // Both rules for a lone LF, chosen by a bit of the first byte.
-    const textfile::LoneLf loneLf =
-        (data[0] & 8) ? textfile::LoneLf::EndsLine : textfile::LoneLf::StaysInLine;
-    const QStringList expected = textfile::splitLines(page.decode(bytes), loneLf);
+    const QStringList expected = textfile::splitLines(page.decode(bytes));
 
     for (int pass = 0; pass < 2; ++pass) {
         ChunkedDevice device(bytes, chunks);
         FUZZ_CHECK(device.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
-        textfile::LineReader reader(&device, page, loneLf);
+        textfile::LineReader reader(&device, page);
         QStringList lines;
         if (pass == 0) {
             QString line;

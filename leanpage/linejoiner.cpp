@@ -99,9 +99,7 @@ JoinRun::Result JoinRun::join(QIODevice *device, qint64 sizeHint, const Yield &y
     Result r;
     LineJoiner joiner;
     joiner.reserve(sizeHint);
-    textfile::LineReader reader(device, CodePage::system(),
-                                m_loneLfEnds ? textfile::LoneLf::EndsLine
-                                             : textfile::LoneLf::StaysInLine);
+    textfile::LineReader reader(device, CodePage::system());
     QByteArray line;
     qint64 n = 0;
     qint64 nextCheck = kLinesPerClockCheck;

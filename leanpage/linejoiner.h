@@ -76,9 +76,6 @@ public:
     /** One space in place of each line break; may change during a turn, and applies from
      *  the next line on. */
     void setSpaceForBreak(bool on) { m_space = on; }
-    /** Whether a lone LF ends a line as CR LF and CR do (files made on this platform);
-     *  off, the designed rule: it stays in the line. */
-    void setLoneLfEndsLine(bool on) { m_loneLfEnds = on; }
     /** Milliseconds of work between two turns; 0 gives a turn before every line. */
     void setYieldInterval(int ms) { m_yieldMs = ms; }
     /** The clock the interval is measured on (a steady clock unless set). */
@@ -92,7 +89,6 @@ public:
 
 private:
     bool m_space = false;
-    bool m_loneLfEnds = false;
     int m_yieldMs = 16;
     Clock m_clock;
 };

@@ -16,9 +16,7 @@ QStringList snippetLines(const QByteArray &bytes, const CodePage &page)
 {
     const Encoding fallback = Encoding::byName(page.name()).value_or(encoding::defaultEncoding());
     const Encoding e = encoding::detectEncoding(bytes, fallback).encoding;
-    const textfile::LoneLf loneLf =
-        bytes.contains('\r') ? textfile::LoneLf::StaysInLine : textfile::LoneLf::EndsLine;
-    return textfile::splitLines(e.decodeFile(bytes), loneLf);
+    return textfile::splitLines(e.decodeFile(bytes));
 }
 
 namespace {

@@ -32,8 +32,8 @@ struct Library {
 
 /** The path of snippet file n in the folder (the comment file adds ".cmt"). */
 /** A snippet file's lines in its own encoding (a UTF-8 file is read as UTF-8; where
- *  nothing tells otherwise, in the library's code page). In a file without a CR a lone
- *  LF ends a line; otherwise the suite's designed line rules hold. */
+ *  nothing tells otherwise, in the library's code page), cut by the suite's line rule:
+ *  CR LF, a lone CR and a lone LF each end a line. */
 QStringList snippetLines(const QByteArray &bytes, const CodePage &page);
 
 QString snippetPath(const QString &codesDir, int n);

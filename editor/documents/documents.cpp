@@ -15,7 +15,6 @@ constexpr char kEndOfText = 26;
 const QString kApp = QStringLiteral("Tagloom");
 const QString kSection = QStringLiteral("Encoding");
 const QString kDefaultKey = QStringLiteral("Default");
-const QString kFinalBreakKey = QStringLiteral("FinalBreakOnlyWhenMissing");
 
 QsciScintilla::EolMode eolMode(encoding::LineEnd end)
 {
@@ -147,20 +146,6 @@ Encoding Documents::defaultEncodingForNew() const
             return *e;
     }
     return encoding::defaultEncoding();
-}
-
-bool Documents::finalBreakOnlyWhenMissing() const
-{
-    return m_settings
-        && m_settings->ReadSetting(kApp, kSection, kFinalBreakKey, QStringLiteral("0"))
-               == QLatin1String("1");
-}
-
-bool Documents::formatInFileInfo() const
-{
-    return m_settings
-        && m_settings->ReadSetting(kApp, kSection, QStringLiteral("InFileInfo"), QStringLiteral("0"))
-               == QLatin1String("1");
 }
 
 QString Documents::formatLabel() const
@@ -318,13 +303,10 @@ bool Documents::WriteDocument()
     m_lastWriteFailed = true;
     TextField *field = &m_field;
     const QByteArray utf8 = field->TextUtf8();
-    // The designed save appends CR LF every time; the remembered switch appends the
-    // document's own break, and only where the text does not end with one already.
-    QByteArray finalBreak("\r\n");
-    if (finalBreakOnlyWhenMissing()) {
-        const bool endsInBreak = !utf8.isEmpty() && (utf8.endsWith('\n') || utf8.endsWith('\r'));
-        finalBreak = endsInBreak ? QByteArray() : encoding::lineEndBytes(m_format.lineEnd);
-    }
+    // One break in the document's own style, only where the text does not end with one
+    // already: a file opened and saved again comes back byte for byte.
+    const bool endsInBreak = utf8.endsWith('\n') || utf8.endsWith('\r');
+    const QByteArray finalBreak = endsInBreak ? QByteArray() : encoding::lineEndBytes(m_format.lineEnd);
     qsizetype bad = -1;
     const QByteArray encoded = encodeDocument(utf8, m_format.encoding, finalBreak, &bad);
     if (bad >= 0) {

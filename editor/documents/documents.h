@@ -89,7 +89,8 @@ public:
      *  answered Cancel (the text then stays, its file name is already empty). */
     bool NewDocumentUnlessCancelled();
     void OpenDocument();
-    /** True when the text was written. */
+    /** True when the text was written. A save appends one line break, in the document's
+     *  style, only when the text does not already end with one: saving again adds nothing. */
     bool SaveDocument();
     bool SaveDocumentAs();
     bool WriteDocument();
@@ -128,13 +129,6 @@ public:
                                                          Encoding current, bool offerUseForNew)>;
     /** Replaces the encoding chooser window (tests answer without a window). */
     void setEncodingChooser(EncodingChooser chooser) { m_chooser = std::move(chooser); }
-    /** Whether a save adds its line break only when the text does not end with one, in
-     *  the document's style ("Encoding"/"FinalBreakOnlyWhenMissing" = 1); off at first:
-     *  every save then appends CR LF. */
-    bool finalBreakOnlyWhenMissing() const;
-    /** Whether File Info ends with the line of formatDescription() ("Encoding"/
-     *  "InFileInfo" = 1); off at first, so the report keeps its five lines. */
-    bool formatInFileInfo() const;
 
     static QString reopenTitle();
     static QString saveWithEncodingTitle();

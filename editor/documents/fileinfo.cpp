@@ -101,7 +101,7 @@ void FileInfo::ShowFileInfo(const QString &path)
     }
     QString text = fileinfo::report(info.lastModified(), info.size(),
                                     fileinfo::FileAttributesText(attributes), m_field.Text());
-    if (m_documents.formatInFileInfo())
-        text += m_documents.formatDescription() + QStringLiteral("\r\n");
+    // Ends with the document's encoding and line ends.
+    text += m_documents.formatDescription() + QStringLiteral("\r\n");
     dialogs.message(m_window, text, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }

@@ -51,7 +51,8 @@ class FileInfo : public QObject
 public:
     FileInfo(Dialogs &dialogs, QWidget *window, TextField &field, const Documents &documents,
              QObject *parent);
-    /** "File Info": the report on the document's file name. */
+    /** "File Info": the report on the document's file name; its last line names the
+     *  document's encoding and line ends ("Encoding: UTF-8, line ends: LF"). */
     void ShowFileInfo();
     /** The report on the file at path with the counts of the text field; nothing for an
      *  empty path. */

@@ -206,14 +206,6 @@ void Editor::wireMenus()
         wire(item, docs, [docs] { docs->ReopenWithEncoding(); });
     for (const char *item : {"mnuFileSaveEncoding", "mnuPopUpEncodingSave"})
         wire(item, docs, [docs] { docs->SaveWithEncoding(); });
-    // The two File items show when "Encoding"/"FileMenu" is 1 (the label's menu always).
-    const bool inFileMenu = m_settings.ReadSetting(QStringLiteral("Tagloom"),
-                                                   QStringLiteral("Encoding"),
-                                                   QStringLiteral("FileMenu"), QStringLiteral("0"))
-        == QLatin1String("1");
-    for (const char *item : {"mnuFileReopenEncoding", "mnuFileSaveEncoding"})
-        if (QAction *a = m_main->requireMenuItem(QString::fromLatin1(item)))
-            a->setVisible(inFileMenu);
     FileInfo *info = m_fileInfo;
     wire("mnuFileInfo", info, [info] { info->ShowFileInfo(); });
 

@@ -343,10 +343,7 @@ void frmMain::buildMenus()
                                {"mnuPopUpTXTMAINQuickPreview", "Quick Preview", ""}});
     mnuPopUpTXTMAIN->setDefaultAction(requireMenuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
 
-    // Added: a click on the encoding label offers the two encoding commands, which the
-    // File menu shows only when asked to (the designed File menu stays as it is).
-    for (const char *n : {"mnuFileReopenEncoding", "mnuFileSaveEncoding"})
-        requireMenuItem(QString::fromLatin1(n))->setVisible(false);
+    // Added: a click on the encoding label offers the two encoding commands of the File menu.
     mnuPopUpEncoding = new QMenu(this);
     mnuPopUpEncoding->setObjectName(QStringLiteral("mnuPopUpEncoding"));
     addItems(mnuPopUpEncoding, {{"mnuPopUpEncodingReopen", "Reopen with En&coding...", ""},

@@ -35,10 +35,9 @@ private:
     qint64 m_pos = 0;
 };
 
-QList<QByteArray> readAllLines(QIODevice *device,
-                               textfile::LoneLf loneLf = textfile::LoneLf::StaysInLine)
+QList<QByteArray> readAllLines(QIODevice *device)
 {
-    textfile::LineReader reader(device, CodePage::system(), loneLf);
+    textfile::LineReader reader(device, CodePage::system());
     QList<QByteArray> lines;
     QByteArray line;
     while (reader.readLineBytes(line))
@@ -74,13 +73,13 @@ void TestLineReader::lines_data()
     using L = QList<QByteArray>;
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << L{"a", "b"};
     QTest::newRow("terminal-cr") << QByteArray("a\rb\r") << L{"a", "b"};
-    QTest::newRow("lone-lf") << QByteArray("a\nb\r\nc") << L{"a\nb", "c"};
-    QTest::newRow("only-lf") << QByteArray("\n") << L{"\n"};
+    QTest::newRow("lone-lf-ends-a-line") << QByteArray("a\nb\r\nc") << L{"a", "b", "c"};
+    QTest::newRow("only-lf-is-one-empty-line") << QByteArray("\n") << L{""};
     QTest::newRow("no-final-break") << QByteArray("a\r\nlast") << L{"a", "last"};
     QTest::newRow("empty") << QByteArray() << L{};
     QTest::newRow("one-crlf") << QByteArray("\r\n") << L{""};
     QTest::newRow("empty-lines") << QByteArray("\r\n\r\r\n") << L{"", "", ""};
-    QTest::newRow("lf-cr-is-text-then-break") << QByteArray("a\n\rb") << L{"a\n", "b"};
+    QTest::newRow("lf-cr-is-two-breaks") << QByteArray("a\n\rb") << L{"a", "", "b"};
     QTest::newRow("cr-cr-lf") << QByteArray("a\r\r\nb") << L{"a", "", "b"};
     QTest::newRow("nul-inside") << QByteArray("a\0b\r\n", 5) << L{QByteArray("a\0b", 3)};
     QByteArray boundary(kChunk - 1, 'x');
@@ -135,20 +134,31 @@ void TestLineReader::loneLfEndsLine_data()
     QByteArray lfAtEdge(kChunk - 1, 'y');
     lfAtEdge += "\nz";
     QTest::newRow("lf-at-chunk-end") << lfAtEdge << L{QByteArray(kChunk - 1, 'y'), "z"};
+    // Many CR lines before the first LF, over several fills: each CR still ends its line
+    // and the LF far ahead ends the one it closes.
+    QByteArray crThenLf;
+    L crLines;
+    for (int i = 0; i < 40000; ++i) {
+        crThenLf += "ab\r";
+        crLines << "ab";
+    }
+    crThenLf += "c\nd\r\ne";
+    crLines << "c" << "d" << "e";
+    QTest::newRow("cr-lines-then-one-lf-across-fills") << crThenLf << crLines;
 }
 
-// The same lines from a device and from splitLines; the designed rules stay for CR.
+// The same lines from a device and from splitLines; CR LF and a lone CR end lines as ever.
 void TestLineReader::loneLfEndsLine()
 {
     QFETCH(QByteArray, input);
     QFETCH(QList<QByteArray>, expected);
     QBuffer buffer(&input);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
-    QCOMPARE(readAllLines(&buffer, textfile::LoneLf::EndsLine), expected);
+    QCOMPARE(readAllLines(&buffer), expected);
     QStringList want;
     for (const QByteArray &l : expected)
         want << QString::fromLatin1(l);
-    QCOMPARE(textfile::splitLines(QString::fromLatin1(input), textfile::LoneLf::EndsLine), want);
+    QCOMPARE(textfile::splitLines(QString::fromLatin1(input)), want);
 }
 
 void TestLineReader::loneLfEndsLineAnyChunking_data()
@@ -162,9 +172,8 @@ void TestLineReader::loneLfEndsLineAnyChunking()
     QByteArray data("one\r\ntwo\rthree\nfour\n\r\n\r\r\n");
     data += QByteArray(70000, 'm') + "\n" + "\r" + QByteArray(3, '\n') + "end";
     TrickleDevice device(data, step);
-    const QList<QByteArray> got = readAllLines(&device, textfile::LoneLf::EndsLine);
-    const QStringList want =
-        textfile::splitLines(QString::fromLatin1(data), textfile::LoneLf::EndsLine);
+    const QList<QByteArray> got = readAllLines(&device);
+    const QStringList want = textfile::splitLines(QString::fromLatin1(data));
     QCOMPARE(got.size(), want.size());
     for (qsizetype i = 0; i < got.size(); ++i)
         QCOMPARE(QString::fromLatin1(got.at(i)), want.at(i));

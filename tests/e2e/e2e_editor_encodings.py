@@ -62,11 +62,7 @@ with Session() as s:
     edit_and_save(s, koi_page, original, "koi8-r")
     passed += 1
 
-    # Reopen with Encoding, from the File menu (its items asked for in the settings).
-    conf_dir = os.path.join(s.env["XDG_CONFIG_HOME"], "Tagloom")
-    os.makedirs(conf_dir, exist_ok=True)
-    with open(os.path.join(conf_dir, "Tagloom.conf"), "a") as f:
-        f.write("\n[Encoding]\nFileMenu=1\n")
+    # Reopen with Encoding, from the File menu.
     page = os.path.join(s.tmp, "re.htm")
     original = ("<p>" + PASTED + "</p>\r\n").encode("utf-8")
     with open(page, "wb") as f:

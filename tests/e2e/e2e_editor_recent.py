@@ -43,9 +43,9 @@ with Session() as s:
     win = s.wait_window("Tagloom")
     s.activate(win)
     s.key("alt+f")
-    # A menu opened from the keyboard starts on New; Open, Save and Save As come before
-    # the first recent item.
-    s.key("Down", "Down", "Down", "Down", "Return")
+    # A menu opened from the keyboard starts on New; Open, Save, Save As, Reopen with
+    # Encoding and Save with Encoding come before the first recent item.
+    s.key("Down", "Down", "Down", "Down", "Down", "Down", "Return")
     text = s.read_document(win) if hasattr(s, "read_document") else None
     if text is None:
         s.key("ctrl+a")

@@ -94,7 +94,8 @@ with Session() as s:
 
     s.activate(main)
     s.key("ctrl+s")
-    want = "пёс & пёс и пёс\r\n\r\n".encode("cp1251")
+    # The text ends in CR LF already, so the save adds no second break.
+    want = "пёс & пёс и пёс\r\n".encode("cp1251")
     data = wait_bytes(path, want)
     check(data == want, "saved %r, not %r" % (data, want))
 

@@ -1,5 +1,5 @@
 // A 200 MB document opens and saves whole in the editor: byte for byte, plus the CR LF
-// every save adds. One case only, as it needs about 2 GB of memory for a short while.
+// the save adds (the text ends without a break, and CR LF wins the three styles' tie). One case only, as it needs about 2 GB of memory for a short while.
 #include "documents/documents.h"
 #include "shell/editor.h"
 #include "shell/frmmain.h"

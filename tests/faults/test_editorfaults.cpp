@@ -112,7 +112,9 @@ void TestEditorFaults::binaryFileRoundTrip()
     QCOMPARE(editor.main()->txtMain->length(), bytes.size());
     QVERIFY(!editor.main()->text_is_changed);
     QVERIFY(editor.documents()->SaveDocument());
-    QCOMPARE(testenv::readAll(p), bytes + "\r\n");
+    // The file ends in NUL, so the save adds one break in the file's own style: lone LF and
+    // lone CR come four times each, CR LF twice, and LF wins the tie.
+    QCOMPARE(testenv::readAll(p), bytes + "\n");
     QVERIFY(dialogs.messages().isEmpty());
 }
 

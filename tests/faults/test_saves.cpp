@@ -308,7 +308,8 @@ void TestSaves::oddPathRoundTrip()
     QByteArray expected;
     switch (saver) {
     case Saver::Editor:
-        expected = page.encode(text) + "\r\n";
+        // The text ends in CR LF already: the save adds no second break.
+        expected = page.encode(text);
         break;
     case Saver::Wizard: {
         ScriptedDialogs d;

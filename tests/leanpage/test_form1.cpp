@@ -111,9 +111,9 @@ void TestLeanpageForm::optimize_data()
     QTest::newRow("empty-file-gives-crlf-alone")
         << QByteArray() << false << false << int(NoWarning) << "out.htm" << QByteArray()
         << QByteArray("\r\n") << "Changes made:";
-    QTest::newRow("lf-only-breaks-are-one-line")
+    QTest::newRow("lf-only-breaks-end-lines")
         << QByteArray("a\nb\nc\n") << false << false << int(NoWarning) << "out.htm"
-        << QByteArray("a\nb\nc\n") << QByteArray("a\nb\nc\n\r\n") << "Changes made: 1";
+        << QByteArray("a\nb\nc\n") << QByteArray("abc\r\n") << "Changes made: 3";
     QTest::newRow("lone-cr-breaks")
         << QByteArray("a\rb\r") << false << false << int(NoWarning) << "out.htm"
         << QByteArray("a\rb\r") << QByteArray("ab\r\n") << "Changes made: 2";

@@ -72,10 +72,10 @@ void TestJoinRun::join_data()
     QTest::newRow("crlf-space-per-break")
         << QByteArray("a\r\nb\r\nc\r\n") << true << QByteArray("a b c ") << qint64(3);
     QTest::newRow("lone-cr") << QByteArray("a\rb\r") << false << QByteArray("ab") << qint64(2);
-    QTest::newRow("lf-stays-in-the-line")
-        << QByteArray("a\nb\nc\n") << false << QByteArray("a\nb\nc\n") << qint64(1);
-    QTest::newRow("lf-cr-is-lf-then-a-break")
-        << QByteArray("a\n\rb") << true << QByteArray("a\n b ") << qint64(2);
+    QTest::newRow("lf-ends-a-line")
+        << QByteArray("a\nb\nc\n") << false << QByteArray("abc") << qint64(3);
+    QTest::newRow("lf-cr-is-two-breaks")
+        << QByteArray("a\n\rb") << true << QByteArray("a  b ") << qint64(3);
     QTest::newRow("empty-file") << QByteArray() << true << QByteArray() << qint64(0);
     QTest::newRow("no-final-break") << QByteArray("a\r\nb") << false << QByteArray("ab") << qint64(2);
     QTest::newRow("no-final-break-space")
@@ -120,7 +120,6 @@ void TestJoinRun::joinWithLoneLfEndingLines()
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     leanpage::JoinRun run;
     run.setSpaceForBreak(space);
-    run.setLoneLfEndsLine(true);
     const leanpage::JoinRun::Result r = run.join(&buffer, source.size(), {});
     QCOMPARE(r.status, leanpage::JoinRun::Status::Joined);
     QCOMPARE(r.joined, joined);

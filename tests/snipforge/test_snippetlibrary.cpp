@@ -93,9 +93,9 @@ void TestSnippetLibrary::load_data()
     QTest::newRow("empty-code-lines-kept")
         << Files{{"1", snippet("Gaps", "<p>", "\r\na\r\n\r\n")}}
         << QList<Entry>{entry("Gaps", "<p>", "\r\na\r\n\r\n")} << true;
-    QTest::newRow("lone-cr-ends-line-lone-lf-stays")
+    QTest::newRow("lone-cr-and-lone-lf-end-lines-in-one-file")
         << Files{{"1", "T\rIn\ra\nb\r\nc"}}
-        << QList<Entry>{entry("T", "In", "a\nb\r\nc\r\n")} << true;
+        << QList<Entry>{entry("T", "In", "a\r\nb\r\nc\r\n")} << true;
     QTest::newRow("lf-file-lone-lf-ends-line")
         << Files{{"1", "T\nIn\na\nb\n"}}
         << QList<Entry>{entry("T", "In", "a\r\nb\r\n")} << true;

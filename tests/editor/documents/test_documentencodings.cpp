@@ -84,7 +84,7 @@ private slots:
     void unencodableInDocumentEncodingIsNamed();
     void previewFileIsInTheDocumentEncoding_data();
     void previewFileIsInTheDocumentEncoding();
-    void fileInfoEndsWithTheFormatWhenAsked();
+    void fileInfoEndsWithTheFormat();
     void encodingCommandsAreOffered();
     void chooserWindowListsTheEncodings();
     void encodingLabelKeepsClearOfTheDesignedControls_data();
@@ -103,10 +103,6 @@ private:
     {
         m_dialogs.files.enqueue(p);
         docs()->OpenDocument();
-    }
-    void setSwitch(const QString &key, bool on)
-    {
-        m_store->WriteSetting(kApp, kSection, key, on ? QStringLiteral("1") : QStringLiteral("0"));
     }
     /** The chooser answers from m_choices (Cancel when empty) and records its titles. */
     void scriptChooser()
@@ -236,14 +232,8 @@ void TestDocumentEncodings::openDetectsAndSaveGivesBackTheBytes()
              qPrintable(m_editor->main()->lblEncoding->toolTip()));
     QVERIFY(!m_editor->main()->lblEncoding->text().isEmpty());
 
-    // The designed save appends CR LF, in the document's encoding.
-    QVERIFY(docs()->SaveDocument());
-    QCOMPARE(testenv::readAll(p), bytes + want.encode(u"\r\n"));
-
-    // With the final break only where it is missing, open and save gives the file back.
-    QVERIFY(testenv::writeAll(p, bytes));
-    setSwitch(QStringLiteral("FinalBreakOnlyWhenMissing"), true);
-    openThroughDialog(p);
+    // A save adds the document's break, in its encoding, only where the text does not end
+    // with one: open and save gives the file back, plus that break where it was missing.
     QVERIFY(docs()->SaveDocument());
     const QByteArray text = want.decodeFileToUtf8(bytes);
     const bool endsInBreak = text.endsWith('\n') || text.endsWith('\r');
@@ -365,7 +355,6 @@ void TestDocumentEncodings::secondSaveAddsNothing()
 {
     QFETCH(QByteArray, start);
     QFETCH(QByteArray, firstSave);
-    setSwitch(QStringLiteral("FinalBreakOnlyWhenMissing"), true);
     const QString p = makeFile(QStringLiteral("twice.htm"), start);
     openThroughDialog(p);
     QVERIFY(docs()->SaveDocument());
@@ -526,14 +515,10 @@ void TestDocumentEncodings::previewFileIsInTheDocumentEncoding()
              bytes + Encoding(Encoding::Id(encoding)).encode(u"\r\n"));
 }
 
-void TestDocumentEncodings::fileInfoEndsWithTheFormatWhenAsked()
+void TestDocumentEncodings::fileInfoEndsWithTheFormat()
 {
     const QString p = makeFile(QStringLiteral("fi.htm"), kRussian.toUtf8() + "\n");
     openThroughDialog(p);
-    m_dialogs.clear();
-    m_editor->fileInfo()->ShowFileInfo();
-    QVERIFY(!m_dialogs.messages().value(0).contains(QStringLiteral("Encoding:")));
-    setSwitch(QStringLiteral("InFileInfo"), true);
     m_dialogs.clear();
     m_editor->fileInfo()->ShowFileInfo();
     QVERIFY2(m_dialogs.messages().value(0).endsWith(
@@ -544,9 +529,7 @@ void TestDocumentEncodings::fileInfoEndsWithTheFormatWhenAsked()
 void TestDocumentEncodings::encodingCommandsAreOffered()
 {
     frmMain *main = m_editor->main();
-    // The designed File menu stays as it is unless the items are asked for.
-    QVERIFY(!main->menuItem(QStringLiteral("mnuFileReopenEncoding"))->isVisible());
-    QVERIFY(!main->menuItem(QStringLiteral("mnuFileSaveEncoding"))->isVisible());
+    // The encoding label's click menu offers the same two commands.
     QStringList popUp;
     for (QAction *a : main->findChild<QMenu *>(QStringLiteral("mnuPopUpEncoding"))->actions())
         popUp << a->objectName() + QLatin1Char('|') + a->text();
@@ -555,9 +538,7 @@ void TestDocumentEncodings::encodingCommandsAreOffered()
     main->menuItem(QStringLiteral("mnuPopUpEncodingSave"))->trigger();
     QCOMPARE(m_chooserTitles, QStringList{Documents::saveWithEncodingTitle()});
 
-    setSwitch(QStringLiteral("FileMenu"), true);
-    restart();
-    main = m_editor->main();
+    // Always in the File menu, right after Save As.
     QStringList file;
     for (QAction *a : main->findChild<QMenu *>(QStringLiteral("mnuFile"))->actions())
         if (a->isVisible())

@@ -37,9 +37,9 @@ private slots:
     void init();
     void cleanup();
 
-    void typedAbcSavesFiveBytesThenSeven();
-    void openThenSaveAddsOnlyCrLf_data();
-    void openThenSaveAddsOnlyCrLf();
+    void typedAbcSavesFiveBytesAndASecondSaveAddsNothing();
+    void openThenSaveAddsABreakOnlyWhereMissing_data();
+    void openThenSaveAddsABreakOnlyWhereMissing();
     void openedTextIsDecodedInCodePage();
     void savePermissionsAreKept();
 
@@ -108,7 +108,7 @@ void TestDocuments::cleanup()
     closeEditor();
 }
 
-void TestDocuments::typedAbcSavesFiveBytesThenSeven()
+void TestDocuments::typedAbcSavesFiveBytesAndASecondSaveAddsNothing()
 {
     typeText(QStringLiteral("abc"));
     QVERIFY(editor().main()->text_is_changed);
@@ -123,39 +123,48 @@ void TestDocuments::typedAbcSavesFiveBytesThenSeven()
     QCOMPARE(field()->Text(), QStringLiteral("abc\r\n"));
     QVERIFY(!editor().main()->text_is_changed);
     QVERIFY(docs()->SaveDocument());
-    QCOMPARE(testenv::readAll(p), QByteArray("abc\r\n\r\n"));
+    QCOMPARE(testenv::readAll(p), QByteArray("abc\r\n"));
     QCOMPARE(m_dialogs.count(Kind::SaveFile), 1); // the second save knew the name
 }
 
-void TestDocuments::openThenSaveAddsOnlyCrLf_data()
+void TestDocuments::openThenSaveAddsABreakOnlyWhereMissing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("added"); // what the save appends
     QByteArray everyByte;
     for (int b = 0; b < 256; ++b)
         if (b != 26)
             everyByte.append(char(b));
     // "Привет, мир" in Windows-1251 around every other byte value.
     const QByteArray cyrillic("\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0");
-    QTest::newRow("crlf-lines") << QByteArray("<p>one</p>\r\n<p>two</p>\r\n");
-    QTest::newRow("lf-only") << QByteArray("a\nb\nc\n");
-    QTest::newRow("cr-only") << QByteArray("a\rb\rc");
-    QTest::newRow("mixed-ends") << QByteArray("a\r\nb\nc\rd");
-    QTest::newRow("no-final-break") << QByteArray("last line");
-    QTest::newRow("nul-bytes") << QByteArray("a\0b\0\0c", 7);
-    QTest::newRow("empty-file") << QByteArray();
-    QTest::newRow("cp1251-every-byte-but-26") << cyrillic + everyByte + cyrillic;
+    QTest::newRow("crlf-lines") << QByteArray("<p>one</p>\r\n<p>two</p>\r\n") << QByteArray();
+    QTest::newRow("lf-only") << QByteArray("a\nb\nc\n") << QByteArray();
+    QTest::newRow("lf-only-no-final-break") << QByteArray("a\nb\nc") << QByteArray("\n");
+    QTest::newRow("cr-only") << QByteArray("a\rb\rc") << QByteArray("\r");
+    QTest::newRow("ends-in-lone-cr") << QByteArray("a\r\nb\r") << QByteArray();
+    // Each style once: CR LF wins the tie.
+    QTest::newRow("mixed-ends") << QByteArray("a\r\nb\nc\rd") << QByteArray("\r\n");
+    QTest::newRow("no-final-break") << QByteArray("last line") << QByteArray("\r\n");
+    QTest::newRow("nul-bytes") << QByteArray("a\0b\0\0c", 7) << QByteArray("\r\n");
+    QTest::newRow("empty-file") << QByteArray() << QByteArray("\r\n");
+    // One lone LF (byte 10) and one lone CR (byte 13): LF wins the tie with CR.
+    QTest::newRow("cp1251-every-byte-but-26") << cyrillic + everyByte + cyrillic << QByteArray("\n");
 }
 
-void TestDocuments::openThenSaveAddsOnlyCrLf()
+void TestDocuments::openThenSaveAddsABreakOnlyWhereMissing()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, added);
     const QString p = makeFile(QStringLiteral("doc.htm"), bytes);
     openThroughDialog(p);
     QCOMPARE(docs()->fileName(), p);
     QCOMPARE(field()->length(), bytes.size());
     QVERIFY(!editor().main()->text_is_changed);
     QVERIFY(docs()->SaveDocument());
-    QCOMPARE(testenv::readAll(p), bytes + "\r\n");
+    QCOMPARE(testenv::readAll(p), bytes + added);
+    // The saved file ends in a break, so saving it again changes nothing.
+    QVERIFY(docs()->SaveDocument());
+    QCOMPARE(testenv::readAll(p), bytes + added);
 }
 
 void TestDocuments::openedTextIsDecodedInCodePage()

@@ -154,7 +154,10 @@ void TestFileInfo::reportOnOpenedDocument()
         QStringLiteral("Last changed: ")
         + QLocale::system().toString(info.lastModified(), QLocale::ShortFormat)
         + QStringLiteral("\r\nFile size: 6 byte(s).\r\nFile attributes: None\r\n"
-                         "Number of paragraphs: 2\r\nNumber of words (approx.): 3\r\n");
+                         "Number of paragraphs: 2\r\nNumber of words (approx.): 3\r\n")
+        // Last, the document's format: a plain ASCII file is in the default encoding.
+        + QStringLiteral("Encoding: ") + encoding::defaultEncoding().displayName()
+        + QStringLiteral(", line ends: CR LF\r\n");
     QCOMPARE(m_dialogs.messages(), QStringList{expected});
     QCOMPARE(m_dialogs.asked.first().buttons, Dialogs::Buttons::Ok);
     QCOMPARE(m_dialogs.asked.first().icon, Dialogs::Icon::None);
@@ -173,7 +176,10 @@ void TestFileInfo::unsavedChangesCountTextButReportDisk()
     const QString report = m_dialogs.messages().value(0);
     QVERIFY(report.contains(QStringLiteral("File size: 10 byte(s).\r\n")));
     QVERIFY(report.contains(QStringLiteral("Number of paragraphs: 1\r\n")));
-    QVERIFY(report.endsWith(QStringLiteral("Number of words (approx.): 3\r\n")));
+    QVERIFY2(report.endsWith(QStringLiteral("Number of words (approx.): 3\r\nEncoding: ")
+                             + encoding::defaultEncoding().displayName()
+                             + QStringLiteral(", line ends: CR LF\r\n")),
+             qPrintable(report));
 }
 
 void TestFileInfo::deletedFileGivesErrorMessage()

@@ -94,6 +94,8 @@ private slots:
     void utf8RouteMatchesTheTextRoute();
     void readerRejectsBadTables_data();
     void readerRejectsBadTables();
+    void everyLineEndReadsTheSameTable_data();
+    void everyLineEndReadsTheSameTable();
 
     // The shipped tables.
     void shippedTablesHave64CrLfLines_data();
@@ -285,7 +287,6 @@ void TestCharset::readerRejectsBadTables_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    const QByteArray good = joinCrLf(neutralLines());
     QTest::newRow("empty-file") << QByteArray() << "has 0 lines";
     QTest::newRow("63-lines") << joinCrLf(neutralLines().mid(0, 63)) << "has 63 lines";
     QStringList noEq = neutralLines();
@@ -294,8 +295,9 @@ void TestCharset::readerRejectsBadTables_data()
     QStringList blank = neutralLines();
     blank[63] = QString();
     QTest::newRow("blank-line-64") << joinCrLf(blank) << "Line 64 ";
-    // A lone LF does not end a line, so these 64 "lines" are one.
-    QTest::newRow("lf-only-line-ends") << QByteArray(good).replace("\r\n", "\n") << "has 1 lines";
+    // A lone LF ends a line: 63 LF lines are counted as 63.
+    QTest::newRow("lf-only-63-lines")
+        << joinCrLf(neutralLines().mid(0, 63)).replace("\r\n", "\n") << "has 63 lines";
 }
 
 void TestCharset::readerRejectsBadTables()
@@ -310,6 +312,46 @@ void TestCharset::readerRejectsBadTables()
     QVERIFY2(r.error.contains(reason), qPrintable(r.error));
     QVERIFY2(r.error.contains(path), qPrintable(r.error));
     QVERIFY(table.sources.isEmpty());
+}
+
+void TestCharset::everyLineEndReadsTheSameTable_data()
+{
+    QTest::addColumn<QString>("name"); // a shipped table, or "" for the neutral one
+    QTest::addColumn<QByteArray>("lineEnd");
+    for (const char *name : {"", "koiwin", "winkoi"}) {
+        const QString n = QString::fromLatin1(name);
+        const QString row = n.isEmpty() ? QStringLiteral("neutral") : n;
+        QTest::newRow(qPrintable(row + QStringLiteral("-lf-only"))) << n << QByteArray("\n");
+        QTest::newRow(qPrintable(row + QStringLiteral("-lone-cr"))) << n << QByteArray("\r");
+        QTest::newRow(qPrintable(row + QStringLiteral("-mixed"))) << n << QByteArray("mixed");
+    }
+}
+
+// A table file whose lines end in LF (or CR, or a mix) reads as the CR LF one does.
+void TestCharset::everyLineEndReadsTheSameTable()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, lineEnd);
+    const QByteArray crlf =
+        name.isEmpty() ? joinCrLf(neutralLines()) : testenv::readAll(sourceTable(name));
+    const QString crlfPath = m_app->path() + QStringLiteral("/crlf");
+    QVERIFY(testenv::writeAll(crlfPath, crlf));
+    CharsetTable want;
+    QVERIFY(CharsetTable::read(crlfPath, want, cp1251()).ok);
+    QCOMPARE(want.sources.size(), CharsetTable::kLines);
+
+    QByteArray other;
+    const QList<QByteArray> lines = crlf.split('\n');
+    const QByteArray ends[] = {"\n", "\r", "\r\n"};
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        other += lines.at(i).chopped(1) + (lineEnd == "mixed" ? ends[i % 3] : lineEnd);
+    const QString path = m_app->path() + QStringLiteral("/other");
+    QVERIFY(testenv::writeAll(path, other));
+    CharsetTable got;
+    const auto r = CharsetTable::read(path, got, cp1251());
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(got.sources, want.sources);
+    QCOMPARE(got.targets, want.targets);
 }
 
 void TestCharset::shippedTablesHave64CrLfLines_data()

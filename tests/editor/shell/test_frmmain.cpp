@@ -234,7 +234,10 @@ void TestFrmMain::menuBar_data()
     QTest::addColumn<QStringList>("items");
     QTest::newRow("File") << "mnuFile" << "&File"
         << QStringList{"mnuFileNew|&New|Ctrl+N", "mnuFileOpen|&Open...|Ctrl+O", "-",
-                       "mnuFileSave|Save|Ctrl+S", "mnuFileSaveAs|Save &As...|", "-", "-",
+                       "mnuFileSave|Save|Ctrl+S", "mnuFileSaveAs|Save &As...|",
+                       // Additions, right after Save As.
+                       "mnuFileReopenEncoding|Reopen with En&coding...|",
+                       "mnuFileSaveEncoding|Save with Encodin&g...|", "-", "-",
                        "mnuFileInfo|File Info|", "-", "mnuFileExit|E&xit|"};
     QTest::newRow("Edit") << "mnuEdit" << "&Edit"
         << QStringList{"mnuEditUndo|Undo|Ctrl+Z", "mnuEditRedo|Redo|", "-",
