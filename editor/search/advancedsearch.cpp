@@ -18,17 +18,6 @@ qsizetype cutAt(const QString &s, qsizetype at)
     return at;
 }
 
-bool hasLoneSurrogate(QStringView s)
-{
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (s.at(i).isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 // The word characters of whole-word matching, as the pattern's lookarounds spell them.
 const QString kNotAfterWord = QStringLiteral("(?<![\\p{L}\\p{N}_])");
 const QString kNotBeforeWord = QStringLiteral("(?![\\p{L}\\p{N}_])");
@@ -351,7 +340,7 @@ QByteArray replaceAllExactUtf8(QByteArrayView utf8, const QString &what, const Q
         *count = 0;
     if (what.isEmpty())
         return utf8.toByteArray();
-    if (hasLoneSurrogate(what) || hasLoneSurrogate(with)) {
+    if (textsearch::hasLoneSurrogate(what) || textsearch::hasLoneSurrogate(with)) {
         // Half a pair has no UTF-8 of its own: the text route keeps it exact.
         QString text = QString::fromUtf8(utf8);
         const qsizetype hits = text.count(what, Qt::CaseSensitive);

@@ -133,17 +133,6 @@ qsizetype cutAt(const char16_t *s, qsizetype n, qsizetype at)
     return at;
 }
 
-bool hasLoneSurrogate(QStringView s)
-{
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (s.at(i).isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 // Cut back to the start of a UTF-8 character (at most three bytes).
 qsizetype leadAtOrBefore(const unsigned char *p, qsizetype n, qsizetype at)
 {
@@ -156,6 +145,17 @@ qsizetype leadAtOrBefore(const unsigned char *p, qsizetype n, qsizetype at)
 } // namespace
 
 namespace textsearch {
+
+bool hasLoneSurrogate(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (s.at(i).isSurrogate())
+            return true;
+    }
+    return false;
+}
 
 QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
                           const QLocale &locale, qsizetype *hits)

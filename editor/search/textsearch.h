@@ -44,6 +44,10 @@ private:
 
 namespace textsearch {
 
+/** True when the text holds half a surrogate pair: such a text cannot be searched as UTF-8
+ *  and takes the QString route. */
+bool hasLoneSurrogate(QStringView s);
+
 /**
  * Replace All: scans text from its start, replaces each occurrence of what (letter case
  * ignored by the locale's rules) by with as typed, and resumes after the occurrence, so
