@@ -496,6 +496,8 @@ class WindowBench:
         lat = [int(l.split()[1]) / 1000 for l in out if l.startswith("key ")]
         cpu = [int(l.split()[2]) / 1000 for l in out if l.startswith("key ")]
         if len(cpu) < n:
+            if "timeout" in out:
+                self.note("%s: key %d of %d not settled within 2 s" % (prog.label, len(cpu) + 1, n))
             return None
         return {"cpu": statistics.mean(cpu), "cpu_max": max(cpu), "worst": cpu.index(max(cpu)) + 1,
                 "lat": statistics.median(x for x in lat if x >= 0) if any(x >= 0 for x in lat) else None,

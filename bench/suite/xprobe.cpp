@@ -5,7 +5,8 @@
 //
 //   bench_suite_xprobe keys PID WID N GAP-MS KEY
 //       N presses of KEY, GAP-MS apart once the previous one has settled. One line each:
-//       key <repaint-us> <cpu-us>        (repaint -1: no repaint within 2 s)
+//       key <repaint-us> <cpu-us>        (repaint -1: no repaint)
+//       timeout                          (a key not settled within 2 s; the last line)
 //   bench_suite_xprobe act PID WID TIMEOUT-S KEY...
 //       Presses the keys in turn (each settles first); the last one is timed:
 //       act <first-repaint-us> <last-repaint-us> <settled-us> <cpu-us>
@@ -291,8 +292,10 @@ int main(int argc, char **argv)
             if (!sendKey(d, argv[6]))
                 return 2;
             const long long end = w.settle(t0, quiet, 2000000000LL);
-            if (end < 0)
+            if (end < 0) {
+                std::printf("timeout\n"); // not settled within 2 s
                 return 1;
+            }
             const long long c1 = cpuNs(w.pid);
             // The idle time of the quiet period is not the key's; a busy program's idle
             // rate is near nothing, so the CPU from key to quiet is its cost.
