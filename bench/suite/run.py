@@ -27,6 +27,12 @@ What is measured, and how:
   before, divided by N.
 - memory: VmHWM (peak resident size) from /proc/PID/status at "shown".
 The micro-benchmarks of bench/search and bench/leanpage are run when they are built.
+
+A second table holds the figures measured through the window against their targets
+(groups keys, replace, save, oneline, huge, findnext, limits; --only picks groups as well
+as programs): bench_suite_xprobe presses keys and clicks through XTEST, sees the window's
+repaints through DAMAGE and a save through inotify, and probes the event loop with
+_NET_WM_PING. bench/suite/README.md says how each figure is taken.
 """
 import argparse
 import glob
