@@ -499,7 +499,9 @@ class WindowBench:
     # -- groups ---------------------------------------------------------------------------
     def typing(self, prog, wid, pid, n):
         out = self.probe("keys", pid, wid, n, 10, "x")
-        lat = [int(l.split()[1]) / 1000 for l in out if l.startswith("key ")]
+        # The first repaint after a key: the typed letter drawn (one flush of the window's
+        # backing store); the last one can be a caret blink within the quiet time.
+        lat = [int(l.split()[3]) / 1000 for l in out if l.startswith("key ")]
         cpu = [int(l.split()[2]) / 1000 for l in out if l.startswith("key ")]
         if len(cpu) < n:
             if "timeout" in out:
@@ -548,7 +550,7 @@ class WindowBench:
                              get(p.key, "cpu"), get(p.key, "cpu_max"), get(p.key, "worst")))
                           for p in programs},
                          "≤ 1.5 ms, none > 16 ms", ok)
-                self.add("keys", "Key to repaint, %s, caret at %s: median / p95 / worst" % (label, where),
+                self.add("keys", "Key to first repaint, %s, caret at %s: median / p95 / worst" % (label, where),
                          {p.key: ("n/a" if get(p.key, "lat") is None else "%.1f / %.1f / %.1f ms" % (
                              get(p.key, "lat"), get(p.key, "lat_p95"), get(p.key, "lat_max")))
                           for p in programs}, "", None)
@@ -708,7 +710,7 @@ class WindowBench:
             finally:
                 self.b.stop(proc)
         self.add("oneline", "1 MB single-line page: open to text shown", shown, "≤ 300 ms", ok1)
-        self.add("oneline", "1 MB single-line page: key to repaint, median / worst", keys, "≤ 33 ms", ok2)
+        self.add("oneline", "1 MB single-line page: key to first repaint, median / worst", keys, "≤ 33 ms", ok2)
 
     def group_huge(self, programs):
         path = self.page("200M")
@@ -716,10 +718,16 @@ class WindowBench:
         shown, mem, stall = {}, {}, {}
         oks = [None, None, None]
         for p in programs:
+            empty = self.launch(p, None)
+            if empty:
+                self.b.stop(empty["proc"])
             r = self.launch(p, path, ping=self.xprobe)
             if r is None:
                 shown[p.key] = mem[p.key] = stall[p.key] = "n/a"
                 continue
+            # The time the page keeps the window away, beyond a start without a page: the
+            # probe can only ask a mapped window.
+            r["unmapped"] = r["window"] - (empty["window"] if empty else 0)
             self.b.stop(r["proc"])
             shown[p.key] = ("%s (window %s)" % (fmt_ms(r["shown"]), fmt_ms(r["window"]))
                             if r["shown"] is not None else "> %s (busy)" % fmt_ms(r.get("over")))
@@ -730,14 +738,19 @@ class WindowBench:
             mem[p.key] = "%s (%.2f B/B)" % (fmt_mb(r["hwm"]), (r["hwm"] or 0) * 1024 / size)
             pg = r.get("ping")
             stall[p.key] = ("n/a (%s)" % (pg or "no probe")) if not pg or pg[0] != "ping" else \
-                "%s (gap %s, %s/%s answered)" % (fmt_ms2(int(pg[3]) / 1000), fmt_ms2(int(pg[4]) / 1000), pg[2], pg[1])
+                "%s (gap %s, %s/%s answered, over the last %s of the open; window %s later than without a page)" % (
+                    fmt_ms2(int(pg[3]) / 1000), fmt_ms2(int(pg[4]) / 1000), pg[2], pg[1],
+                    fmt_ms(r["shown"] - r["window"]) if r["shown"] else "?", fmt_ms(r["unmapped"]))
             if p.key == "tagloom":
                 oks[0] = r["shown"] is not None and r["shown"] <= 1000
                 oks[1] = bool(r["hwm"]) and r["hwm"] * 1024 / size <= 2.0
-                oks[2] = bool(pg) and pg[0] == "ping" and int(pg[3]) <= 100000
+                # Before the window is mapped nothing can be asked: an open that keeps
+                # the window away longer than the target misses it as well.
+                oks[2] = bool(pg) and pg[0] == "ping" and int(pg[3]) <= 100000 \
+                    and r["unmapped"] <= 100
         self.add("huge", "200 MB page: open to text shown", shown, "≤ 1.0 s", oks[0])
         self.add("huge", "200 MB page: peak memory (VmHWM), bytes per file byte", mem, "≤ 2.0", oks[1])
-        self.add("huge", "200 MB page: longest wait for a _NET_WM_PING answer (10 ms probes, from map to shown)",
+        self.add("huge", "200 MB page: longest wait for a _NET_WM_PING answer (10 ms probes, from map to shown), and how long the page kept the window away",
                  stall, "≤ 100 ms", oks[2])
 
     def group_findnext(self, programs):

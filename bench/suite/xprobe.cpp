@@ -5,7 +5,7 @@
 //
 //   bench_suite_xprobe keys PID WID N GAP-MS KEY
 //       N presses of KEY, GAP-MS apart once the previous one has settled. One line each:
-//       key <repaint-us> <cpu-us>        (repaint -1: no repaint)
+//       key <last-repaint-us> <cpu-us> <first-repaint-us>     (-1: no repaint)
 //       timeout                          (a key not settled within 2 s; the last line)
 //   bench_suite_xprobe act PID WID TIMEOUT-S KEY...
 //       Presses the keys in turn (each settles first); the last one is timed:
@@ -299,8 +299,8 @@ int main(int argc, char **argv)
             const long long c1 = cpuNs(w.pid);
             // The idle time of the quiet period is not the key's; a busy program's idle
             // rate is near nothing, so the CPU from key to quiet is its cost.
-            std::printf("key %lld %lld\n", w.firstDamage ? (w.lastDamage - t0) / 1000 : -1,
-                        (c1 - c0) / 1000);
+            std::printf("key %lld %lld %lld\n", w.firstDamage ? (w.lastDamage - t0) / 1000 : -1,
+                        (c1 - c0) / 1000, w.firstDamage ? (w.firstDamage - t0) / 1000 : -1);
             std::fflush(stdout);
             const long long wake = nowNs() + gap;
             while (nowNs() < wake) {
