@@ -1,7 +1,8 @@
 // Waits for a top-level window whose title holds a given text to be mapped, and prints
 // the CLOCK_MONOTONIC time (nanoseconds) at which the X server reported it.
-//   bench_suite_mapwait [--min-size WxH] TITLE-PART [timeout-seconds]
-// --min-size skips smaller windows with the same title, such as a splash screen.
+//   bench_suite_mapwait [--min-size WxH] [--or TITLE-PART]... TITLE-PART [timeout-seconds]
+// --min-size skips smaller windows with the same title, such as a splash screen; --or
+// accepts another title too (a program that shows only the file's path, say).
 // It selects the root window's structure events before saying "ready" on stdout, so a
 // program started after that line cannot map its window unseen. Output, one line:
 //   mapped <monotonic-ns> <window-id> <title>     (exit 0)
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 long long nowNs()
@@ -63,11 +65,17 @@ bool viewableAndLarge(Display *d, Window w, int minWidth, int minHeight)
            && a.width >= minWidth && a.height >= minHeight;
 }
 
+std::vector<std::string> alternatives; // --or
+
 /** The window or one of its descendants (a managed client in a frame) with the title. */
 Window matching(Display *d, Window w, const char *part, int depth = 0)
 {
-    if (title(d, w).find(part) != std::string::npos)
+    const std::string t = title(d, w);
+    if (t.find(part) != std::string::npos)
         return w;
+    for (const std::string &alt : alternatives)
+        if (t.find(alt) != std::string::npos)
+            return w;
     if (depth >= 2)
         return 0;
     Window root, parent, *kids = nullptr;
@@ -94,8 +102,12 @@ int main(int argc, char **argv)
         }
         arg = 3;
     }
+    while (argc > arg + 1 && std::strcmp(argv[arg], "--or") == 0) {
+        alternatives.push_back(argv[arg + 1]);
+        arg += 2;
+    }
     if (argc <= arg) {
-        std::fprintf(stderr, "usage: %s [--min-size WxH] TITLE-PART [timeout-seconds]\n",
+        std::fprintf(stderr, "usage: %s [--min-size WxH] [--or TITLE-PART]... TITLE-PART [timeout-seconds]\n",
                      argv[0]);
         return 2;
     }

@@ -27,6 +27,12 @@ What is measured, and how:
   before, divided by N.
 - memory: VmHWM (peak resident size) from /proc/PID/status at "shown".
 The micro-benchmarks of bench/search and bench/leanpage are run when they are built.
+
+A second table holds the figures measured through the window against their targets
+(groups keys, replace, save, oneline, huge, findnext, limits; --only picks groups as well
+as programs): bench_suite_xprobe presses keys and clicks through XTEST, sees the window's
+repaints through DAMAGE and a save through inotify, and probes the event loop with
+_NET_WM_PING. bench/suite/README.md says how each figure is taken.
 """
 import argparse
 import glob
@@ -181,12 +187,16 @@ class Bench:
         return env
 
     # -- one program run --------------------------------------------------------------
-    def launch(self, prog, page=None, timeout=None):
+    def launch(self, prog, page=None, timeout=None, ping=None, by_name=False):
         """Starts prog (with a page), waits for the window and for quiet. Returns a dict
-        with window/shown in ms, the running process and its window id; or None."""
+        with window/shown in ms, the running process and its window id; or None. With
+        ping (the bench_suite_xprobe path), the window is sent _NET_WM_PING every 10 ms
+        from its mapping until quiet, and "ping" holds the probe's answer line. by_name:
+        a window titled with the page's file name counts too (FeatherPad shows only that)."""
         timeout = timeout or self.args.timeout
         env = self.fresh_env()
-        waiter = subprocess.Popen([self.mapwait, "--min-size", MIN_SIZE, prog.title,
+        alt = ["--or", os.path.basename(page)] if by_name and page else []
+        waiter = subprocess.Popen([self.mapwait, "--min-size", MIN_SIZE] + alt + [prog.title,
                                    str(timeout)], stdout=subprocess.PIPE, text=True, env=env)
         if waiter.stdout.readline().strip() != "ready":
             waiter.kill()
@@ -202,20 +212,28 @@ class Bench:
             self.stop(proc)
             return None
         mapped = int(line[1])
+        pinger = None
+        if ping:
+            pinger = subprocess.Popen([ping, "ping", line[2], "10"], env=env, text=True,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         settled = wait_quiet(proc.pid, mapped, timeout)
+        ping_out = None
+        if pinger:
+            ping_out = pinger.communicate("")[0].split()
         if settled is None:
             self.note("%s%s: still busy %d s after its window was mapped" % (
                 prog.label, " with " + os.path.basename(page) if page else "", timeout))
             hwm = status_kb(proc.pid, "VmHWM")
             self.stop(proc)
             return {"window": (mapped - t0) / 1e6, "shown": None, "hwm": hwm, "proc": proc,
-                    "wid": line[2], "over": (now_ns() - t0) / 1e6}
+                    "wid": line[2], "over": (now_ns() - t0) / 1e6, "ping": ping_out}
         if self.args.shots:
             name = "%s-open-%s.png" % (prog.key, os.path.getsize(page) if page else 0)
             subprocess.run(["import", "-window", "root", os.path.join(self.args.shots, name)],
                            env=self.env)
         return {"window": (mapped - t0) / 1e6, "shown": (settled - t0) / 1e6,
-                "hwm": status_kb(proc.pid, "VmHWM"), "proc": proc, "wid": line[2]}
+                "hwm": status_kb(proc.pid, "VmHWM"), "proc": proc, "wid": line[2],
+                "ping": ping_out}
 
     def stop(self, proc):
         if proc.poll() is None:
@@ -314,6 +332,12 @@ def fmt_ms(v):
     return "%.0f ms" % v
 
 
+def fmt_ms2(v):
+    if v is None or v < 0:
+        return "n/a"
+    return "%.1f ms" % v if v < 100 else fmt_ms(v)
+
+
 def fmt_key(v):
     return "n/a" if v is None else ("%.2f ms" % v if v < 100 else "%.0f ms" % v)
 
@@ -332,6 +356,502 @@ def run_micro(path, args, env, timeout=900):
         return None
 
 
+# -- end-to-end figures through the window, against their targets ----------------------
+GROUPS = ("classic", "keys", "replace", "save", "oneline", "huge", "findnext", "limits")
+FIND_TERM = ">1703<"      # a table cell about 75 times in a 10 MB page, spread through it
+MID_MARK = "<!-- middle of the page -->"
+
+
+class WindowBench:
+    """The groups beyond the classic table, all through the real window: keys through
+    XTEST, repaints through DAMAGE, saves through inotify (bench_suite_xprobe)."""
+
+    def __init__(self, bench, args):
+        self.b, self.args = bench, args
+        self.launch = lambda prog, page, **kw: bench.launch(prog, page, by_name=True, **kw)
+        self.xprobe = os.path.join(bench.bin, "bench_suite_xprobe")
+        self.rows = []            # (group, measure, {prog: text}, target text, verdict)
+        self.causes = []
+
+    # -- helpers ------------------------------------------------------------------------
+    def xdo(self, *a):
+        return subprocess.run(["xdotool"] + list(a), env=self.b.env, capture_output=True,
+                              text=True).stdout
+
+    def probe(self, *a, timeout=900):
+        r = subprocess.run([self.xprobe] + [str(x) for x in a], env=self.b.env,
+                           capture_output=True, text=True, timeout=timeout)
+        return r.stdout.splitlines()
+
+    def focus(self, wid):
+        self.xdo("windowfocus", "--sync", wid)
+        time.sleep(0.05)
+
+    def click_middle(self, wid):
+        geo = self.xdo("getwindowgeometry", wid)
+        m = re.search(r"Geometry: (\d+)x(\d+)", geo)
+        w, h = (int(m.group(1)), int(m.group(2))) if m else (400, 300)
+        self.xdo("mousemove", "--window", wid, str(w // 2), str(h // 2))
+        self.xdo("click", "1")
+
+    def dialog(self, title, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            out = self.xdo("search", "--onlyvisible", "--name", "^%s$" % re.escape(title)).split()
+            if out:
+                return out[-1]
+            time.sleep(0.05)
+        return None
+
+    def button(self, wid, left, top, width, height):
+        """The click spec for bench_suite_xprobe at the middle of a button placed in twips
+        (15 per pixel) in window wid."""
+        geo = self.xdo("getwindowgeometry", wid)
+        m = re.search(r"Position: (-?\d+),(-?\d+)", geo)
+        x, y = (int(m.group(1)), int(m.group(2))) if m else (0, 0)
+        return "click@%d,%d" % (x + (left + width // 2) // 15, y + (top + height // 2) // 15)
+
+    def type_text(self, text):
+        self.xdo("type", "--delay", "20", text)
+        time.sleep(0.1)
+
+    def keys(self, *keys):
+        self.xdo("key", "--delay", "40", *keys)
+        time.sleep(0.1)
+
+    def quiet(self, pid):
+        wait_quiet(pid, now_ns(), 120)
+
+    def add(self, group, measure, values, target="", verdict=None):
+        self.rows.append((group, measure, values, target, verdict))
+        print("   %s: %s" % (measure, values), file=sys.stderr)
+
+    def page(self, size, variant=""):
+        """A page of makepage.py, made once per run: variant "mid" has a marker line in the
+        middle (for the caret), "line" is the page joined into one line as Leanpage does."""
+        key = size + variant
+        path = os.path.join(self.b.tmp, "w-%s.html" % key)
+        if key in self.b.pages:
+            return self.b.pages[key]
+        base = os.path.join(self.b.tmp, "w-%s.html" % size)
+        if not os.path.exists(base):
+            subprocess.run([sys.executable, os.path.join(HERE, "makepage.py"), size, base],
+                           check=True)
+        if variant:
+            with open(base, "rb") as f:
+                data = f.read()
+            if variant == "mid":
+                at = data.index(b"\r\n", len(data) // 2) + 2
+                data = data[:at] + MID_MARK.encode() + b"\r\n" + data[at:]
+            elif variant == "line":
+                data = b"".join(l.strip() + b" " for l in data.split(b"\r\n")).rstrip() + b"\r\n"
+            with open(path, "wb") as f:
+                f.write(data)
+        else:
+            path = base
+        self.b.pages[key] = path
+        return path
+
+    def copy_page(self, src, name):
+        folder = tempfile.mkdtemp(prefix="save-", dir=self.b.tmp)
+        dst = os.path.join(folder, name)
+        shutil.copyfile(src, dst)
+        return dst
+
+    # -- caret placement ------------------------------------------------------------------
+    def to_middle(self, prog, proc, wid, path):
+        """Caret to the marker line in the middle: Tagloom through Find (F3), the others
+        through their Go to Line (Ctrl+L)."""
+        with open(path, "rb") as f:
+            data = f.read()
+        line = data[:data.index(MID_MARK.encode())].count(b"\n") + 1
+        if prog.key == "tagloom":
+            self.keys("F3")
+            find = self.dialog("Find")
+            if not find:
+                return False
+            self.focus(find)
+            self.type_text(MID_MARK[:12])
+            self.keys("Return")
+            self.quiet(proc.pid)
+            self.keys("Escape")
+            self.focus(wid)
+            self.keys("Home")
+        elif prog.key in ("featherpad", "geany", "minimal"):
+            if prog.key == "minimal":
+                return False
+            self.keys("ctrl+l")
+            time.sleep(0.3)
+            if prog.key == "geany":
+                d = self.dialog("Go to Line")
+                if d:
+                    self.focus(d)
+            self.keys("ctrl+a")
+            self.type_text(str(line))
+            self.keys("Return")
+            if prog.key == "featherpad":
+                self.keys("Escape")
+            self.focus(wid)
+            self.keys("Home")
+        self.quiet(proc.pid)
+        return True
+
+    # -- groups ---------------------------------------------------------------------------
+    def typing(self, prog, wid, pid, n):
+        out = self.probe("keys", pid, wid, n, 10, "x")
+        # The first repaint after a key: the typed letter drawn (one flush of the window's
+        # backing store); the last one can be a caret blink within the quiet time.
+        lat = [int(l.split()[3]) / 1000 for l in out if l.startswith("key ")]
+        cpu = [int(l.split()[2]) / 1000 for l in out if l.startswith("key ")]
+        if len(cpu) < n:
+            if "timeout" in out:
+                self.note("%s: key %d of %d not settled within 2 s" % (prog.label, len(cpu) + 1, n))
+            return None
+        return {"cpu": statistics.mean(cpu), "cpu_max": max(cpu), "worst": cpu.index(max(cpu)) + 1,
+                "lat": statistics.median(x for x in lat if x >= 0) if any(x >= 0 for x in lat) else None,
+                "lat_max": max(lat), "lat_p95": sorted(lat)[int(0.95 * (len(lat) - 1))]}
+
+    def group_keys(self, programs):
+        n = 15 if self.args.quick else 40
+        sizes = [("10 KB", "10K"), ("10 MB", "10M"), ("50 MB", "50M")]
+        res = {}
+        for label, size in sizes:
+            path = self.page(size, "mid")
+            for p in programs:
+                r = self.launch(p, path)
+                if r is None or r["shown"] is None:
+                    continue
+                proc, wid = r["proc"], r["wid"]
+                try:
+                    self.focus(wid)
+                    self.click_middle(wid)
+                    self.quiet(proc.pid)
+                    for where in ("start", "middle", "end"):
+                        self.focus(wid)
+                        if where == "start":
+                            self.keys("ctrl+Home")
+                        elif where == "end":
+                            self.keys("ctrl+End")
+                        elif not self.to_middle(p, proc, wid, path):
+                            continue
+                        self.quiet(proc.pid)
+                        res[(p.key, label, where)] = self.typing(p, wid, proc.pid, n)
+                        print("   %s %s %s: %s" % (p.key, label, where, res[(p.key, label, where)]),
+                              file=sys.stderr)
+                finally:
+                    self.b.stop(proc)
+        for label, _ in sizes:
+            for where in ("start", "middle", "end"):
+                get = lambda k, f: (res.get((k, label, where)) or {}).get(f)
+                t = res.get(("tagloom", label, where))
+                ok = None if not t else (t["cpu"] <= 1.5 and t["cpu_max"] <= 16)
+                self.add("keys", "Keystroke CPU, %s, caret at %s: mean / worst (which key)" % (label, where),
+                         {p.key: ("n/a" if get(p.key, "cpu") is None else "%.2f / %.1f ms (key %d)" % (
+                             get(p.key, "cpu"), get(p.key, "cpu_max"), get(p.key, "worst")))
+                          for p in programs},
+                         "≤ 1.5 ms, none > 16 ms", ok)
+                self.add("keys", "Key to first repaint, %s, caret at %s: median / p95 / worst" % (label, where),
+                         {p.key: ("n/a" if get(p.key, "lat") is None else "%.1f / %.1f / %.1f ms" % (
+                             get(p.key, "lat"), get(p.key, "lat_p95"), get(p.key, "lat_max")))
+                          for p in programs}, "", None)
+
+    def tagloom_prog(self, programs):
+        for p in programs:
+            if p.key == "tagloom":
+                return p
+        return None
+
+    def na_others(self, programs, value):
+        out = {p.key: "n/a" for p in programs}
+        out["tagloom"] = value
+        return out
+
+    def group_replace(self, programs):
+        prog = self.tagloom_prog(programs)
+        if not prog:
+            return
+        for label, size, target in (("1 MB", "1M", 20), ("10 MB", "10M", 60)):
+            path = self.page(size)
+            with open(path, "rb") as f:
+                hits = f.read().lower().count(b"href")
+            r = self.launch(prog, path)
+            if r is None or r["shown"] is None:
+                continue
+            proc, wid = r["proc"], r["wid"]
+            try:
+                self.focus(wid)
+                self.keys("ctrl+F3")
+                dlg = self.dialog("Find & Replace")
+                self.focus(dlg)
+                self.type_text("href")
+                self.keys("Tab")
+                self.type_text("link")
+                self.quiet(proc.pid)
+                before = status_kb(proc.pid, "VmHWM")
+                rss = status_kb(proc.pid, "VmRSS")
+                replace_all = self.button(dlg, 2520, 1080, 1215, 375)   # cmdReplaceAll
+                out = self.probe("act", proc.pid, wid, 120, replace_all)
+                after = status_kb(proc.pid, "VmHWM")
+                a = [l for l in out if l.startswith("act ")]
+                if not a:
+                    self.note("Replace All at %s: %s" % (label, out))
+                    continue
+                first, last, settled, cpu = (int(x) / 1000 for x in a[0].split()[1:])
+                self.add("replace", "Replace All \"href\"→\"link\" (%d hits), %s: click to text shown"
+                         % (hits, label),
+                         self.na_others(programs, "%s (first repaint %s, CPU %s)" % (
+                             fmt_ms2(last), fmt_ms2(first), fmt_ms2(cpu))),
+                         "≤ %d ms" % target, last >= 0 and last <= target)
+                self.add("replace", "Replace All, %s: VmHWM before / after (RSS before)" % label,
+                         self.na_others(programs, "%s / %s (%s)" % (fmt_mb(before), fmt_mb(after), fmt_mb(rss))),
+                         "", None)
+                self.maybe_perf(proc, wid, "replace-%s" % size, ["ctrl+z"], replace_all, dlg)
+            finally:
+                self.b.stop(proc)
+        # Charset conversion through the menu: Other > Convert Charset > Windows-1251 --> KOI-8R.
+        path = self.page("10M")
+        r = self.launch(prog, path)
+        if r and r["shown"] is not None:
+            proc, wid = r["proc"], r["wid"]
+            try:
+                self.focus(wid)
+                self.click_middle(wid)
+                self.quiet(proc.pid)
+                before = status_kb(proc.pid, "VmHWM")
+                out = self.probe("act", proc.pid, wid, 120, "alt+o", "Down", "Right", "Return")
+                after = status_kb(proc.pid, "VmHWM")
+                a = [l for l in out if l.startswith("act ")]
+                if a:
+                    first, last, settled, cpu = (int(x) / 1000 for x in a[0].split()[1:])
+                    self.add("replace", "Convert Charset (Windows-1251 --> KOI-8R), 10 MB: Enter on the item to text shown",
+                             self.na_others(programs, "%s (first repaint %s, CPU %s)" % (
+                                 fmt_ms2(last), fmt_ms2(first), fmt_ms2(cpu))), "≤ 60 ms",
+                             last >= 0 and last <= 60)
+                    self.add("replace", "Convert Charset, 10 MB: VmHWM before / after",
+                             self.na_others(programs, "%s / %s" % (fmt_mb(before), fmt_mb(after))), "", None)
+            finally:
+                self.b.stop(proc)
+
+    def maybe_perf(self, proc, wid, name, undo_keys, key, focus_wid):
+        """With --perf, records one more run of the timed key under perf."""
+        if not self.args.perf or not shutil.which("perf"):
+            return
+        self.focus(wid)
+        self.keys(*undo_keys)
+        self.quiet(proc.pid)
+        self.focus(focus_wid)
+        data = os.path.join(self.args.perf, "%s.data" % name)
+        rec = subprocess.Popen(["perf", "record", "-g", "-o", data, "-p", str(proc.pid)],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        self.probe("act", proc.pid, wid, 120, key)
+        rec.send_signal(signal.SIGINT)
+        rec.wait()
+        rep = subprocess.run(["perf", "report", "-i", data, "--no-children", "--stdio",
+                              "--percent-limit", "3", "-g", "none"],
+                             capture_output=True, text=True).stdout
+        with open(os.path.join(self.args.perf, "%s.txt" % name), "w") as f:
+            f.write(rep)
+
+    def group_save(self, programs):
+        for label, size, target in (("10 MB", "10M", 60), ("50 MB", "50M", 250)):
+            vals, ok = {}, None
+            for p in programs:
+                if p.key == "minimal":
+                    vals[p.key] = "n/a"
+                    continue
+                path = self.copy_page(self.page(size), "page.html")
+                r = self.launch(p, path)
+                if r is None or r["shown"] is None:
+                    vals[p.key] = "n/a"
+                    continue
+                proc, wid = r["proc"], r["wid"]
+                try:
+                    self.focus(wid)
+                    self.click_middle(wid)
+                    self.keys("x")
+                    self.quiet(proc.pid)
+                    out = self.probe("save", proc.pid, wid, os.path.dirname(path), "page.html",
+                                     60, "ctrl+s")
+                    s = [l for l in out if l.startswith("saved ")]
+                    if s:
+                        ms = int(s[0].split()[1]) / 1000
+                        vals[p.key] = "%s (%s)" % (fmt_ms2(ms), s[0].split()[2])
+                        if p.key == "tagloom":
+                            ok = ms <= target
+                    else:
+                        vals[p.key] = "n/a (no save seen)"
+                    self.quiet(proc.pid)
+                finally:
+                    self.b.stop(proc)
+            self.add("save", "Save %s after an edit: Ctrl+S to the file complete on disk" % label,
+                     vals, "≤ %d ms" % target, ok)
+
+    def group_oneline(self, programs):
+        path = self.page("1M", "line")
+        shown, keys, ok1, ok2 = {}, {}, None, None
+        for p in programs:
+            r = self.launch(p, path)
+            if r is None or r["shown"] is None:
+                shown[p.key] = keys[p.key] = "n/a"
+                continue
+            proc, wid = r["proc"], r["wid"]
+            try:
+                shown[p.key] = "%s (window %s)" % (fmt_ms(r["shown"]), fmt_ms(r["window"]))
+                self.focus(wid)
+                self.click_middle(wid)
+                self.quiet(proc.pid)
+                t = self.typing(p, wid, proc.pid, 10 if self.args.quick else 30)
+                keys[p.key] = "n/a" if not t or t["lat"] is None else "%.1f / %.1f ms (CPU %.1f ms)" % (
+                    t["lat"], t["lat_max"], t["cpu"])
+                if p.key == "tagloom":
+                    ok1 = r["shown"] <= 300
+                    ok2 = bool(t) and t["lat"] is not None and t["lat_max"] <= 33
+            finally:
+                self.b.stop(proc)
+        self.add("oneline", "1 MB single-line page: open to text shown", shown, "≤ 300 ms", ok1)
+        self.add("oneline", "1 MB single-line page: key to first repaint, median / worst", keys, "≤ 33 ms", ok2)
+
+    def group_huge(self, programs):
+        path = self.page("200M")
+        size = os.path.getsize(path)
+        shown, mem, stall = {}, {}, {}
+        oks = [None, None, None]
+        for p in programs:
+            empty = self.launch(p, None)
+            if empty:
+                self.b.stop(empty["proc"])
+            r = self.launch(p, path, ping=self.xprobe)
+            if r is None:
+                shown[p.key] = mem[p.key] = stall[p.key] = "n/a"
+                continue
+            # The time the page keeps the window away, beyond a start without a page: the
+            # probe can only ask a mapped window.
+            r["unmapped"] = r["window"] - (empty["window"] if empty else 0)
+            self.b.stop(r["proc"])
+            shown[p.key] = ("%s (window %s)" % (fmt_ms(r["shown"]), fmt_ms(r["window"]))
+                            if r["shown"] is not None else "> %s (busy)" % fmt_ms(r.get("over")))
+            if (r["hwm"] or 0) * 1024 < size / 2:
+                # Less resident than half the file: the program refused or cut the page.
+                shown[p.key] = mem[p.key] = stall[p.key] = "n/a (not loaded, %s)" % fmt_mb(r["hwm"])
+                continue
+            mem[p.key] = "%s (%.2f B/B)" % (fmt_mb(r["hwm"]), (r["hwm"] or 0) * 1024 / size)
+            pg = r.get("ping")
+            stall[p.key] = ("n/a (%s)" % (pg or "no probe")) if not pg or pg[0] != "ping" else \
+                "%s (gap %s, %s/%s answered, over the last %s of the open; window %s later than without a page)" % (
+                    fmt_ms2(int(pg[3]) / 1000), fmt_ms2(int(pg[4]) / 1000), pg[2], pg[1],
+                    fmt_ms(r["shown"] - r["window"]) if r["shown"] else "?", fmt_ms(r["unmapped"]))
+            if p.key == "tagloom":
+                oks[0] = r["shown"] is not None and r["shown"] <= 1000
+                oks[1] = bool(r["hwm"]) and r["hwm"] * 1024 / size <= 2.0
+                # Before the window is mapped nothing can be asked: an open that keeps
+                # the window away longer than the target misses it as well.
+                oks[2] = bool(pg) and pg[0] == "ping" and int(pg[3]) <= 100000 \
+                    and r["unmapped"] <= 100
+        self.add("huge", "200 MB page: open to text shown", shown, "≤ 1.0 s", oks[0])
+        self.add("huge", "200 MB page: peak memory (VmHWM), bytes per file byte", mem, "≤ 2.0", oks[1])
+        self.add("huge", "200 MB page: longest wait for a _NET_WM_PING answer (10 ms probes, from map to shown), and how long the page kept the window away",
+                 stall, "≤ 100 ms", oks[2])
+
+    def group_findnext(self, programs):
+        prog = self.tagloom_prog(programs)
+        if not prog:
+            return
+        path = self.page("10M")
+        with open(path, "rb") as f:
+            hits = f.read().count(FIND_TERM.encode())
+        r = self.launch(prog, path)
+        if r is None or r["shown"] is None:
+            return
+        proc, wid = r["proc"], r["wid"]
+        try:
+            self.focus(wid)
+            self.keys("ctrl+Home")
+            self.keys("F3")
+            find = self.dialog("Find")
+            self.focus(find)
+            self.type_text(FIND_TERM)
+            self.quiet(proc.pid)
+            # Enter finds the first hit from the top; a click on Find Next each further one.
+            first = self.probe("act", proc.pid, wid, 60, "Return")
+            out = self.probe("keys", proc.pid, wid, hits - 1, 0,
+                             self.button(find, 1440, 840, 1095, 375))   # cmdFindNext
+            lat = [int(l.split()[1]) / 1000 for l in out if l.startswith("key ")]
+            f = [l for l in first if l.startswith("act ")]
+            if f:
+                lat.insert(0, int(f[0].split()[2]) / 1000)
+            if lat:
+                self.add("findnext", "Find Next \"%s\" from the top of 10 MB to its last hit (%d hits): per hit median / worst (which) / total"
+                         % (FIND_TERM, hits),
+                         self.na_others(programs, "%.1f / %.1f ms (hit %d) / %s" % (
+                             statistics.median(lat), max(lat), lat.index(max(lat)) + 1,
+                             fmt_ms2(sum(lat)))),
+                         "≤ 20 ms per hit", max(lat) <= 20)
+        finally:
+            self.b.stop(proc)
+
+    def group_limits(self, programs):
+        def best(fn, runs=5):
+            times = []
+            for _ in range(runs):
+                t = time.perf_counter()
+                fn()
+                times.append((time.perf_counter() - t) * 1000)
+            return min(times)
+        vals = []
+        for label, size in (("10 MB", 10 << 20), ("50 MB", 50 << 20)):
+            src = bytearray(os.urandom(1 << 20) * (size >> 20))
+            dst = bytearray(len(src))
+            mv = memoryview(dst)
+            vals.append(("memcpy %s" % label, best(lambda: mv.__setitem__(slice(None), src))))
+        p10 = self.page("10M")
+        vals.append(("iconv windows-1251→utf-8, 10 MB (iconv(1), incl. its start)", best(
+            lambda: subprocess.run(["iconv", "-f", "WINDOWS-1251", "-t", "UTF-8", p10],
+                                   stdout=subprocess.DEVNULL))))
+        vals.append(("iconv windows-1251→utf-8, 10 MB (Python codecs)", best(
+            lambda: open(p10, "rb").read().decode("cp1251").encode("utf-8"))))
+        p50 = self.page("50M")
+        vals.append(("cat 50 MB > /dev/null", best(
+            lambda: subprocess.run(["cat", p50], stdout=subprocess.DEVNULL))))
+        folder = tempfile.mkdtemp(prefix="limits-", dir=self.b.tmp)
+        with open(p10, "rb") as f:
+            data = f.read()
+
+        def write_rename(sync):
+            tmp, final = os.path.join(folder, "t.tmp"), os.path.join(folder, "t.html")
+            with open(tmp, "wb") as f:
+                f.write(data)
+                if sync:
+                    f.flush()
+                    os.fsync(f.fileno())
+            os.rename(tmp, final)
+            if sync:
+                fd = os.open(folder, os.O_RDONLY)
+                os.fsync(fd)
+                os.close(fd)
+        vals.append(("write + rename, 10 MB", best(lambda: write_rename(False))))
+        vals.append(("write + fsync + rename + fsync folder, 10 MB (as the editor saves)",
+                     best(lambda: write_rename(True))))
+        for name, ms in vals:
+            self.add("limits", "Machine: " + name + " (best of 5)", {"*": fmt_ms2(ms)}, "", None)
+
+    def note(self, text):
+        self.b.note(text)
+
+    def print_table(self, programs):
+        out = ["", "End to end through the window (load: %s)" % self.load, "",
+               "| Measure | " + " | ".join(p.label for p in programs) + " | Target for Tagloom |",
+               "|---" * (len(programs) + 2) + "|"]
+        for group, measure, values, target, ok in self.rows:
+            mark = "" if ok is None else (" ✔" if ok else " ✘")
+            if "*" in values:
+                cells = [values["*"]] + ["" for _ in programs[1:]]
+            else:
+                cells = [values.get(p.key, "n/a") for p in programs]
+            out.append("| %s | %s | %s |" % (measure, " | ".join(cells), (target or "") + mark))
+        print("\n".join(out))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--bin", default=os.path.join(HERE, "..", "..", "build", "bin"))
@@ -341,7 +861,11 @@ def main():
     ap.add_argument("--display", default=":20")
     ap.add_argument("--timeout", type=int, default=300,
                     help="seconds to wait for a window, and then for quiet")
-    ap.add_argument("--only", default="", help="comma-separated: tagloom,minimal,featherpad,geany")
+    ap.add_argument("--only", default="",
+                    help="comma-separated programs (tagloom,minimal,featherpad,geany) and/or "
+                         "groups (%s); none named: all of them" % ",".join(GROUPS))
+    ap.add_argument("--perf", default="",
+                    help="folder: record one more Replace All under perf and keep its report")
     ap.add_argument("--quick", action="store_true", help="one run each, 30 keys")
     ap.add_argument("--shots", default="", help="folder for screenshots after typing")
     ap.add_argument("--no-micro", action="store_true", help="skip bench_search/bench_leanpage")
@@ -365,9 +889,19 @@ def main():
         Program("featherpad", "FeatherPad", ["featherpad"], "FeatherPad"),
         Program("geany", "Geany", ["geany"], "Geany"),
     ]
-    if args.only:
-        wanted = args.only.split(",")
+    wanted = [w for w in args.only.split(",") if w]
+    unknown = [w for w in wanted if w not in GROUPS and w not in [p.key for p in programs]]
+    if unknown:
+        sys.exit("--only: unknown %s" % ",".join(unknown))
+    groups = [g for g in GROUPS if g in wanted] or list(GROUPS)
+    if any(w not in GROUPS for w in wanted):
         programs = [p for p in programs if p.key in wanted]
+    if args.perf:
+        os.makedirs(args.perf, exist_ok=True)
+    window_groups = [g for g in groups if g != "classic"]
+    if window_groups and not os.path.exists(os.path.join(b.bin, "bench_suite_xprobe")):
+        sys.exit("bench_suite_xprobe is missing: install libxdamage-dev and libxtst-dev "
+                 "(bench/suite/setup.sh), configure again and build")
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
 
@@ -375,10 +909,18 @@ def main():
     when = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
     commit = subprocess.run(["git", "-C", HERE, "log", "-1", "--format=%h %s"],
                             capture_output=True, text=True).stdout.strip()
+    load = lambda: open("/proc/loadavg").read().split()[:3]
+    wb = WindowBench(b, args)
+    load_start = load()
     try:
         b.start_servers()
-        b.make_pages()
-        for p in programs:
+        if window_groups:
+            for g in window_groups:
+                print("== group %s" % g, file=sys.stderr)
+                getattr(wb, "group_" + g)([p for p in programs if p.available()])
+        if "classic" in groups:
+            b.make_pages()
+        for p in programs if "classic" in groups else ():
             if not p.available():
                 b.note("%s is not installed" % p.label)
                 continue
@@ -395,7 +937,7 @@ def main():
         micro_env = dict(b.env, QT_QPA_PLATFORM="offscreen")
         micro_env.pop("DISPLAY", None)
         search_out = leanpage_out = keystroke_out = None
-        if not args.no_micro:
+        if not args.no_micro and "classic" in groups:
             print("== micro-benchmarks", file=sys.stderr)
             search_out = run_micro(os.path.join(b.bin, "bench_search"), ["3"], micro_env)
             leanpage_out = run_micro(os.path.join(b.bin, "bench_leanpage"), ["50", "3"], micro_env)
@@ -403,8 +945,13 @@ def main():
     finally:
         b.stop_servers()
 
-    print_table(programs, res, args, when, commit, search_out, leanpage_out, b.log,
-                keystroke_out)
+    wb.load = "load average %s at the start, %s at the end, %d CPUs" % (
+        " ".join(load_start), " ".join(load()), os.cpu_count())
+    if "classic" in groups:
+        print_table(programs, res, args, when, commit, search_out, leanpage_out, b.log,
+                    keystroke_out)
+    if window_groups:
+        wb.print_table([p for p in programs if p.available()])
     for name, text in (("bench_search", search_out), ("bench_leanpage", leanpage_out),
                        ("bench_keystroke", keystroke_out)):
         if text:

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs the two editors the suite benchmark compares against, from Debian's packages,
-# and the X tools it drives them with. Run as root, or as a user with sudo.
+# the X tools it drives them with, the headers bench_suite_xprobe builds against (DAMAGE
+# for repaints, XTEST for keys and clicks) and perf for looking into a slow figure.
+# Run as root, or as a user with sudo.
 set -e
-PKGS="featherpad geany xvfb xdotool x11-utils"
+PKGS="featherpad geany xvfb xdotool x11-utils libxdamage-dev libxtst-dev linux-perf"
 missing=""
 for p in $PKGS; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
