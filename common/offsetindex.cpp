@@ -405,7 +405,7 @@ OffsetIndex::Mark OffsetIndex::walkToOffset(Mark from, qsizetype toOff)
 
 void OffsetIndex::keepMarks(qsizetype from, qsizetype to, const std::vector<Mark> &fresh)
 {
-    if (fresh.empty() || qsizetype(m_marks.size() + fresh.size()) > kMaxMarks)
+    if (fresh.empty() || qsizetype(m_marks.size()) + qsizetype(fresh.size()) > kMaxMarks)
         return;
     // The walked stretch's marks are replaced as one block, which keeps them sorted.
     applyMove();

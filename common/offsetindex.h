@@ -66,7 +66,7 @@ public:
     qsizetype markCount() const { return qsizetype(m_marks.size()); }
 
     /** Marks are kept about this many bytes apart on a walk, and at most this many in all. */
-    static constexpr qsizetype kMarkSpacing = 4 * 1024;
+    static constexpr qsizetype kMarkSpacing = 4096;
     static constexpr qsizetype kMaxMarks = 1 << 20;
 
 private:

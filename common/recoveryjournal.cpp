@@ -93,7 +93,7 @@ QByteArray checksum(const QByteArray &bytes)
 }
 
 constexpr char kMagic[] = "tagloom-recovery";
-constexpr qsizetype kMaxHeader = 64 * 1024;
+constexpr qsizetype kMaxHeader = qsizetype(64) * 1024;
 
 } // namespace
 
@@ -196,7 +196,7 @@ ReadResult decodeJournal(const QByteArray &bytes)
         return r;
     }
     const QList<QByteArray> lines = bytes.left(end).split('\n');
-    const QByteArray first = lines.first();
+    const QByteArray &first = lines.first();
     if (first != QByteArray(kMagic) + ' ' + QByteArray::number(kFormatVersion)) {
         r.error = QStringLiteral("A recovery journal of another format version");
         return r;

@@ -87,6 +87,7 @@ const char *const kMessagePatterns[] = {
     "The file %1 cannot be opened: %2.",
     "The preview file %1 cannot be written: %2",
     "The quick preview cannot be shown: %1 cannot be started (%2).",
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message split over two lines
     "The document was not saved: the character \"%1\" (U+%2) cannot be written in the %3 "
     "code page. Replace it and save again.",
     "The file was not saved: the character \"%1\" (U+%2) in line %3 cannot be written in the "

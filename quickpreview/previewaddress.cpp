@@ -34,7 +34,7 @@ QString fileInside(const QString &folder, const QString &path)
         return QString();
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     const QFileInfo target(clean);
-    const QString real = target.canonicalFilePath();
+    QString real = target.canonicalFilePath();
     if (realFolder.isEmpty() || real.isEmpty() || !real.startsWith(asPrefix(realFolder)))
         return QString();
     if (!QFileInfo(real).isFile())

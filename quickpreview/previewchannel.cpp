@@ -7,7 +7,7 @@ namespace {
  *  the helper's folder; a host or a "//" start would name a share on another machine. */
 QUrl localFileUrl(const QByteArray &encoded)
 {
-    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     const QString local = url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
     if (url.host().isEmpty() && local.startsWith(QLatin1Char('/'))
         && !local.startsWith(QLatin1String("//")))

@@ -274,7 +274,7 @@ void speed(const QString &folder)
         const QByteArray page1251 = makePage(folder, cp, qsizetype(10) << 20);
         const QByteArray pageUtf8 = makePage(folder, u8, qsizetype(10) << 20);
         QByteArray copy(pageUtf8.size(), Qt::Uninitialized);
-        const double memcpyMs = timeMs([&] { std::memcpy(copy.data(), pageUtf8.constData(), size_t(copy.size())); g_sink = copy[5]; });
+        const double memcpyMs = timeMs([&] { std::memcpy(copy.data(), pageUtf8.constData(), size_t(copy.size())); g_sink = static_cast<unsigned char>(copy[5]); });
         const double fromUtf8 = timeMs([&] { g_sink = QString::fromUtf8(pageUtf8).size(); });
         const double toUtf8 = timeMs([&] { static QString s = QString::fromUtf8(pageUtf8); g_sink = s.toUtf8().size(); });
         std::printf("  10 MB UTF-8: memcpy %.2f ms, QString::fromUtf8 %.2f ms, QString::toUtf8 %.2f ms\n",

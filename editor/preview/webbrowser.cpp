@@ -66,7 +66,7 @@ QString entryProgram(const QString &entryText, const DesktopAnswers &answers)
             if (!fieldCodes.contains(words.at(i)))
                 return QString();
         }
-        const QString program = words.constFirst();
+        QString program = words.constFirst();
         return program.startsWith(QLatin1Char('/')) ? program : onPath(program, answers);
     }
     return QString();
@@ -78,15 +78,15 @@ QString defaultBrowser(const DesktopAnswers &answers)
         const QString id = answers.output(QStringLiteral("xdg-settings"),
                                           {QStringLiteral("get"), QStringLiteral("default-web-browser")});
         if (!id.isEmpty() && !isTagloomEntry(id, answers)) {
-            const QString program = entryProgram(answers.desktopEntry(id), answers);
+            QString program = entryProgram(answers.desktopEntry(id), answers);
             if (!program.isEmpty() && !isTagloomProgram(program, answers))
                 return program;
         }
     }
-    const QString xWww = onPath(QStringLiteral("x-www-browser"), answers);
+    QString xWww = onPath(QStringLiteral("x-www-browser"), answers);
     if (!xWww.isEmpty() && !isTagloomProgram(xWww, answers))
         return xWww;
-    const QString sensible = onPath(QStringLiteral("sensible-browser"), answers);
+    QString sensible = onPath(QStringLiteral("sensible-browser"), answers);
     if (!sensible.isEmpty()) {
         // sensible-browser opens $BROWSER, else a text browser in a terminal; without
         // either it only fails.
@@ -102,7 +102,7 @@ QString defaultBrowser(const DesktopAnswers &answers)
         if (viaBrowser || viaTerminal)
             return sensible;
     }
-    const QString xdgOpen = onPath(QStringLiteral("xdg-open"), answers);
+    QString xdgOpen = onPath(QStringLiteral("xdg-open"), answers);
     if (xdgOpen.isEmpty())
         return kXdgOpen;
     if (!onPath(QStringLiteral("xdg-mime"), answers).isEmpty()) {

@@ -35,7 +35,7 @@ const QString kBulgarianLong = QStringLiteral(
 QByteArray enc(Encoding e, const QString &text)
 {
     qsizetype bad = -1;
-    const QByteArray b = e.encode(text, &bad);
+    QByteArray b = e.encode(text, &bad);
     if (bad >= 0)
         qFatal("test text not encodable in %s at %lld", qPrintable(e.name()), qlonglong(bad));
     return b;
@@ -234,7 +234,7 @@ void TestEncoding::tablesMatchIconv()
     const QStringList refChars = ref->split(QLatin1Char('\n'));
     QCOMPARE(refChars.size(), 129);
     for (int b = 0x80; b < 0x100; ++b) {
-        const QString theirs = refChars.at(b - 0x80);
+        const QString &theirs = refChars.at(b - 0x80);
         const char16_t ours = encoding.decodeByte(uchar(b));
         if (encoding == Encoding::MacCyrillic && b == 0xFF) {
             QCOMPARE(ours, char16_t(0x20AC));

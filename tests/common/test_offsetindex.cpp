@@ -230,7 +230,7 @@ void TestOffsetIndex::editsMoveMarks_data()
         row("remove-before-marks") << text << rem << 0 << QByteArray(42, ' ');
         row("remove-inside-marks") << text << rem << 42000 << QByteArray(42, ' ');
         row("remove-from-mark") << text << rem << kOnMark << QByteArray(42, ' ');
-        row("remove-across-marks") << text << rem << 42 * 70 << QByteArray(42 * 700, ' ');
+        row("remove-across-marks") << text << rem << 42 * 70 << QByteArray(qsizetype(42) * 700, ' ');
         row("remove-after-marks") << text << rem << int(text.size() - 42) << QByteArray(42, ' ');
         row("remove-all") << text << rem << 0 << QByteArray(text.size(), ' ');
         // Not on a character's start: the index still follows its rule.

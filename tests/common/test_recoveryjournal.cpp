@@ -112,7 +112,7 @@ void TestRecoveryJournal::burstWritesOnceAfterPause()
 {
     FakeTime t;
     for (int i = 0; i < 16; ++i) {
-        t.runTo(i * 100);
+        t.runTo(qint64(i) * 100);
         t.scheduler.textChanged();
     }
     t.runTo(10000);

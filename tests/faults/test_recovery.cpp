@@ -289,7 +289,7 @@ void TestRecovery::failedSaveIsSaidAloud()
             Editor editor(dialogs, store, m_files->path());
             editor.documents()->OpenCommandLineFile(page);
             if (plainUser) {
-                const QString dropped = becomePlainUser();
+                QString dropped = becomePlainUser();
                 if (!dropped.isEmpty())
                     return dropped;
                 // The in-place write keeps its backup in this user's recovery folder.

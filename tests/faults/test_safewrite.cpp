@@ -171,7 +171,7 @@ void TestSafeWrite::readOnlyFolder()
 
     const faults::ChildResult r = faults::runInChild(
         [&] {
-            const QString dropped = becomePlainUser();
+            QString dropped = becomePlainUser();
             if (!dropped.isEmpty())
                 return dropped;
             faults::Checks c;

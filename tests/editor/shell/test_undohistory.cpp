@@ -374,7 +374,7 @@ void TestUndoHistory::typingKeepsNoCopyOfTheText()
     doc.setCaret(1 << 19);
     for (int i = 0; i < 200; ++i)
         doc.type(QStringLiteral(" word"));
-    QVERIFY2(history.bytes() < 200 * 2 * 200, qPrintable(QString::number(history.bytes())));
+    QVERIFY2(history.bytes() < qint64(200) * 2 * 200, qPrintable(QString::number(history.bytes())));
     QCOMPARE(history.undoSteps(), qsizetype(200));
     while (doc.undo()) {
     }
