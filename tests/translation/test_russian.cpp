@@ -711,6 +711,29 @@ private slots:
         QVERIFY2(!ru.contains(QStringLiteral("File")), qPrintable(ru));
     }
 
+    /** File Info ending with the document's encoding line: that line in Russian too, the
+     *  encoding's and the line ends' names as they are. */
+    void fileInfoEncodingLine()
+    {
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
+                                        QLocale(QStringLiteral("ru_RU")), catalogueDir()));
+        Program p(QStringLiteral("tagloom"), m_appDir.path());
+        const QString line = p.editor()->documents()->formatDescription();
+        const QString english = fileinfo::report(QDateTime(QDate(2003, 2, 20), QTime(10, 0)), 1234,
+                                                 fileinfo::FileAttributesText(0),
+                                                 QStringLiteral("one two"))
+            + line + QStringLiteral("\r\n");
+        const QString ru = translation::translate(english);
+        QCOMPARE(ru.count(QStringLiteral("\r\n")), english.count(QStringLiteral("\r\n")));
+        const QString names = line.section(QStringLiteral("Encoding: "), 1);
+        QVERIFY2(ru.endsWith(QStringLiteral("Кодировка: ")
+                             + names.section(QStringLiteral(", line ends: "), 0, 0)
+                             + QStringLiteral(", концы строк: ")
+                             + names.section(QStringLiteral(", line ends: "), 1) + QStringLiteral("\r\n")),
+                 qPrintable(ru));
+        QVERIFY2(ru.contains(QStringLiteral("Размер файла: 1234 байт.")), qPrintable(ru));
+    }
+
     void everyMessagePatternIsTranslated()
     {
         QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
