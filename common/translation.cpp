@@ -100,6 +100,16 @@ const char *const kMessagePatterns[] = {
     "Error: %1",
     "Last changed: %1",
     "File attributes: %1",
+    "Invalid regular expression at offset %1: %2",
+    "Invalid regular expression: %1",
+    "Tagloom was closed on %1 before a new document was saved. Do you want to restore the "
+    "unsaved text?",
+    "Tagloom was closed on %1 before the changes to %2 were saved. Do you want to restore the "
+    "unsaved text?",
+    // The one without a path first: the other would take "the file" for one.
+    "Could not save the file: %1",
+    "Could not save %1: %2",
+    "Encoding: %1, line ends: %2",
 };
 
 struct MessagePattern {
@@ -466,10 +476,12 @@ QStringList captions(QWidget *window)
 bool isDataControl(const QString &objectName)
 {
     // Tag buttons and items whose caption is the markup they insert, entity buttons, and
-    // the labels that show a colour code, a file or a snippet.
+    // the labels that show a colour code, a file or a snippet. The encoding label shows the
+    // document's encoding and line ends ("1251 CRLF"), names that stay as they are.
     static const QSet<QString> names = {
         QStringLiteral("mnuInsertQuot"), QStringLiteral("mnuInsertLt"),
         QStringLiteral("mnuInsertNdash"), QStringLiteral("mnuInsertAmpersand"),
+        QStringLiteral("lblEncoding"),
     };
     return names.contains(objectName);
 }

@@ -449,7 +449,7 @@
     </message>
     <message>
         <source>Open a picture...</source>
-        <translation>Открыть рисунок...</translation>
+        <translation>Рисунок...</translation>
     </message>
     <message>
         <source>Insert tag &amp;&amp; close</source>
@@ -553,15 +553,15 @@
     </message>
     <message>
         <source>Size:</source>
-        <translation>Размер:</translation>
+        <translation>Кегль:</translation>
     </message>
     <message>
         <source>Insert as tags</source>
-        <translation>Вставить тегами</translation>
+        <translation>Тегами</translation>
     </message>
     <message>
         <source>Insert as CSS...</source>
-        <translation>Вставить как CSS...</translation>
+        <translation>Как CSS...</translation>
     </message>
     <message>
         <source>Please enter a CSS object</source>
@@ -1074,6 +1074,218 @@ Do you want to replace it?</source>
     <message>
         <source>System, Archive</source>
         <translation>Системный, архивный</translation>
+    </message>
+    <message>
+        <source>Reopen with En&amp;coding...</source>
+        <translation>Открыть в кодиро&amp;вке...</translation>
+    </message>
+    <message>
+        <source>Save with Encodin&amp;g...</source>
+        <translation>Сохранить в ко&amp;дировке...</translation>
+    </message>
+    <message>
+        <source>Reopen with Encoding</source>
+        <translation>Открыть в кодировке</translation>
+    </message>
+    <message>
+        <source>Save with Encoding</source>
+        <translation>Сохранить в кодировке</translation>
+    </message>
+    <message>
+        <source>&amp;Use for new documents</source>
+        <translation>Для &amp;новых документов</translation>
+    </message>
+    <message>
+        <source>Many &amp;Undo Levels</source>
+        <translation>&amp;Многоуровневая отмена</translation>
+    </message>
+    <message>
+        <source>Tags &amp;Wrap Selection</source>
+        <translation>Теги &amp;вокруг выделения</translation>
+    </message>
+    <message>
+        <source>&amp;Advanced Find &amp;&amp; Replace...</source>
+        <translation>&amp;Расширенный поиск и замена...</translation>
+    </message>
+    <message>
+        <source>Characters to &amp;Entities</source>
+        <translation>Символы в &amp;сущности</translation>
+    </message>
+    <message>
+        <source>E&amp;ntities to Characters</source>
+        <translation>С&amp;ущности в символы</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>В&amp;ид</translation>
+    </message>
+    <message>
+        <source>Syntax &amp;Highlighting</source>
+        <translation>&amp;Подсветка синтаксиса</translation>
+    </message>
+    <message>
+        <source>Line &amp;Numbers</source>
+        <translation>&amp;Номера строк</translation>
+    </message>
+    <message>
+        <source>&amp;Caret Position</source>
+        <translation>Положение &amp;курсора</translation>
+    </message>
+    <message>
+        <source>&amp;Live Preview</source>
+        <translation>&amp;Живой просмотр</translation>
+    </message>
+    <message>
+        <source>&amp;Remember Window Size</source>
+        <translation>&amp;Запоминать размер окна</translation>
+    </message>
+    <message>
+        <source>Syntax highlighting is off for texts over %1 MB.</source>
+        <translation>Подсветка синтаксиса отключена для текстов больше %1 МБ.</translation>
+    </message>
+    <message>
+        <source>Line %1, column %2</source>
+        <translation>Строка %1, столбец %2</translation>
+    </message>
+    <message>
+        <source>Line %1, column %2, %3 characters selected</source>
+        <translation>Строка %1, столбец %2, выделено символов: %3</translation>
+    </message>
+    <message>
+        <source>Advanced Find &amp; Replace</source>
+        <translation>Расширенный поиск и замена</translation>
+    </message>
+    <message>
+        <source>Fi&amp;nd what:</source>
+        <translation>&amp;Найти:</translation>
+    </message>
+    <message>
+        <source>Re&amp;place with:</source>
+        <translation>Замени&amp;ть на:</translation>
+    </message>
+    <message>
+        <source>Match &amp;case</source>
+        <translation>&amp;Учитывать регистр</translation>
+    </message>
+    <message>
+        <source>&amp;Whole words only</source>
+        <translation>&amp;Слово целиком</translation>
+    </message>
+    <message>
+        <source>Regular e&amp;xpression</source>
+        <translation>Р&amp;егулярное выражение</translation>
+    </message>
+    <message>
+        <source>Wra&amp;p around</source>
+        <translation>По &amp;кругу</translation>
+    </message>
+    <message>
+        <source>In &amp;selection only</source>
+        <translation>Только в в&amp;ыделенном</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Направление</translation>
+    </message>
+    <message>
+        <source>&amp;Up</source>
+        <translation>Ввер&amp;х</translation>
+    </message>
+    <message>
+        <source>&amp;Down</source>
+        <translation>Вн&amp;из</translation>
+    </message>
+    <message>
+        <source>Find Pre&amp;vious</source>
+        <translation>Найти &amp;ранее</translation>
+    </message>
+    <message>
+        <source>Perl-style regular expression; ^ and $ match at every line end.
+In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
+\\ a backslash, \n \r \t a line feed, a carriage return, a tab.</source>
+        <translation>Регулярное выражение в стиле Perl; ^ и $ совпадают у каждого конца строки.
+В замене: \1 ... \9 вставляют найденное группами, \0 — всё совпадение,
+\\ — обратную косую черту, \n \r \t — перевод строки, возврат каретки, табуляцию.</translation>
+    </message>
+    <message>
+        <source>Nothing to find: the search text is empty</source>
+        <translation>Искать нечего: строка поиска пуста</translation>
+    </message>
+    <message>
+        <source>Select the text to search in first</source>
+        <translation>Сначала выделите текст, в котором искать</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>не найдено</translation>
+    </message>
+    <message>
+        <source>Passed the top; went on from the end</source>
+        <translation>Достигнуто начало; поиск продолжен с конца</translation>
+    </message>
+    <message>
+        <source>Passed the end; went on from the top</source>
+        <translation>Достигнут конец; поиск продолжен с начала</translation>
+    </message>
+    <message>
+        <source>%1 replaced; no further match</source>
+        <translation>Заменено: %1; больше совпадений нет</translation>
+    </message>
+    <message>
+        <source>%1 replaced</source>
+        <translation>Заменено: %1</translation>
+    </message>
+    <message>
+        <source>Invalid regular expression at offset %1: %2</source>
+        <translation>Ошибка в регулярном выражении (позиция %1): %2</translation>
+    </message>
+    <message>
+        <source>Invalid regular expression: %1</source>
+        <translation>Ошибка в регулярном выражении: %1</translation>
+    </message>
+    <message>
+        <source>Characters to Entities</source>
+        <translation>Символы в сущности</translation>
+    </message>
+    <message>
+        <source>Leave &amp;ASCII alone</source>
+        <translation>Не трогать &amp;ASCII</translation>
+    </message>
+    <message>
+        <source>When off, &amp; &lt; &gt; &quot; become &amp;amp; &amp;lt; &amp;gt; &amp;quot;</source>
+        <translation>Если выключено, &amp; &lt; &gt; &quot; становятся &amp;amp; &amp;lt; &amp;gt; &amp;quot;</translation>
+    </message>
+    <message>
+        <source>Leave characters the page's &amp;encoding can hold alone</source>
+        <translation>Не трогать символы из &amp;кодировки страницы</translation>
+    </message>
+    <message>
+        <source>The file was changed on disk by another program. Do you want to reload it?</source>
+        <translation>Файл изменён на диске другой программой. Загрузить его заново?</translation>
+    </message>
+    <message>
+        <source>The file was changed on disk since it was opened. Overwrite it?</source>
+        <translation>Файл изменён на диске после открытия. Перезаписать его?</translation>
+    </message>
+    <message>
+        <source>Tagloom was closed on %1 before a new document was saved. Do you want to restore the unsaved text?</source>
+        <translation>Tagloom был закрыт %1, когда новый документ ещё не был сохранён. Восстановить несохранённый текст?</translation>
+    </message>
+    <message>
+        <source>Tagloom was closed on %1 before the changes to %2 were saved. Do you want to restore the unsaved text?</source>
+        <translation>Tagloom был закрыт %1, когда изменения в %2 ещё не были сохранены. Восстановить несохранённый текст?</translation>
+    </message>
+    <message>
+        <source>Could not save the file: %1</source>
+        <translation>Не удалось сохранить файл: %1</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>Не удалось сохранить %1: %2</translation>
+    </message>
+    <message>
+        <source>Encoding: %1, line ends: %2</source>
+        <translation>Кодировка: %1, концы строк: %2</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 // Every caption of the companion programs' windows fits its box with the faces the windows
-// were drawn for (fonts-wine's metric-compatible MS Sans Serif, Tahoma and Fixedsys).
+// were drawn for (fonts-wine's metric-compatible MS Sans Serif, Tahoma and Fixedsys), in
+// English and under the Russian catalogue.
 #include "captionfit.h"
 
 #include "glyphbox/form1.h"
@@ -9,6 +10,7 @@
 #include "swatchly/form1.h" // the picker and the wizard: the only windows outside a namespace
 #include "swatchly/form2.h"
 #include "common/classicfont.h"
+#include "common/translation.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -24,6 +26,7 @@ class TestCompanionCaptions : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     void captionsFitTheirBoxes_data();
     void captionsFitTheirBoxes();
@@ -44,6 +47,11 @@ void TestCompanionCaptions::initTestCase()
         QSKIP(qPrintable(QStringLiteral("the faces the windows were drawn for are missing from %1 "
                                         "(install fonts-wine); found: %2")
                              .arg(classicfont::wineFontFolder(), captionfit::resolvedFaces())));
+}
+
+void TestCompanionCaptions::cleanup()
+{
+    translation::uninstall();
 }
 
 std::unique_ptr<QWidget> TestCompanionCaptions::make(const QString &window)
@@ -69,28 +77,46 @@ std::unique_ptr<QWidget> TestCompanionCaptions::make(const QString &window)
 
 void TestCompanionCaptions::captionsFitTheirBoxes_data()
 {
+    QTest::addColumn<QString>("language"); // "en", or "ru" with the Russian catalogue
+    QTest::addColumn<QString>("program");  // the catalogue's context
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("passedOver");
-    QTest::newRow("swatchly picker") << "swatchly picker" << QStringList();
-    QTest::newRow("swatchly wizard") << "swatchly wizard" << QStringList();
-    QTest::newRow("glyphbox") << "glyphbox" << QStringList();
-    QTest::newRow("stylewright") << "stylewright" << QStringList();
-    // Label3 is the three-dot grip in the corner, drawn in a 9-pixel face whose line
-    // (11 pixels) is taller than its 9-pixel box; its dots lie well inside the box.
-    QTest::newRow("snipforge") << "snipforge" << QStringList{QStringLiteral("Label3")};
-    QTest::newRow("leanpage") << "leanpage" << QStringList();
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
+        auto row = [&](const char *window, const char *program, const QStringList &passedOver) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(window), language)))
+                << language << QString::fromLatin1(program) << QString::fromLatin1(window)
+                << passedOver;
+        };
+        row("swatchly picker", "swatchly", {});
+        row("swatchly wizard", "swatchly", {});
+        row("glyphbox", "glyphbox", {});
+        row("stylewright", "stylewright", {});
+        // Label3 is the three-dot grip in the corner, drawn in a 9-pixel face whose line
+        // (11 pixels) is taller than its 9-pixel box; its dots lie well inside the box.
+        row("snipforge", "snipforge", {QStringLiteral("Label3")});
+        row("leanpage", "leanpage", {});
+    }
 }
 
 void TestCompanionCaptions::captionsFitTheirBoxes()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, program);
     QFETCH(QString, window);
     QFETCH(QStringList, passedOver);
+    if (language == QLatin1String("ru")) {
+        // Loaded before the window exists, as the programs do.
+        QVERIFY(translation::installFor(*qApp, program, QLocale(QStringLiteral("ru_RU")),
+                                        testenv::binDir() + QStringLiteral("/translations")));
+    }
     m_dialogs.clear();
     std::unique_ptr<QWidget> w = make(window);
     QVERIFY(w);
     w->setAttribute(Qt::WA_DeleteOnClose, false); // the test owns it
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(translation::isActive(), language == QLatin1String("ru"));
     QVERIFY2(captionfit::measuredCount(w.get()) > 0, "no captioned control found");
     const QStringList cut = captionfit::misfits(w.get(), passedOver);
     // Every control that does not fit, one a line, in the log and in the failure.

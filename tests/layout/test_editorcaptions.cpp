@@ -1,12 +1,17 @@
 // Every caption of the editor's windows fits its box with the faces the windows were drawn
-// for (fonts-wine's metric-compatible MS Sans Serif, Tahoma and Fixedsys).
+// for (fonts-wine's metric-compatible MS Sans Serif, Tahoma and Fixedsys), in English and
+// under the Russian catalogue.
 #include "captionfit.h"
 
 #include "builders/builders.h"
+#include "documents/documents.h"
+#include "documents/frmencoding.h"
+#include "search/frmentityoptions.h"
 #include "shell/editor.h"
 #include "shell/frmmain.h"
 #include "common/classicfont.h"
 #include "common/settingsstore.h"
+#include "common/translation.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
 
@@ -23,7 +28,6 @@ class TestEditorCaptions : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void cleanup();
 
     void captionsFitTheirBoxes_data();
@@ -50,19 +54,11 @@ void TestEditorCaptions::initTestCase()
                              .arg(classicfont::wineFontFolder(), captionfit::resolvedFaces())));
 }
 
-void TestEditorCaptions::init()
-{
-    m_dialogs.clear();
-    m_settings = std::make_unique<SettingsStore>();
-    m_editor = std::make_unique<Editor>(m_dialogs, *m_settings, m_appDir.path());
-    m_editor->main()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_editor->main()));
-}
-
 void TestEditorCaptions::cleanup()
 {
     m_editor.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    translation::uninstall();
 }
 
 QWidget *TestEditorCaptions::window(const QString &name) const
@@ -75,24 +71,71 @@ QWidget *TestEditorCaptions::window(const QString &name) const
 
 void TestEditorCaptions::captionsFitTheirBoxes_data()
 {
+    QTest::addColumn<QString>("language"); // "en", or "ru" with the Russian catalogue
     QTest::addColumn<QString>("opener"); // the menu item that shows the window, if any
     QTest::addColumn<QString>("name");
-    QTest::newRow("main window") << QString() << "frmMain";
-    QTest::newRow("splash and About") << "mnuHelpAbout" << "frmSplashScreen";
-    QTest::newRow("Find") << "mnuEditFind" << "frmFind";
-    QTest::newRow("Find and Replace") << "mnuEditFindReplace" << "frmFindReplace";
-    QTest::newRow("Preferences") << "mnuEditPreferences" << "frmPreferences";
-    QTest::newRow("Font tool") << "mnuToolsFont" << "frmFontTool";
-    QTest::newRow("Font tool's prompt") << "mnuToolsFont" << "frmFontToolEnterObject";
-    QTest::newRow("DurAviri tool") << "mnuToolsDurAviri" << "frmDurAviriTool";
-    QTest::newRow("DidaVevavu tool") << "mnuToolsDidaVevavu" << "frmDidaVevavuTool";
-    QTest::newRow("RuzedAzerar tool") << "mnuToolsRuzedAzerar" << "frmRuzedAzerar";
+    const struct {
+        const char *row;
+        const char *opener;
+        const char *name;
+    } windows[] = {
+        {"main window", "", "frmMain"},
+        {"splash and About", "mnuHelpAbout", "frmSplashScreen"},
+        {"Find", "mnuEditFind", "frmFind"},
+        {"Find and Replace", "mnuEditFindReplace", "frmFindReplace"},
+        {"Preferences", "mnuEditPreferences", "frmPreferences"},
+        {"Font tool", "mnuToolsFont", "frmFontTool"},
+        {"Font tool's prompt", "mnuToolsFont", "frmFontToolEnterObject"},
+        {"DurAviri tool", "mnuToolsDurAviri", "frmDurAviriTool"},
+        {"DidaVevavu tool", "mnuToolsDidaVevavu", "frmDidaVevavuTool"},
+        {"RuzedAzerar tool", "mnuToolsRuzedAzerar", "frmRuzedAzerar"},
+        {"Advanced Find", "mnuEditAdvancedFind", "frmAdvancedFind"},
+        // The modal windows, made here as their commands make them and shown without
+        // being run.
+        {"entity options", "", "frmEntityOptions"},
+        {"encoding chooser (Reopen)", "", "frmEncoding"},
+        {"encoding chooser (Save)", "", "frmEncoding+UseForNew"},
+    };
+    for (const char *language : {"en", "ru"}) {
+        for (const auto &w : windows) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(w.row),
+                                                                   QString::fromLatin1(language))))
+                << QString::fromLatin1(language) << QString::fromLatin1(w.opener)
+                << QString::fromLatin1(w.name);
+        }
+    }
 }
 
 void TestEditorCaptions::captionsFitTheirBoxes()
 {
+    QFETCH(QString, language);
     QFETCH(QString, opener);
     QFETCH(QString, name);
+    if (language == QLatin1String("ru")) {
+        // Loaded before the windows exist, as the programs do.
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
+                                        QLocale(QStringLiteral("ru_RU")),
+                                        testenv::binDir() + QStringLiteral("/translations")));
+    }
+    m_dialogs.clear();
+    m_settings = std::make_unique<SettingsStore>();
+    m_editor = std::make_unique<Editor>(m_dialogs, *m_settings, m_appDir.path());
+    m_editor->main()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor->main()));
+    QStringList passedOver;
+    if (name == QLatin1String("frmEntityOptions")) {
+        (new frmEntityOptions(m_editor->main(), htmlentities::EntityOptions()))->show();
+    } else if (name.startsWith(QLatin1String("frmEncoding"))) {
+        const bool save = name.endsWith(QLatin1String("+UseForNew"));
+        name = QStringLiteral("frmEncoding");
+        // Reopen never shows "Use for new documents": hidden, the layout gives it no box.
+        if (!save)
+            passedOver << QStringLiteral("chkUseForNew");
+        (new frmEncoding(m_editor->main(),
+                         save ? Documents::saveWithEncodingTitle() : Documents::reopenTitle(),
+                         Encoding(), save))
+            ->show();
+    }
     if (!opener.isEmpty()) {
         QAction *a = m_editor->main()->menuItem(opener);
         QVERIFY2(a, qPrintable(opener));
@@ -103,8 +146,12 @@ void TestEditorCaptions::captionsFitTheirBoxes()
         m_editor->builders()->fontToolEnterObject();
     QWidget *w = window(name);
     QVERIFY2(w, qPrintable(name));
+    // A window grown to its translated captions has taken its size once its layout ran.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(translation::isActive(), language == QLatin1String("ru"));
     QVERIFY2(captionfit::measuredCount(w) > 0, "no captioned control found");
-    const QStringList cut = captionfit::misfits(w);
+    const QStringList cut = captionfit::misfits(w, passedOver);
     // Every control that does not fit, one a line, in the log and in the failure.
     for (const QString &c : cut)
         qWarning("does not fit: %s", qPrintable(c));

@@ -6,6 +6,9 @@
 #include "builders/mdlruzedazerar.h"
 #include "documents/documents.h"
 #include "documents/fileinfo.h"
+#include "documents/frmencoding.h"
+#include "search/advancedsearch.h"
+#include "search/frmentityoptions.h"
 #include "preview/launcher.h"
 #include "resources/strings.h"
 #include "shell/editor.h"
@@ -13,8 +16,11 @@
 #include "shell/frmsplashscreen.h"
 #include "common/commandline.h"
 #include "common/dialogs.h"
+#include "common/fileidentity.h"
+#include "common/recoveryjournal.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "common/textfile.h"
 #include "common/translation.h"
 #include "support/scripteddialogs.h"
 #include "support/testenv.h"
@@ -38,6 +44,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QTimer>
 #include <QMenuBar>
 #include <QPointer>
@@ -68,12 +75,17 @@ public:
             main->show();
             for (const char *item : {"mnuEditFind", "mnuEditFindReplace", "mnuEditPreferences",
                                      "mnuToolsFont", "mnuToolsDurAviri", "mnuToolsDidaVevavu",
-                                     "mnuToolsRuzedAzerar"}) {
+                                     "mnuToolsRuzedAzerar", "mnuEditAdvancedFind"}) {
                 if (QAction *a = main->menuItem(QString::fromLatin1(item)))
                     a->trigger();
             }
             m_editor->builders()->fontToolEnterObject()->show();
             m_windows << m_editor->splash();
+            // The modal windows, made as their commands make them but not run (the main
+            // window owns them): the entity options and the encoding chooser, both ways.
+            m_windows << new frmEntityOptions(main, htmlentities::EntityOptions());
+            m_windows << new frmEncoding(main, Documents::reopenTitle(), Encoding(), false);
+            m_windows << new frmEncoding(main, Documents::saveWithEncodingTitle(), Encoding(), true);
         } else if (name == QLatin1String("tagloom-quickpreview")) {
             own(new frmQuickPreviewWithFuckinIE(LoadResString(141)));
         } else if (name == QLatin1String("swatchly")) {
@@ -282,6 +294,12 @@ private slots:
         QTest::newRow("meta tool") << "tagloom" << "frmDidaVevavuTool" << "DidaVevavu Tool"
                                    << "Мастер DidaVevavu";
         QTest::newRow("table tool") << "tagloom" << "frmRuzedAzerar" << "RuzedAzerar" << "RuzedAzerar";
+        QTest::newRow("advanced find") << "tagloom" << "frmAdvancedFind" << "Advanced Find & Replace"
+                                       << "Расширенный поиск и замена";
+        QTest::newRow("entity options") << "tagloom" << "frmEntityOptions" << "Characters to Entities"
+                                        << "Символы в сущности";
+        QTest::newRow("encoding chooser") << "tagloom" << "frmEncoding" << "Reopen with Encoding"
+                                          << "Открыть в кодировке";
         QTest::newRow("quick preview") << "tagloom-quickpreview" << "frmQuickPreviewWithFuckinIE"
                                        << "Quick Preview" << "Быстрый просмотр";
         QTest::newRow("swatchly") << "swatchly" << "Form1" << "Swatchly" << "Swatchly";
@@ -574,6 +592,18 @@ private slots:
         QTest::newRow("close title") << QStringLiteral("Document Not Saved");
         QTest::newRow("tip title") << QStringLiteral("Tip");
         QTest::newRow("file size") << QStringLiteral("File size: 1234 bytes.");
+        QTest::newRow("reload question") << QString::fromUtf8(recovery::kReloadQuestion);
+        QTest::newRow("overwrite question") << QString::fromUtf8(kChangedOnDiskQuestion);
+        QTest::newRow("highlighting off") << QStringLiteral("Syntax highlighting is off for texts over 8 MB.");
+        QTest::newRow("caret tool tip") << QStringLiteral("Line 12, column 5");
+        QTest::newRow("caret tool tip, selection") << QStringLiteral("Line 12, column 5, 30 characters selected");
+        QTest::newRow("replaced") << QStringLiteral("17 replaced");
+        QTest::newRow("replaced, no more") << QStringLiteral("1 replaced; no further match");
+        QTest::newRow("not found") << QStringLiteral("not found");
+        QTest::newRow("wrapped") << QStringLiteral("Passed the end; went on from the top");
+        QTest::newRow("wrapped up") << QStringLiteral("Passed the top; went on from the end");
+        QTest::newRow("nothing to find") << QStringLiteral("Nothing to find: the search text is empty");
+        QTest::newRow("no scope") << QStringLiteral("Select the text to search in first");
     }
 
     void messageTextsAreTranslated()
@@ -624,6 +654,37 @@ private slots:
                               "written in the KOI8-R code page. Replace it and save again.")
             << QStringLiteral("Документ не сохранён: символ «€» (U+20AC) нельзя записать в "
                               "кодировке KOI8-R. Замените его и сохраните снова.");
+        // The new messages: the path, the date and the system's reason come through as they are.
+        const QDateTime written(QDate(2026, 3, 4), QTime(10, 5));
+        const QString when = written.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        QTest::newRow("restore, unnamed")
+            << recovery::restoreQuestion(QString(), written)
+            << QStringLiteral("Tagloom был закрыт %1, когда новый документ ещё не был сохранён. "
+                              "Восстановить несохранённый текст?").arg(when);
+        QTest::newRow("restore, named")
+            << recovery::restoreQuestion(QStringLiteral("/home/u/Save 2.htm"), written)
+            << QStringLiteral("Tagloom был закрыт %1, когда изменения в /home/u/Save 2.htm ещё не были "
+                              "сохранены. Восстановить несохранённый текст?").arg(when);
+        const QString unwritable = dir + QStringLiteral("/no such folder/File Info.htm");
+        const textfile::WriteResult failed = textfile::writeBytes(unwritable, QByteArrayLiteral("x"));
+        QTest::newRow("failed save")
+            << failed.message
+            << QStringLiteral("Не удалось сохранить %1: %2").arg(unwritable, failed.error);
+        QTest::newRow("encoding line")
+            << QStringLiteral("Encoding: Windows-1251, line ends: CR LF")
+            << QStringLiteral("Кодировка: Windows-1251, концы строк: CR LF");
+        QTest::newRow("encoding line, Unicode")
+            << QStringLiteral("Encoding: UTF-8 with BOM, line ends: LF")
+            << QStringLiteral("Кодировка: UTF-8 with BOM, концы строк: LF");
+        advancedsearch::Options regex;
+        regex.regex = true;
+        const advancedsearch::Searcher bad(QStringLiteral("a(b"), regex);
+        const QRegularExpression check(QStringLiteral("a(b"));
+        QTest::newRow("invalid regex")
+            << bad.errorMessage()
+            << QStringLiteral("Ошибка в регулярном выражении (позиция %1): %2")
+                   .arg(check.patternErrorOffset())
+                   .arg(check.errorString());
         QTest::newRow("file info")
             << fileinfo::report(QDateTime(QDate(2003, 2, 20), QTime(10, 0)), 1234,
                                 fileinfo::FileAttributesText(1), QStringLiteral("one two\r\n\r\nthree"))
@@ -648,6 +709,29 @@ private slots:
         QVERIFY2(ru.contains(QRegularExpression(QStringLiteral("Число абзацев: \\d+\r\nЧисло слов \\(примерно\\): \\d+\r\n$"))),
                  qPrintable(ru));
         QVERIFY2(!ru.contains(QStringLiteral("File")), qPrintable(ru));
+    }
+
+    /** File Info ending with the document's encoding line: that line in Russian too, the
+     *  encoding's and the line ends' names as they are. */
+    void fileInfoEncodingLine()
+    {
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
+                                        QLocale(QStringLiteral("ru_RU")), catalogueDir()));
+        Program p(QStringLiteral("tagloom"), m_appDir.path());
+        const QString line = p.editor()->documents()->formatDescription();
+        const QString english = fileinfo::report(QDateTime(QDate(2003, 2, 20), QTime(10, 0)), 1234,
+                                                 fileinfo::FileAttributesText(0),
+                                                 QStringLiteral("one two"))
+            + line + QStringLiteral("\r\n");
+        const QString ru = translation::translate(english);
+        QCOMPARE(ru.count(QStringLiteral("\r\n")), english.count(QStringLiteral("\r\n")));
+        const QString names = line.section(QStringLiteral("Encoding: "), 1);
+        QVERIFY2(ru.endsWith(QStringLiteral("Кодировка: ")
+                             + names.section(QStringLiteral(", line ends: "), 0, 0)
+                             + QStringLiteral(", концы строк: ")
+                             + names.section(QStringLiteral(", line ends: "), 1) + QStringLiteral("\r\n")),
+                 qPrintable(ru));
+        QVERIFY2(ru.contains(QStringLiteral("Размер файла: 1234 байт.")), qPrintable(ru));
     }
 
     void everyMessagePatternIsTranslated()
@@ -722,6 +806,47 @@ private slots:
         main->txtMain->SetText(QStringLiteral("abcd"));
         size->grab();
         QCOMPARE(size->text(), QStringLiteral("File size: 4 bytes."));
+    }
+
+    /** The status line's data labels: the encoding label's text and tool tip stay as they
+     *  are (the document's encoding and line ends, by their names); the caret line's
+     *  "line:column (n)" stays, its tool tip is Russian. */
+    void statusDataLabels()
+    {
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
+                                        QLocale(QStringLiteral("ru_RU")), catalogueDir()));
+        Program p(QStringLiteral("tagloom"), m_appDir.path());
+        frmMain *main = p.main();
+        const QString label = p.editor()->documents()->formatLabel();
+        const QString description = p.editor()->documents()->formatDescription();
+        QVERIFY2(description.startsWith(QStringLiteral("Encoding: ")), qPrintable(description));
+        main->ShowEncoding(label, description);
+        auto *encoding = main->findChild<QLabel *>(QStringLiteral("lblEncoding"));
+        QVERIFY(encoding);
+        encoding->grab();
+        QHelpEvent encodingTip(QEvent::ToolTip, QPoint(1, 1), encoding->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(encoding, &encodingTip);
+        QCOMPARE(encoding->text(), label);
+        QCOMPARE(encoding->toolTip(), description);
+
+        main->menuItem(QStringLiteral("mnuViewCaretPosition"))->trigger();
+        main->txtMain->SetText(QStringLiteral("one\r\ntwo words"));
+        main->txtMain->SetSelStart(5);
+        main->txtMain->SetSelLength(3);
+        QCoreApplication::processEvents();
+        auto *caret = main->findChild<QLabel *>(QStringLiteral("lblCaret"));
+        QVERIFY(caret);
+        const QString shown = caret->text();
+        const QString tip = caret->toolTip();
+        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("^\\d+:\\d+"))), qPrintable(shown));
+        QVERIFY2(tip.startsWith(QStringLiteral("Line ")), qPrintable(tip));
+        caret->grab();
+        QHelpEvent caretTip(QEvent::ToolTip, QPoint(1, 1), caret->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(caret, &caretTip);
+        QCOMPARE(caret->text(), shown);
+        QVERIFY2(caret->toolTip().startsWith(QStringLiteral("Строка ")), qPrintable(caret->toolTip()));
+        QVERIFY2(caret->toolTip().contains(QStringLiteral("выделено символов: 3")),
+                 qPrintable(caret->toolTip()));
     }
 
 private:
