@@ -279,7 +279,11 @@ void speed(const QString &folder)
         const double toUtf8 = timeMs([&] { static QString s = QString::fromUtf8(pageUtf8); g_sink = s.toUtf8().size(); });
         std::printf("  10 MB UTF-8: memcpy %.2f ms, QString::fromUtf8 %.2f ms, QString::toUtf8 %.2f ms\n",
                     memcpyMs, fromUtf8, toUtf8);
-        for (const auto &[label, enc, bytes] : {std::tuple{"UTF-8", u8, pageUtf8}, std::tuple{"Windows-1251", cp, page1251}}) {
+        for (const auto &row : {std::tuple{"UTF-8", u8, pageUtf8}, std::tuple{"Windows-1251", cp, page1251}}) {
+            // Named copies: a lambda may not capture a structured binding before C++20.
+            const char *label = std::get<0>(row);
+            const Encoding &enc = std::get<1>(row);
+            const QByteArray &bytes = std::get<2>(row);
             const QString text = enc.decodeFile(bytes);
             const QByteArray utf8 = enc.decodeFileToUtf8(bytes);
             const double dec = timeMs([&] { g_sink = enc.decodeFile(bytes).size(); });

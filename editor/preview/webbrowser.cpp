@@ -66,7 +66,7 @@ QString entryProgram(const QString &entryText, const DesktopAnswers &answers)
             if (!fieldCodes.contains(words.at(i)))
                 return QString();
         }
-        QString program = words.constFirst();
+        const QString &program = words.constFirst();
         return program.startsWith(QLatin1Char('/')) ? program : onPath(program, answers);
     }
     return QString();

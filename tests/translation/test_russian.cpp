@@ -158,7 +158,7 @@ private:
 
 /** Runs act on the next modal dialog once it is up; rejects whatever is still up after
  *  it, or after a few seconds, so a failing test ends instead of blocking. */
-void whenModal(std::function<void(QWidget *)> act)
+void whenModal(const std::function<void(QWidget *)> &act)
 {
     auto *timer = new QTimer(qApp);
     auto started = std::make_shared<QElapsedTimer>();
@@ -500,7 +500,7 @@ private slots:
             } else if (QAction *a = main->menuItem(command)) {
                 a->trigger();
             }
-            const QString text = main->txtMain->Text();
+            QString text = main->txtMain->Text();
             translation::uninstall();
             return text;
         };
