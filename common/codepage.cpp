@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-CodePage::CodePage(const char *name, const char16_t *upper)
-    : m_name(QString::fromLatin1(name))
+CodePage::CodePage(const char *name, const char16_t *upper) : m_name(QString::fromLatin1(name))
 {
     for (int b = 0; b < 0x80; ++b)
         m_toUnicode[b] = char16_t(b);
@@ -46,7 +45,7 @@ const std::vector<std::unique_ptr<CodePage>> &registry()
         v.reserve(codepage_tables::count);
         for (int i = 0; i < codepage_tables::count; ++i)
             v.push_back(std::make_unique<CodePage>(codepage_tables::all[i].name,
-                                                       codepage_tables::all[i].upper));
+                                                   codepage_tables::all[i].upper));
         return v;
     }();
     return pages;
@@ -60,9 +59,12 @@ const CodePage *CodePage::byName(const QString &name)
         if (p->m_name == wanted)
             return p.get();
     // Common spellings of the same pages.
-    if (wanted == QLatin1String("cp1251")) return byName(QStringLiteral("windows-1251"));
-    if (wanted == QLatin1String("cp1252")) return byName(QStringLiteral("windows-1252"));
-    if (wanted == QLatin1String("koi8r")) return byName(QStringLiteral("koi8-r"));
+    if (wanted == QLatin1String("cp1251"))
+        return byName(QStringLiteral("windows-1251"));
+    if (wanted == QLatin1String("cp1252"))
+        return byName(QStringLiteral("windows-1252"));
+    if (wanted == QLatin1String("koi8r"))
+        return byName(QStringLiteral("koi8-r"));
     if (wanted == QLatin1String("latin1") || wanted == QLatin1String("latin-1"))
         return byName(QStringLiteral("iso-8859-1"));
     return nullptr;

@@ -45,6 +45,9 @@ private:
     unsigned char m_utf8[256][4]; // padded to 4 so a decode copies one word per byte
     unsigned char m_utf8Length[256];
     // Characters >= 0x80 that have a byte: (character, byte), sorted by character.
-    struct Pair { char16_t ch; unsigned char byte; };
+    struct Pair {
+        char16_t ch;
+        unsigned char byte;
+    };
     Pair m_fromUnicode[128];
 };

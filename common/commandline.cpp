@@ -36,7 +36,8 @@ namespace {
 
 QString usageError(const Program &program, const QString &what)
 {
-    return QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(program.name, what);
+    return QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n")
+        .arg(program.name, what);
 }
 
 } // namespace
@@ -57,7 +58,8 @@ Result parse(const Program &program, const QList<QByteArray> &args)
         parser.addOption(QCommandLineOption(v.name, v.description, v.valueName));
     if (program.takesFiles)
         parser.addPositionalArgument(QStringLiteral("files"),
-                                     QStringLiteral("Documents to open, each in a window of its own."),
+                                     QStringLiteral(
+                                         "Documents to open, each in a window of its own."),
                                      QStringLiteral("[file...]"));
 
     QStringList list{program.name};
@@ -170,7 +172,8 @@ QString unreadableMessage(const QString &path)
     }
     if (reason.isEmpty())
         return QString();
-    return QStringLiteral("The file %1 cannot be opened: %2.").arg(nativepath::display(path), reason);
+    return QStringLiteral("The file %1 cannot be opened: %2.")
+        .arg(nativepath::display(path), reason);
 }
 
 QString readableOrReport(const QString &path, Dialogs &dialogs, QWidget *parent,

@@ -17,24 +17,24 @@ class QWidget;
 namespace commandline {
 
 struct ValueOption {
-    QString name;        // "caption": given as --caption <value>
-    QString valueName;   // "text"
+    QString name;      // "caption": given as --caption <value>
+    QString valueName; // "text"
     QString description;
 };
 
 struct Program {
-    QString name;         // the executable's name, "tagloom"
-    QString description;  // one line for --help
+    QString name;        // the executable's name, "tagloom"
+    QString description; // one line for --help
     bool takesFiles = false;
     QList<ValueOption> valueOptions;
 };
 
 struct Result {
-    bool exit = false;     // true: print out/err and end with exitCode
-    int exitCode = 0;      // 0 for --help and --version, 2 for a bad command line
-    QString out;           // for standard output
-    QString err;           // for standard error
-    QStringList files;     // file arguments in order (nativepath form)
+    bool exit = false;             // true: print out/err and end with exitCode
+    int exitCode = 0;              // 0 for --help and --version, 2 for a bad command line
+    QString out;                   // for standard output
+    QString err;                   // for standard error
+    QStringList files;             // file arguments in order (nativepath form)
     QMap<QString, QString> values; // value options given, by name
 };
 

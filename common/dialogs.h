@@ -16,8 +16,8 @@ public:
 
     struct FileRequest {
         QString title;
-        QStringList filters;   // Qt name filters, e.g. "HTML files (*.htm *.html)"; empty: none
-        QString startName;     // proposed file name or full path
+        QStringList filters; // Qt name filters, e.g. "HTML files (*.htm *.html)"; empty: none
+        QString startName;   // proposed file name or full path
         QString startDir;
         bool fileMustExist = false;
         bool pathMustExist = false;

@@ -24,8 +24,7 @@ struct SingleByte {
     // Byte of each BMP character; 0 means none (U+0000 is byte 0).
     std::unique_ptr<unsigned char[]> fromUnicode;
 
-    explicit SingleByte(const char16_t *upper)
-        : fromUnicode(new unsigned char[0x10000]())
+    explicit SingleByte(const char16_t *upper) : fromUnicode(new unsigned char[0x10000]())
     {
         for (int b = 0; b < 256; ++b) {
             const char16_t u = b < 0x80 ? char16_t(b) : upper[b - 0x80];
@@ -105,34 +104,61 @@ struct Label {
     Encoding::Id id;
 };
 constexpr Label kLabels[] = {
-    {"unicode-1-1-utf-8", Encoding::Utf8}, {"unicode11utf8", Encoding::Utf8},
-    {"unicode20utf8", Encoding::Utf8}, {"utf-8", Encoding::Utf8}, {"utf8", Encoding::Utf8},
+    {"unicode-1-1-utf-8", Encoding::Utf8},
+    {"unicode11utf8", Encoding::Utf8},
+    {"unicode20utf8", Encoding::Utf8},
+    {"utf-8", Encoding::Utf8},
+    {"utf8", Encoding::Utf8},
     {"x-unicode20utf8", Encoding::Utf8},
-    {"866", Encoding::Ibm866}, {"cp866", Encoding::Ibm866}, {"csibm866", Encoding::Ibm866},
+    {"866", Encoding::Ibm866},
+    {"cp866", Encoding::Ibm866},
+    {"csibm866", Encoding::Ibm866},
     {"ibm866", Encoding::Ibm866},
-    {"csisolatincyrillic", Encoding::Iso8859_5}, {"cyrillic", Encoding::Iso8859_5},
-    {"iso-8859-5", Encoding::Iso8859_5}, {"iso-ir-144", Encoding::Iso8859_5},
-    {"iso8859-5", Encoding::Iso8859_5}, {"iso88595", Encoding::Iso8859_5},
-    {"iso_8859-5", Encoding::Iso8859_5}, {"iso_8859-5:1988", Encoding::Iso8859_5},
-    {"cskoi8r", Encoding::Koi8R}, {"koi", Encoding::Koi8R}, {"koi8", Encoding::Koi8R},
-    {"koi8-r", Encoding::Koi8R}, {"koi8_r", Encoding::Koi8R},
-    {"koi8-ru", Encoding::Koi8U}, {"koi8-u", Encoding::Koi8U},
-    {"cp1251", Encoding::Windows1251}, {"windows-1251", Encoding::Windows1251},
+    {"csisolatincyrillic", Encoding::Iso8859_5},
+    {"cyrillic", Encoding::Iso8859_5},
+    {"iso-8859-5", Encoding::Iso8859_5},
+    {"iso-ir-144", Encoding::Iso8859_5},
+    {"iso8859-5", Encoding::Iso8859_5},
+    {"iso88595", Encoding::Iso8859_5},
+    {"iso_8859-5", Encoding::Iso8859_5},
+    {"iso_8859-5:1988", Encoding::Iso8859_5},
+    {"cskoi8r", Encoding::Koi8R},
+    {"koi", Encoding::Koi8R},
+    {"koi8", Encoding::Koi8R},
+    {"koi8-r", Encoding::Koi8R},
+    {"koi8_r", Encoding::Koi8R},
+    {"koi8-ru", Encoding::Koi8U},
+    {"koi8-u", Encoding::Koi8U},
+    {"cp1251", Encoding::Windows1251},
+    {"windows-1251", Encoding::Windows1251},
     {"x-cp1251", Encoding::Windows1251},
-    {"ansi_x3.4-1968", Encoding::Windows1252}, {"ascii", Encoding::Windows1252},
-    {"cp1252", Encoding::Windows1252}, {"cp819", Encoding::Windows1252},
-    {"csisolatin1", Encoding::Windows1252}, {"ibm819", Encoding::Windows1252},
-    {"iso-8859-1", Encoding::Windows1252}, {"iso-ir-100", Encoding::Windows1252},
-    {"iso8859-1", Encoding::Windows1252}, {"iso88591", Encoding::Windows1252},
-    {"iso_8859-1", Encoding::Windows1252}, {"iso_8859-1:1987", Encoding::Windows1252},
-    {"l1", Encoding::Windows1252}, {"latin1", Encoding::Windows1252},
-    {"us-ascii", Encoding::Windows1252}, {"windows-1252", Encoding::Windows1252},
+    {"ansi_x3.4-1968", Encoding::Windows1252},
+    {"ascii", Encoding::Windows1252},
+    {"cp1252", Encoding::Windows1252},
+    {"cp819", Encoding::Windows1252},
+    {"csisolatin1", Encoding::Windows1252},
+    {"ibm819", Encoding::Windows1252},
+    {"iso-8859-1", Encoding::Windows1252},
+    {"iso-ir-100", Encoding::Windows1252},
+    {"iso8859-1", Encoding::Windows1252},
+    {"iso88591", Encoding::Windows1252},
+    {"iso_8859-1", Encoding::Windows1252},
+    {"iso_8859-1:1987", Encoding::Windows1252},
+    {"l1", Encoding::Windows1252},
+    {"latin1", Encoding::Windows1252},
+    {"us-ascii", Encoding::Windows1252},
+    {"windows-1252", Encoding::Windows1252},
     {"x-cp1252", Encoding::Windows1252},
-    {"x-mac-cyrillic", Encoding::MacCyrillic}, {"x-mac-ukrainian", Encoding::MacCyrillic},
-    {"unicodefffe", Encoding::Utf16Be}, {"utf-16be", Encoding::Utf16Be},
-    {"csunicode", Encoding::Utf16Le}, {"iso-10646-ucs-2", Encoding::Utf16Le},
-    {"ucs-2", Encoding::Utf16Le}, {"unicode", Encoding::Utf16Le},
-    {"unicodefeff", Encoding::Utf16Le}, {"utf-16", Encoding::Utf16Le},
+    {"x-mac-cyrillic", Encoding::MacCyrillic},
+    {"x-mac-ukrainian", Encoding::MacCyrillic},
+    {"unicodefffe", Encoding::Utf16Be},
+    {"utf-16be", Encoding::Utf16Be},
+    {"csunicode", Encoding::Utf16Le},
+    {"iso-10646-ucs-2", Encoding::Utf16Le},
+    {"ucs-2", Encoding::Utf16Le},
+    {"unicode", Encoding::Utf16Le},
+    {"unicodefeff", Encoding::Utf16Le},
+    {"utf-16", Encoding::Utf16Le},
     {"utf-16le", Encoding::Utf16Le},
 };
 
@@ -202,7 +228,7 @@ inline int utf8Sequence(const unsigned char *p, const unsigned char *end, char32
         if (b1 < lo || b1 > hi || !cont(p[2]) || !cont(p[3]))
             return 0;
         cp = (char32_t(b0 & 0x07) << 18) | (char32_t(b1 & 0x3F) << 12)
-            | (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+           | (char32_t(p[2] & 0x3F) << 6) | (p[3] & 0x3F);
         return 4;
     }
     return 0;
@@ -274,9 +300,10 @@ qsizetype firstInvalidUtf8(const unsigned char *s, qsizetype n)
                 continue;
             }
             const __m128i x = _mm_sub_epi8(v, c2);
-            const unsigned lead = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, span), x)));
-            const unsigned cont = unsigned(_mm_movemask_epi8(
-                _mm_cmpeq_epi8(_mm_and_si128(v, topBits), contBits)));
+            const unsigned lead = unsigned(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, span), x)));
+            const unsigned cont = unsigned(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, topBits), contBits)));
             if ((lead | cont) != high || (((lead << 1) | carry) & 0xFFFF) != cont)
                 break;
             carry = lead >> 15;
@@ -410,9 +437,9 @@ bool hasSpecialUnits(const char16_t *s, qsizetype n)
     const __m128i escape = _mm_set1_epi16(short(0xEF00));
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
-        const __m128i hit = _mm_or_si128(
-            _mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask), surrogate),
-            _mm_cmpeq_epi16(_mm_and_si128(v, escapeMask), escape));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(v, surrogateMask),
+                                                         surrogate),
+                                         _mm_cmpeq_epi16(_mm_and_si128(v, escapeMask), escape));
         if (_mm_movemask_epi8(hit))
             return true;
     }
@@ -726,10 +753,14 @@ std::optional<Encoding> Encoding::byName(QStringView name)
 QByteArray Encoding::bom() const
 {
     switch (m_id) {
-    case Utf8Bom: return QByteArray("\xEF\xBB\xBF", 3);
-    case Utf16Le: return QByteArray("\xFF\xFE", 2);
-    case Utf16Be: return QByteArray("\xFE\xFF", 2);
-    default: return QByteArray();
+    case Utf8Bom:
+        return QByteArray("\xEF\xBB\xBF", 3);
+    case Utf16Le:
+        return QByteArray("\xFF\xFE", 2);
+    case Utf16Be:
+        return QByteArray("\xFE\xFF", 2);
+    default:
+        return QByteArray();
     }
 }
 
@@ -798,7 +829,8 @@ QByteArray Encoding::encodeFromUtf8(const QByteArray &utf8, qsizetype *firstUnen
         for (qsizetype i = 0; i < n;) {
             if (s[i] == 0xEE && i + 2 < n && s[i + 1] >= 0xBC && s[i + 1] <= 0xBF
                 && (s[i + 2] & 0xC0) == 0x80) {
-                const unsigned char b = static_cast<unsigned char>(((s[i + 1] & 3) << 6) | (s[i + 2] & 0x3F));
+                const unsigned char b = static_cast<unsigned char>(((s[i + 1] & 3) << 6)
+                                                                   | (s[i + 2] & 0x3F));
                 if (b >= 0x80) {
                     *d++ = b;
                 } else {
@@ -884,16 +916,18 @@ bool isValidUtf8(QByteArrayView bytes)
 QByteArray lineEndBytes(LineEnd end)
 {
     switch (end) {
-    case LineEnd::CrLf: return QByteArrayLiteral("\r\n");
-    case LineEnd::Lf: return QByteArrayLiteral("\n");
-    case LineEnd::Cr: return QByteArrayLiteral("\r");
+    case LineEnd::CrLf:
+        return QByteArrayLiteral("\r\n");
+    case LineEnd::Lf:
+        return QByteArrayLiteral("\n");
+    case LineEnd::Cr:
+        return QByteArrayLiteral("\r");
     }
     return QByteArrayLiteral("\r\n");
 }
 
 namespace {
-template<typename Unit>
-LineEnd countLineEnds(const Unit *s, qsizetype n)
+template <typename Unit> LineEnd countLineEnds(const Unit *s, qsizetype n)
 {
     qsizetype crlf = 0, lf = 0, cr = 0;
     for (qsizetype i = 0; i < n; ++i) {

@@ -100,7 +100,8 @@ public:
     QString decodeFile(QByteArrayView bytes) const;
     QByteArray encodeFile(QStringView text, qsizetype *firstUnencodable = nullptr) const;
     QByteArray decodeFileToUtf8(const QByteArray &bytes) const;
-    QByteArray encodeFileFromUtf8(const QByteArray &utf8, qsizetype *firstUnencodable = nullptr) const;
+    QByteArray encodeFileFromUtf8(const QByteArray &utf8,
+                                  qsizetype *firstUnencodable = nullptr) const;
 
     /** The character one byte decodes to in an 8-bit code page (0 for the others). */
     char16_t decodeByte(unsigned char byte) const;

@@ -262,7 +262,8 @@ const std::array<Classified, 6> &classifiedPages()
         const QList<Encoding> list = Encoding::cyrillicCodePages();
         for (int i = 0; i < 6; ++i)
             for (int b = 0; b < 256; ++b)
-                p[i].cls[b] = classOf(list[i].decodeByte(static_cast<unsigned char>(b)), p[i].upper[b]);
+                p[i].cls[b] = classOf(list[i].decodeByte(static_cast<unsigned char>(b)),
+                                      p[i].upper[b]);
         return p;
     }();
     return pages;
@@ -297,8 +298,7 @@ std::optional<Encoding> prescanMeta(QByteArrayView bytes)
             p = q + 3;
             continue;
         }
-        if (startsWithNoCase(p, end, "<meta") && p + 5 < end
-            && (isSpace(p[5]) || p[5] == '/')) {
+        if (startsWithNoCase(p, end, "<meta") && p + 5 < end && (isSpace(p[5]) || p[5] == '/')) {
             p += 5;
             QList<QByteArray> seen;
             bool gotPragma = false;

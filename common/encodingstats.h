@@ -31,7 +31,7 @@ extern const CharClass charClasses[];
 extern const int charClassCount;
 
 struct Model {
-    float pair[kClasses][kClasses];  // log P(class | previous class)
+    float pair[kClasses][kClasses]; // log P(class | previous class)
     // log P(lower, upper | before: no letter, a small letter, a capital, a sentence's
     // start, which is the text's start or . ! ? and blanks)
     float letterCase[4][2];

@@ -101,8 +101,9 @@ QString display(const QString &path, const QByteArray &codePageName)
 {
     if (!hasRawBytes(path))
         return path;
-    const CodePage *named = codePageName.isEmpty() ? nullptr
-                                                   : CodePage::byName(QString::fromLatin1(codePageName));
+    const CodePage *named = codePageName.isEmpty()
+                              ? nullptr
+                              : CodePage::byName(QString::fromLatin1(codePageName));
     const CodePage &page = named ? *named : CodePage::system();
     QString out;
     qsizetype i = 0;

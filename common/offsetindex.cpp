@@ -51,9 +51,8 @@ inline qsizetype countUnits(const unsigned char *p, qsizetype n, unsigned &high)
         }
         const __m128i lostSum = _mm_sad_epu8(lost, zero);
         const __m128i extraSum = _mm_sad_epu8(extra, zero);
-        units += 16 * blocks
-            - qsizetype(_mm_cvtsi128_si32(lostSum) + _mm_extract_epi16(lostSum, 4))
-            + qsizetype(_mm_cvtsi128_si32(extraSum) + _mm_extract_epi16(extraSum, 4));
+        units += 16 * blocks - qsizetype(_mm_cvtsi128_si32(lostSum) + _mm_extract_epi16(lostSum, 4))
+               + qsizetype(_mm_cvtsi128_si32(extraSum) + _mm_extract_epi16(extraSum, 4));
     }
     if (TrackHigh)
         high |= unsigned(_mm_movemask_epi8(anyHigh));
@@ -228,8 +227,8 @@ qsizetype OffsetIndex::unitsBetween(qsizetype from, qsizetype to, unsigned *high
     const qsizetype gap = m_source->gapPosition();
     unsigned seen = 0;
     qsizetype units = 0;
-    for (const auto &[a, b] : {std::pair{from, qMin(to, qMax(from, gap))},
-                               std::pair{qMax(from, qMin(to, gap)), to}}) {
+    for (const auto &[a, b] :
+         {std::pair{from, qMin(to, qMax(from, gap))}, std::pair{qMax(from, qMin(to, gap)), to}}) {
         if (b <= a)
             continue;
         if (const unsigned char *p = m_source->bytes(a, b - a))

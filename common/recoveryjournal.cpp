@@ -64,7 +64,8 @@ QByteArray readSmallFile(const char *path)
 // parentheses and may hold blanks, so fields count from the last ')'.
 qint64 startTicks(qint64 pid)
 {
-    const QByteArray stat = readSmallFile(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
+    const QByteArray stat = readSmallFile(
+        QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0)
         return -1;
@@ -102,9 +103,11 @@ QString restoreQuestion(const QString &documentPath, const QDateTime &written)
     const QString when = written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     if (documentPath.isEmpty())
         return QStringLiteral("Tagloom was closed on %1 before a new document was saved. "
-                              "Do you want to restore the unsaved text?").arg(when);
+                              "Do you want to restore the unsaved text?")
+            .arg(when);
     return QStringLiteral("Tagloom was closed on %1 before the changes to %2 were saved. "
-                          "Do you want to restore the unsaved text?").arg(when, documentPath);
+                          "Do you want to restore the unsaved text?")
+        .arg(when, documentPath);
 }
 
 QString defaultFolder()
@@ -238,8 +241,8 @@ ReadResult decodeJournal(const QByteArray &bytes)
     }
     if (bytes.size() - bodyStart != n) {
         r.error = bytes.size() - bodyStart < n
-            ? QStringLiteral("The recovery journal is cut short")
-            : QStringLiteral("The recovery journal has bytes past its end");
+                    ? QStringLiteral("The recovery journal is cut short")
+                    : QStringLiteral("The recovery journal has bytes past its end");
         return r;
     }
     QByteArray text = bytes.mid(bodyStart);
@@ -256,16 +259,14 @@ ReadResult decodeJournal(const QByteArray &bytes)
     return r;
 }
 
-JournalStore::JournalStore(const QString &folder)
-    : m_folder(folder)
-{
-}
+JournalStore::JournalStore(const QString &folder) : m_folder(folder) {}
 
 QString JournalStore::fileFor(const QString &documentPath, const ProcessStamp &owner) const
 {
-    const QString name = documentPath.isEmpty()
-        ? QStringLiteral("unnamed-%1.journal").arg(owner.text())
-        : QStringLiteral("named-%1-%2.journal").arg(pathKey(documentPath), owner.text());
+    const QString name =
+        documentPath.isEmpty()
+            ? QStringLiteral("unnamed-%1.journal").arg(owner.text())
+            : QStringLiteral("named-%1-%2.journal").arg(pathKey(documentPath), owner.text());
     return QDir(m_folder).filePath(name);
 }
 
@@ -277,7 +278,7 @@ QStringList JournalStore::orphans(const QString &prefix, const QString &document
     };
     QList<Found> found;
     const QStringList names = QDir(m_folder).entryList({prefix + QStringLiteral("*.journal")},
-                                                      QDir::Files | QDir::Hidden);
+                                                       QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
         QString stampText = name.mid(prefix.size());
         stampText.chop(int(qstrlen(".journal")));
@@ -288,8 +289,9 @@ QStringList JournalStore::orphans(const QString &prefix, const QString &document
         if (!documentPath.isEmpty()) {
             // The hash names the path; the path inside says it is not another one.
             const ReadResult r = read(file);
-            if (r.ok && QFileInfo(r.journal.documentPath).absoluteFilePath()
-                            != QFileInfo(documentPath).absoluteFilePath())
+            if (r.ok
+                && QFileInfo(r.journal.documentPath).absoluteFilePath()
+                       != QFileInfo(documentPath).absoluteFilePath())
                 continue;
         }
         found.append({file, QFileInfo(file).lastModified()});
@@ -334,13 +336,15 @@ FolderResult JournalStore::write(const QString &journalFile, const Journal &jour
 {
     FolderResult r = ensurePrivateFolder(m_folder);
     if (!r.ok) {
-        r.error = QStringLiteral("Could not keep the recovery folder %1: %2").arg(m_folder, r.error);
+        r.error =
+            QStringLiteral("Could not keep the recovery folder %1: %2").arg(m_folder, r.error);
         return r;
     }
     textfile::WriteOptions options;
     options.allowInPlace = false;
     options.newFileMode = 0600;
-    const textfile::WriteResult w = textfile::writeBytes(journalFile, encodeJournal(journal), options);
+    const textfile::WriteResult w = textfile::writeBytes(journalFile, encodeJournal(journal),
+                                                         options);
     r.ok = w.ok;
     r.error = w.message;
     return r;
@@ -431,8 +435,7 @@ void JournalWriter::run()
 JournalScheduler::JournalScheduler(Now now, Arm arm, Write write, qint64 quietMs, qint64 maxWaitMs)
     : m_now(std::move(now)), m_arm(std::move(arm)), m_write(std::move(write)), m_quiet(quietMs),
       m_maxWait(maxWaitMs)
-{
-}
+{}
 
 void JournalScheduler::textChanged()
 {
@@ -473,15 +476,14 @@ DocumentJournal::DocumentJournal(const JournalStore &store, std::function<QByteA
 {
     m_timer->setSingleShot(true);
     m_clock->start();
-    m_scheduler = new JournalScheduler(
-        [this] { return m_clock->elapsed(); },
-        [this](qint64 delay) {
-            if (delay < 0)
-                m_timer->stop();
-            else
-                m_timer->start(int(qMin<qint64>(delay, 1 << 30)));
-        },
-        [this] { writeNow(); });
+    m_scheduler = new JournalScheduler([this] { return m_clock->elapsed(); },
+                                       [this](qint64 delay) {
+                                           if (delay < 0)
+                                               m_timer->stop();
+                                           else
+                                               m_timer->start(int(qMin<qint64>(delay, 1 << 30)));
+                                       },
+                                       [this] { writeNow(); });
     connect(m_timer, &QTimer::timeout, this, [this] { m_scheduler->timerFired(); });
 }
 

@@ -58,11 +58,11 @@ struct ProcessStamp {
 
 /** What one journal holds. */
 struct Journal {
-    QString documentPath;  // empty for a document without a file name
-    QByteArray encoding;   // the document's encoding name (may be empty)
-    QDateTime written;     // UTC
+    QString documentPath; // empty for a document without a file name
+    QByteArray encoding;  // the document's encoding name (may be empty)
+    QDateTime written;    // UTC
     ProcessStamp owner;
-    QByteArray text;       // the whole text, UTF-8
+    QByteArray text; // the whole text, UTF-8
 };
 
 constexpr int kFormatVersion = 1;
@@ -149,8 +149,9 @@ private:
 class JournalScheduler
 {
 public:
-    using Now = std::function<qint64()>;           // milliseconds, steady
-    using Arm = std::function<void(qint64 delay)>; // (re)starts the timer; a negative delay stops it
+    using Now = std::function<qint64()>; // milliseconds, steady
+    using Arm =
+        std::function<void(qint64 delay)>; // (re)starts the timer; a negative delay stops it
     using Write = std::function<void()>;
 
     static constexpr qint64 kQuietMs = 2000;

@@ -69,7 +69,7 @@ QString SettingsStore::filePath(const QString &application)
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return base + QLatin1Char('/') + application + QLatin1Char('/') + application
-        + QStringLiteral(".conf");
+         + QStringLiteral(".conf");
 }
 
 bool SettingsStore::looksSound(const QByteArray &bytes)

@@ -42,8 +42,9 @@ TextSpan differingSpan(const unsigned char *a, qsizetype aLen, const unsigned ch
     while (head < common && a[head] == b[head])
         ++head;
     // Back to a character start in both texts.
-    while (head > 0 && ((head < aLen && isContinuation(a[head]))
-                        || (head < bLen && isContinuation(b[head]))))
+    while (
+        head > 0
+        && ((head < aLen && isContinuation(a[head])) || (head < bLen && isContinuation(b[head]))))
         --head;
     const qsizetype room = common - head;
     qsizetype tail = 0;
@@ -110,8 +111,7 @@ QAccessibleInterface *plainAccessible(const QString &className, QObject *object)
 }
 } // namespace
 
-TextField::TextField(QWidget *parent)
-    : QsciScintilla(parent)
+TextField::TextField(QWidget *parent) : QsciScintilla(parent)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(plainAccessible);
@@ -179,17 +179,31 @@ void TextField::clearClashingKeys()
 {
     // The window's menus own undo, the clipboard, select all and these letters; rectangular
     // selection is not offered.
-    const QList<QsciCommand::Command> owned = {
-        QsciCommand::Undo, QsciCommand::Redo, QsciCommand::SelectAll, QsciCommand::SelectionCut,
-        QsciCommand::SelectionCopy, QsciCommand::Paste, QsciCommand::LineCut,
-        QsciCommand::LineDelete, QsciCommand::LineCopy, QsciCommand::LineTranspose,
-        QsciCommand::SelectionDuplicate, QsciCommand::SelectionLowerCase,
-        QsciCommand::SelectionUpperCase, QsciCommand::LineDuplicate,
-        QsciCommand::EditToggleOvertype, QsciCommand::ZoomIn, QsciCommand::ZoomOut,
-        QsciCommand::LineDownRectExtend, QsciCommand::LineUpRectExtend,
-        QsciCommand::CharLeftRectExtend, QsciCommand::CharRightRectExtend,
-        QsciCommand::VCHomeRectExtend, QsciCommand::LineEndRectExtend,
-        QsciCommand::PageUpRectExtend, QsciCommand::PageDownRectExtend};
+    const QList<QsciCommand::Command> owned = {QsciCommand::Undo,
+                                               QsciCommand::Redo,
+                                               QsciCommand::SelectAll,
+                                               QsciCommand::SelectionCut,
+                                               QsciCommand::SelectionCopy,
+                                               QsciCommand::Paste,
+                                               QsciCommand::LineCut,
+                                               QsciCommand::LineDelete,
+                                               QsciCommand::LineCopy,
+                                               QsciCommand::LineTranspose,
+                                               QsciCommand::SelectionDuplicate,
+                                               QsciCommand::SelectionLowerCase,
+                                               QsciCommand::SelectionUpperCase,
+                                               QsciCommand::LineDuplicate,
+                                               QsciCommand::EditToggleOvertype,
+                                               QsciCommand::ZoomIn,
+                                               QsciCommand::ZoomOut,
+                                               QsciCommand::LineDownRectExtend,
+                                               QsciCommand::LineUpRectExtend,
+                                               QsciCommand::CharLeftRectExtend,
+                                               QsciCommand::CharRightRectExtend,
+                                               QsciCommand::VCHomeRectExtend,
+                                               QsciCommand::LineEndRectExtend,
+                                               QsciCommand::PageUpRectExtend,
+                                               QsciCommand::PageDownRectExtend};
     for (QsciCommand *cmd : standardCommands()->commands()) {
         if (owned.contains(cmd->command())) {
             cmd->setKey(0);
@@ -236,9 +250,9 @@ void TextField::setStyleBytes(bool on)
     }
 
     void *oldDoc = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
-    void *newDoc = reinterpret_cast<void *>(SendScintilla(
-        SCI_CREATEDOCUMENT, long(length) + 1,
-        long(on ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE)));
+    void *newDoc = reinterpret_cast<void *>(
+        SendScintilla(SCI_CREATEDOCUMENT, long(length) + 1,
+                      long(on ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE)));
     if (!oldDoc || !newDoc)
         return;
     SendScintilla(SCI_ADDREFDOCUMENT, 0UL, oldDoc);
@@ -460,7 +474,7 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
     const qsizetype oldLen = byteLength();
     const qsizetype newLen = utf8.size();
     const auto *oldBytes = oldLen > 0 ? reinterpret_cast<const unsigned char *>(
-                                            SendScintilla(SCI_GETCHARACTERPOINTER))
+                               SendScintilla(SCI_GETCHARACTERPOINTER))
                                       : nullptr;
     const auto *newBytes = reinterpret_cast<const unsigned char *>(utf8.constData());
     TextSpan span = differingSpan(oldBytes, oldLen, newBytes, newLen);
@@ -620,7 +634,8 @@ qsizetype TextField::Find(const QString &what, qsizetype start)
             --end;
         const QString chunk = utf8text::decode(reinterpret_cast<const char *>(p), end);
         // The piece may begin before start: inside a surrogate pair, or repeated text.
-        const qsizetype hit = chunk.indexOf(what, qMax<qsizetype>(0, start - off), Qt::CaseInsensitive);
+        const qsizetype hit = chunk.indexOf(what, qMax<qsizetype>(0, start - off),
+                                            Qt::CaseInsensitive);
         if (hit >= 0) {
             const qsizetype matchStart = off + hit;
             selectPositions(positionFromOffset(matchStart),
@@ -663,9 +678,12 @@ void TextField::SetFocus()
 void TextField::keyPressEvent(QKeyEvent *event)
 {
     int mask = 0;
-    if (event->modifiers() & Qt::ShiftModifier) mask |= ShiftBit;
-    if (event->modifiers() & Qt::ControlModifier) mask |= CtrlBit;
-    if (event->modifiers() & Qt::AltModifier) mask |= AltBit;
+    if (event->modifiers() & Qt::ShiftModifier)
+        mask |= ShiftBit;
+    if (event->modifiers() & Qt::ControlModifier)
+        mask |= CtrlBit;
+    if (event->modifiers() & Qt::AltModifier)
+        mask |= AltBit;
     // Outside the batch: a write made by a listener is a change of its own, before the key's.
     emit keyDown(event->key(), mask);
     Batch batch(this);
@@ -707,10 +725,17 @@ void TextField::mouseReleaseEvent(QMouseEvent *event)
     }
     int button = 0;
     switch (event->button()) {
-    case Qt::LeftButton: button = 1; break;
-    case Qt::RightButton: button = 2; break;
-    case Qt::MiddleButton: button = 4; break;
-    default: break;
+    case Qt::LeftButton:
+        button = 1;
+        break;
+    case Qt::RightButton:
+        button = 2;
+        break;
+    case Qt::MiddleButton:
+        button = 4;
+        break;
+    default:
+        break;
     }
     if (button)
         emit mouseUp(button, event->position().toPoint());

@@ -162,6 +162,7 @@ private:
     public:
         explicit Batch(TextField *f) : m_f(f) { ++m_f->m_batchDepth; }
         ~Batch();
+
     private:
         TextField *m_f;
     };
@@ -183,6 +184,7 @@ private:
         qsizetype byteLength() const override;
         const unsigned char *bytes(qsizetype from, qsizetype length) const override;
         qsizetype gapPosition() const override;
+
     private:
         const QsciScintillaBase *m_f;
     };

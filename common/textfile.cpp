@@ -286,7 +286,8 @@ QString linkSwapReason(const QByteArray &native, const FileIdentity *openedAs)
         QByteArray target(4096, Qt::Uninitialized);
         const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
         if (n < 0 || target.left(n) != openedAs->linkTarget)
-            return QStringLiteral("The symbolic link points to another file than when it was opened");
+            return QStringLiteral(
+                "The symbolic link points to another file than when it was opened");
     }
     return QString();
 }
@@ -320,13 +321,15 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
         ::close(fd);
         return failed(path, systemReason(err));
     }
-    const QString folder =
-        options.backupFolder.isEmpty() ? recovery::defaultFolder() : options.backupFolder;
+    const QString folder = options.backupFolder.isEmpty() ? recovery::defaultFolder()
+                                                          : options.backupFolder;
     const recovery::FolderResult place = recovery::ensurePrivateFolder(folder);
     if (!place.ok) {
         ::close(fd);
-        return failed(path, QStringLiteral("The folder takes no new file, and no backup could be kept in %1 (%2)")
-                                .arg(folder, place.error));
+        return failed(path,
+                      QStringLiteral(
+                          "The folder takes no new file, and no backup could be kept in %1 (%2)")
+                          .arg(folder, place.error));
     }
     WriteOptions backupOptions;
     backupOptions.allowInPlace = false;
@@ -335,7 +338,8 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
     const WriteResult kept = writeBytes(backup, old, backupOptions);
     if (!kept.ok) {
         ::close(fd);
-        return failed(path, QStringLiteral("The folder takes no new file, and no backup could be kept: %1")
+        return failed(path, QStringLiteral(
+                                "The folder takes no new file, and no backup could be kept: %1")
                                 .arg(kept.error));
     }
     if (options.backupMade)
@@ -352,7 +356,8 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
         const int err = errno;
         // The old bytes go back over the blocks they had, so they fit where they were.
         const bool undone = writeAllAt(fd, old.constData(), old.size(), 0)
-            && ::ftruncate(fd, off_t(old.size())) == 0 && (::fsync(fd) == 0 || errno == EINVAL);
+                         && ::ftruncate(fd, off_t(old.size())) == 0
+                         && (::fsync(fd) == 0 || errno == EINVAL);
         ::close(fd);
         WriteResult f = failed(path, systemReason(err));
         f.backupPath = backup;
@@ -403,7 +408,9 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes, const Write
         return failed(path, systemReason(errno));
 
     const qsizetype slash = final.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : final.left(slash);
+    const QByteArray folder = slash < 0  ? QByteArray(".")
+                            : slash == 0 ? QByteArray("/")
+                                         : final.left(slash);
     const QByteArray base = slash < 0 ? final : final.mid(slash + 1);
     // Beside the file, hidden, and short enough for the longest name the folder takes.
     QByteArray temp = folder + "/." + base.left(200) + ".XXXXXX";
@@ -480,21 +487,19 @@ WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
             && text.at(bad + 1).isLowSurrogate())
             code = QChar::surrogateToUcs4(text.at(bad), text.at(bad + 1));
         // Through failed(), so the message names the file like every other failure.
-        return failed(path,
-                      QStringLiteral("The character U+%1 at position %2 has no place in the %3 code page")
-                          .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
-                          .arg(bad)
-                          .arg(page.name()));
+        return failed(
+            path,
+            QStringLiteral("The character U+%1 at position %2 has no place in the %3 code page")
+                .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                .arg(bad)
+                .arg(page.name()));
     }
     if (appendCrLf)
         bytes.append("\r\n", 2);
     return writeBytes(path, bytes);
 }
 
-LineReader::LineReader(QIODevice *device, const CodePage &page)
-    : m_device(device), m_page(page)
-{
-}
+LineReader::LineReader(QIODevice *device, const CodePage &page) : m_device(device), m_page(page) {}
 
 bool LineReader::fill()
 {

@@ -135,9 +135,10 @@ const QList<MessagePattern> &compiledPatterns()
             re += QRegularExpression::escape(source.mid(last));
             // A quoted part spans lines only where the message itself has several.
             const auto options = source.contains(QLatin1Char('\n'))
-                ? QRegularExpression::DotMatchesEverythingOption
-                : QRegularExpression::NoPatternOption;
-            l.append({source, QRegularExpression(QRegularExpression::anchoredPattern(re), options)});
+                                   ? QRegularExpression::DotMatchesEverythingOption
+                                   : QRegularExpression::NoPatternOption;
+            l.append(
+                {source, QRegularExpression(QRegularExpression::anchoredPattern(re), options)});
         }
         return l;
     }();
@@ -245,7 +246,8 @@ bool insideData(const QWidget *w, const QWidget *window)
     return false;
 }
 
-using Visit = std::function<void(const QString &text, const std::function<void(const QString &)> &set)>;
+using Visit =
+    std::function<void(const QString &text, const std::function<void(const QString &)> &set)>;
 
 void visitActions(const QList<QAction *> &actions, const Visit &visit)
 {
@@ -408,7 +410,8 @@ bool installFor(QApplication &app, const QString &program, const QLocale &locale
     const QString lang = languageOf(locale);
     if (lang.isEmpty())
         return false;
-    const QString dir = folder.isEmpty() ? datadir::dataDir(QStringLiteral("translations")) : folder;
+    const QString dir = folder.isEmpty() ? datadir::dataDir(QStringLiteral("translations"))
+                                         : folder;
     auto suite = std::make_unique<QTranslator>();
     if (!suite->load(QStringLiteral("tagloom_") + lang, dir))
         return false;
@@ -479,7 +482,7 @@ bool isDataControl(const QString &objectName)
     // the labels that show a colour code, a file or a snippet. The encoding label shows the
     // document's encoding and line ends ("1251 CRLF"), names that stay as they are.
     static const QSet<QString> names = {
-        QStringLiteral("mnuInsertQuot"), QStringLiteral("mnuInsertLt"),
+        QStringLiteral("mnuInsertQuot"),  QStringLiteral("mnuInsertLt"),
         QStringLiteral("mnuInsertNdash"), QStringLiteral("mnuInsertAmpersand"),
         QStringLiteral("lblEncoding"),
     };

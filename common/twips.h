@@ -7,10 +7,19 @@
 /** Window places are given in twips; 15 twips make one device-independent pixel. */
 namespace twips {
 constexpr int kPerPixel = 15;
-constexpr int toPixels(int t) { return t / kPerPixel; }
-constexpr int fromPixels(int px) { return px * kPerPixel; }
+constexpr int toPixels(int t)
+{
+    return t / kPerPixel;
+}
+constexpr int fromPixels(int px)
+{
+    return px * kPerPixel;
+}
 /** The exact number of pixels, fractions kept (for texts that show a size). */
-constexpr double toPixelsExact(int t) { return t / double(kPerPixel); }
+constexpr double toPixelsExact(int t)
+{
+    return t / double(kPerPixel);
+}
 inline QPoint point(int left, int top)
 {
     return QPoint(toPixels(left), toPixels(top));

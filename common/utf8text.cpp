@@ -10,8 +10,8 @@ QString decode(QByteArrayView utf8)
 {
     if (utf8.isEmpty())
         return QString();
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom
+                                                       | QStringConverter::Flag::Stateless);
     return decoder.decode(utf8);
 }
 

@@ -20,8 +20,7 @@ constexpr bool isContinuation(unsigned char b)
 }
 
 /** One decoded sequence: its code point and its length in bytes (0: not valid UTF-8). */
-struct Step
-{
+struct Step {
     char32_t code = 0;
     int length = 0;
     constexpr bool valid() const { return length != 0; }
@@ -50,7 +49,7 @@ Q_ALWAYS_INLINE Step step(const unsigned char *p, qsizetype avail)
         if (avail < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
             return {};
         const char32_t cp = (char32_t(c & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6)
-            | char32_t(p[2] & 0x3F);
+                          | char32_t(p[2] & 0x3F);
         if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
             return {};
         return {cp, 3};
@@ -59,7 +58,7 @@ Q_ALWAYS_INLINE Step step(const unsigned char *p, qsizetype avail)
         || !isContinuation(p[3]))
         return {};
     const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
-        | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+                      | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
     if (cp < 0x10000 || cp > 0x10FFFF)
         return {};
     return {cp, 4};

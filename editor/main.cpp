@@ -29,10 +29,12 @@ int main(int argc, char *argv[])
     if (!joined.isEmpty()) {
         files << commandline::absolutePath(joined, cwd);
     } else {
-        const commandline::Result r = commandline::parse(
-            {QStringLiteral("tagloom"), QStringLiteral("Tagloom, an editor for writing web pages by hand."),
-             true, {}},
-            args);
+        const commandline::Result r =
+            commandline::parse({QStringLiteral("tagloom"),
+                                QStringLiteral("Tagloom, an editor for writing web pages by hand."),
+                                true,
+                                {}},
+                               args);
         if (r.exit)
             return commandline::finish(r);
         // An empty argument names no file (as an empty command line opens nothing).
@@ -63,8 +65,8 @@ int main(int argc, char *argv[])
     QtDialogs dialogs;
     QString document;
     if (!files.isEmpty())
-        document = commandline::readableOrReport(nativepath::fromNative(files.constFirst()), dialogs,
-                                                 nullptr, QStringLiteral("Tagloom"));
+        document = commandline::readableOrReport(nativepath::fromNative(files.constFirst()),
+                                                 dialogs, nullptr, QStringLiteral("Tagloom"));
     SettingsStore settings;
     Editor editor(dialogs, settings, QApplication::applicationDirPath());
     editor.LoadApplication(document);

@@ -21,8 +21,7 @@ class ChunkedDevice : public QIODevice
 public:
     ChunkedDevice(QByteArray bytes, std::vector<qint64> chunks)
         : m_bytes(std::move(bytes)), m_chunks(std::move(chunks))
-    {
-    }
+    {}
     bool isSequential() const override { return true; }
 
 protected:

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                       QStringLiteral("0"));
     const QList<SettingsStore::Row> rows = store.ReadSection(app, QStringLiteral("Menu"));
     for (const SettingsStore::Row &row : rows)
-        FUZZ_CHECK(store.ReadSetting(app, QStringLiteral("Menu"), row.first, QString()) == row.second);
+        FUZZ_CHECK(store.ReadSetting(app, QStringLiteral("Menu"), row.first, QString())
+                   == row.second);
 
     // A value made of the input's first bytes (as a path or a browser name could be) is
     // kept as written, next to whatever the file held.

@@ -53,7 +53,8 @@ void GlyphPicture::paintEvent(QPaintEvent *event)
     mono.setStyleHint(QFont::Monospace);
     mono.setPixelSize(qMax(9, inner.height() / 12));
     p.setFont(mono);
-    const QRect bottom(inner.left(), middle.bottom(), inner.width(), inner.bottom() - middle.bottom());
+    const QRect bottom(inner.left(), middle.bottom(), inner.width(),
+                       inner.bottom() - middle.bottom());
     p.drawText(bottom, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("&amp;"));
 }
 

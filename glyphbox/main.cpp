@@ -13,9 +13,12 @@ int main(int argc, char *argv[])
 {
     textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
-    const commandline::Result r = commandline::parse(
-        {QStringLiteral("glyphbox"), QStringLiteral("Glyphbox, a map of HTML character entities to copy."), false, {}},
-        commandline::arguments(argc, argv));
+    const commandline::Result r =
+        commandline::parse({QStringLiteral("glyphbox"),
+                            QStringLiteral("Glyphbox, a map of HTML character entities to copy."),
+                            false,
+                            {}},
+                           commandline::arguments(argc, argv));
     if (r.exit)
         return commandline::finish(r);
 

@@ -30,7 +30,8 @@ QIcon joinIcon()
         const qreal u = size / 16.0;
         p.setPen(QPen(QColor(0x1F, 0x4E, 0xA8), 1.6 * u, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 3; ++i)
-            p.drawLine(QPointF(2 * u, (2.5 + 2.5 * i) * u), QPointF((7 - i) * u, (2.5 + 2.5 * i) * u));
+            p.drawLine(QPointF(2 * u, (2.5 + 2.5 * i) * u),
+                       QPointF((7 - i) * u, (2.5 + 2.5 * i) * u));
         p.setPen(QPen(QColor(0xB0, 0x3A, 0x2E), 1.2 * u, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8.5 * u, 5 * u), QPointF(8.5 * u, 10 * u));
         p.drawLine(QPointF(7 * u, 8.5 * u), QPointF(8.5 * u, 10 * u));

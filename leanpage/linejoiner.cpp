@@ -76,8 +76,8 @@ JoinRun::Result JoinRun::joinFile(const QString &path, const Yield &yield)
     const QByteArray head = file.peek(2);
     const Encoding le(Encoding::Utf16Le), be(Encoding::Utf16Be);
     const std::optional<Encoding> utf16 = head == le.bom() ? std::optional<Encoding>(le)
-        : head == be.bom()                                ? std::optional<Encoding>(be)
-                                                          : std::nullopt;
+                                        : head == be.bom() ? std::optional<Encoding>(be)
+                                                           : std::nullopt;
     if (!utf16)
         return join(&file, open.size, yield);
     // Its breaks are two bytes each: joined in UTF-8, where they are ASCII.

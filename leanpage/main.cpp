@@ -14,7 +14,10 @@ int main(int argc, char *argv[])
     textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
     const commandline::Result r = commandline::parse(
-        {QStringLiteral("leanpage"), QStringLiteral("Leanpage, which joins all lines of an HTML or stylesheet file into one."), false, {}},
+        {QStringLiteral("leanpage"),
+         QStringLiteral("Leanpage, which joins all lines of an HTML or stylesheet file into one."),
+         false,
+         {}},
         commandline::arguments(argc, argv));
     if (r.exit)
         return commandline::finish(r);

@@ -3,10 +3,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-WrapCheckBox::WrapCheckBox(const QString &text, QWidget *parent)
-    : QCheckBox(text, parent)
-{
-}
+WrapCheckBox::WrapCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent) {}
 
 void WrapCheckBox::paintEvent(QPaintEvent *)
 {
@@ -25,15 +22,16 @@ void WrapCheckBox::paintEvent(QPaintEvent *)
     // The caption starts where a one-line check box puts it.
     const int left = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this).left();
     const QRect textRect(left, 0, width() - left, height());
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
                caption);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
         focus.rect = p.boundingRect(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                    caption).adjusted(-1, 0, 1, 0);
+                                    caption)
+                         .adjusted(-1, 0, 1, 0);
         p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }

@@ -27,11 +27,12 @@ QWidget *makePlaceholder(QWidget *parent)
 
 void frmQuickPreviewWithFuckinIE::setBrowserFactory(BrowserFactory f, Navigator n)
 {
-    setBrowserFactory(std::move(f), PreviewNavigator([n = std::move(n)](
-                                        QWidget *browser, const QUrl &url, const QUrl &) {
-                          if (n)
-                              n(browser, url);
-                      }));
+    setBrowserFactory(std::move(f),
+                      PreviewNavigator(
+                          [n = std::move(n)](QWidget *browser, const QUrl &url, const QUrl &) {
+                              if (n)
+                                  n(browser, url);
+                          }));
 }
 
 void frmQuickPreviewWithFuckinIE::setBrowserFactory(BrowserFactory f, PreviewNavigator n)

@@ -32,7 +32,8 @@ int main(int argc, char *argv[])
         commandline::arguments(argc, argv));
     if (r.exit)
         return commandline::finish(r);
-    const QString caption = r.values.value(QStringLiteral("caption"), QStringLiteral("Quick Preview"));
+    const QString caption = r.values.value(QStringLiteral("caption"),
+                                           QStringLiteral("Quick Preview"));
     // As root, the browser engine's sandbox cannot start: it is switched off then, and
     // only then. The engine needs shared GL contexts set before the application exists.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))

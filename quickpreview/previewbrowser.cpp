@@ -34,7 +34,7 @@ bool isLocalScheme(const QUrl &url)
 {
     const QString s = url.scheme();
     return s == QLatin1String("file") || s == QLatin1String("qrc")
-           || s == QLatin1String("filesystem");
+        || s == QLatin1String("filesystem");
 }
 
 } // namespace
@@ -55,14 +55,16 @@ public:
 
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
-        const QString path = previewaddress::fileFor(job->requestUrl(), m_previewFile, m_baseFolder);
+        const QString path = previewaddress::fileFor(job->requestUrl(), m_previewFile,
+                                                     m_baseFolder);
         if (path.isEmpty() || job->requestMethod() != "GET") {
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         // Opened without waiting (a FIFO put in place meanwhile would block the helper) and
         // served only while it is a regular file.
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         struct stat st;
         if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             if (fd >= 0)
@@ -76,9 +78,10 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
-        const QByteArray type = path == m_previewFile
-            ? QByteArrayLiteral("text/html")
-            : m_mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
+        const QByteArray type =
+            path == m_previewFile
+                ? QByteArrayLiteral("text/html")
+                : m_mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name().toLatin1();
         job->reply(type, file);
     }
 
@@ -134,8 +137,7 @@ class PreviewPage : public QWebEnginePage
 public:
     PreviewPage(QWebEngineProfile *profile, PreviewSchemeHandler *handler, QObject *parent)
         : QWebEnginePage(profile, parent), m_handler(handler)
-    {
-    }
+    {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
@@ -171,8 +173,7 @@ void PreviewBrowser::prepareEngine()
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-PreviewBrowser::PreviewBrowser(QWidget *parent)
-    : QWebEngineView(parent)
+PreviewBrowser::PreviewBrowser(QWidget *parent) : QWebEngineView(parent)
 {
     // A profile of its own, kept in memory only: nothing of a previewed page persists.
     auto *profile = new QWebEngineProfile(this);
@@ -192,10 +193,9 @@ PreviewBrowser::PreviewBrowser(QWidget *parent)
         if (!ok || !m_restoreScroll)
             return;
         m_restoreScroll = false;
-        page()->runJavaScript(QStringLiteral("window.scrollTo(%1, %2)")
-                                  .arg(m_scroll.x())
-                                  .arg(m_scroll.y()),
-                              QWebEngineScript::ApplicationWorld);
+        page()->runJavaScript(
+            QStringLiteral("window.scrollTo(%1, %2)").arg(m_scroll.x()).arg(m_scroll.y()),
+            QWebEngineScript::ApplicationWorld);
     });
 }
 
@@ -214,17 +214,17 @@ void PreviewBrowser::showPreview(const QUrl &previewFile, const QUrl &baseFolder
     // the reader had scrolled to (read in a world of its own, apart from the page's scripts).
     if (url().adjusted(QUrl::RemoveFragment) == page) {
         QPointer<PreviewBrowser> self(this);
-        this->page()->runJavaScript(
-            QStringLiteral("[window.scrollX, window.scrollY]"), QWebEngineScript::ApplicationWorld,
-            [self](const QVariant &v) {
-                if (!self)
-                    return;
-                const QVariantList xy = v.toList();
-                self->m_restoreScroll = xy.size() == 2;
-                if (self->m_restoreScroll)
-                    self->m_scroll = QPointF(xy.at(0).toDouble(), xy.at(1).toDouble());
-                self->reload();
-            });
+        this->page()->runJavaScript(QStringLiteral("[window.scrollX, window.scrollY]"),
+                                    QWebEngineScript::ApplicationWorld, [self](const QVariant &v) {
+                                        if (!self)
+                                            return;
+                                        const QVariantList xy = v.toList();
+                                        self->m_restoreScroll = xy.size() == 2;
+                                        if (self->m_restoreScroll)
+                                            self->m_scroll = QPointF(xy.at(0).toDouble(),
+                                                                     xy.at(1).toDouble());
+                                        self->reload();
+                                    });
     } else {
         m_restoreScroll = false;
         load(page);

@@ -14,8 +14,7 @@
  */
 namespace previewchannel {
 
-struct Message
-{
+struct Message {
     enum class Kind { Show, Update, Refresh, Unknown };
     Kind kind = Kind::Unknown;
     QUrl url;  // Show and Update

@@ -9,8 +9,7 @@
 
 QuickPreviewHost::QuickPreviewHost(const QString &caption, Writer write, QObject *parent)
     : QObject(parent), m_caption(caption), m_write(std::move(write))
-{
-}
+{}
 
 QuickPreviewHost::~QuickPreviewHost()
 {

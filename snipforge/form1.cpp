@@ -40,10 +40,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption)
 }
 } // namespace
 
-Form1::Form1(const QString &codesDir, QWidget *parent)
-    : Form1(QStringList{codesDir}, parent)
-{
-}
+Form1::Form1(const QString &codesDir, QWidget *parent) : Form1(QStringList{codesDir}, parent) {}
 
 Form1::Form1(const QStringList &codesDirs, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

@@ -15,9 +15,12 @@ int main(int argc, char *argv[])
 {
     textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
-    const commandline::Result r = commandline::parse(
-        {QStringLiteral("snipforge"), QStringLiteral("Snipforge, a library of HTML snippets to copy."), false, {}},
-        commandline::arguments(argc, argv));
+    const commandline::Result r =
+        commandline::parse({QStringLiteral("snipforge"),
+                            QStringLiteral("Snipforge, a library of HTML snippets to copy."),
+                            false,
+                            {}},
+                           commandline::arguments(argc, argv));
     if (r.exit)
         return commandline::finish(r);
 

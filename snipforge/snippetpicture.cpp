@@ -42,7 +42,8 @@ void paintCard(QPainter &p, const QRectF &r)
     for (int i = 0; i < 9; ++i) {
         const qreal y = r.top() + step * (i + 2.2);
         const qreal x = r.left() + margin + indents[i] * r.width() * 0.08;
-        const qreal len = (r.width() - 2 * margin - (x - r.left() - margin)) * (0.45 + 0.5 * ((i * 37) % 10) / 10.0);
+        const qreal len = (r.width() - 2 * margin - (x - r.left() - margin))
+                        * (0.45 + 0.5 * ((i * 37) % 10) / 10.0);
         p.setBrush(colours[i % 4]);
         p.drawRoundedRect(QRectF(x, y, len, step * 0.45), step * 0.2, step * 0.2);
     }

@@ -23,8 +23,7 @@ namespace stylewright {
 
 namespace {
 QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                     int width, int height,
-                     const QString &tip = QString())
+                     int width, int height, const QString &tip = QString())
 {
     auto *check = new QCheckBox(caption, parent);
     check->setObjectName(QLatin1String(name));
@@ -35,8 +34,7 @@ QCheckBox *makeCheck(QWidget *parent, const char *name, const QString &caption, 
 }
 
 QLineEdit *makeText(QWidget *parent, const char *name, const QString &text, int left, int top,
-                    int width, int height,
-                    const QString &tip)
+                    int width, int height, const QString &tip)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(QLatin1String(name));
@@ -67,8 +65,8 @@ QComboBox *makeCombo(QWidget *parent, const char *name, const QStringList &items
     return combo;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption,
-                        int left, int top, int width, int height)
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, int left,
+                        int top, int width, int height)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -115,42 +113,38 @@ Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(classicfont::bolded(Label1->font()));
     twips::place(Label1, 120, 180, 1215, 255);
-    Combo1 = makeCombo(this, "Combo1", selectorList(), QStringLiteral("span"),
-                       1440, 120, 2055, 315);
+    Combo1 = makeCombo(this, "Combo1", selectorList(), QStringLiteral("span"), 1440, 120, 2055,
+                       315);
 
-    Check1 = makeCheck(this, "Check1", QStringLiteral("font-family"),
-                       120, 480, 1095, 375,
+    Check1 = makeCheck(this, "Check1", QStringLiteral("font-family"), 120, 480, 1095, 375,
                        QString::fromUtf8("Выбор гарнитуры для текста"));
     // Filled at load; its edit text is set there too.
     Combo2 = makeCombo(this, "Combo2", {}, QString(), 1440, 480, 2055, 315,
                        QStringLiteral("List of available fonts"));
 
-    Check2 = makeCheck(this, "Check2", QStringLiteral("font-size"),
-                       120, 1000, 1215, 255, QString::fromUtf8("Размер шрифта"));
+    Check2 = makeCheck(this, "Check2", QStringLiteral("font-size"), 120, 1000, 1215, 255,
+                       QString::fromUtf8("Размер шрифта"));
     Text1 = makeText(this, "Text1", QStringLiteral("10"), 1440, 960, 1215, 315,
                      QStringLiteral("Font size"));
-    Combo3 = makeCombo(this, "Combo3", sizeUnitList(), QStringLiteral("pt"),
-                       2760, 960, 735, 315, QStringLiteral("Unit"));
+    Combo3 = makeCombo(this, "Combo3", sizeUnitList(), QStringLiteral("pt"), 2760, 960, 735, 315,
+                       QStringLiteral("Unit"));
 
     Check3 = makeCheck(this, "Check3", QStringLiteral("color"), 120, 1440, 1335, 255,
                        QString::fromUtf8("Цвет элемента"));
     Text2 = makeText(this, "Text2", QStringLiteral("#FFCCCC"), 1800, 1440, 1695, 285,
                      QStringLiteral("Color. Use Swatchly program."));
 
-    Check4 = makeCheck(this, "Check4", QStringLiteral("background-color"),
-                       120, 1800, 1575, 255);
+    Check4 = makeCheck(this, "Check4", QStringLiteral("background-color"), 120, 1800, 1575, 255);
     Text3 = makeText(this, "Text3", QStringLiteral("white"), 1800, 1800, 1695, 285,
                      QStringLiteral("Color. Use Swatchly program."));
 
-    Check5 = makeCheck(this, "Check5", QStringLiteral("text-decoration"),
-                       120, 2180, 1455, 255);
-    Combo4 = makeCombo(this, "Combo4", textDecorationList(), QStringLiteral("none"),
-                       1800, 2160, 1695, 315);
+    Check5 = makeCheck(this, "Check5", QStringLiteral("text-decoration"), 120, 2180, 1455, 255);
+    Combo4 = makeCombo(this, "Combo4", textDecorationList(), QStringLiteral("none"), 1800, 2160,
+                       1695, 315);
 
-    Check6 = makeCheck(this, "Check6", QStringLiteral("text-align"),
-                       120, 2580, 1575, 195);
-    Combo5 = makeCombo(this, "Combo5", textAlignList(), QStringLiteral("justify"),
-                       1800, 2520, 1695, 315);
+    Check6 = makeCheck(this, "Check6", QStringLiteral("text-align"), 120, 2580, 1575, 195);
+    Combo5 = makeCombo(this, "Combo5", textAlignList(), QStringLiteral("justify"), 1800, 2520, 1695,
+                       315);
 
     txtMain = new QPlainTextEdit(this);
     txtMain->setObjectName(QStringLiteral("txtMain"));
@@ -159,8 +153,7 @@ Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)
     txtMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtMain->setTabChangesFocus(false);
 
-    Command5 = makeButton(this, "Command5", QStringLiteral("Add style"),
-                          0, 3120, 1455, 375);
+    Command5 = makeButton(this, "Command5", QStringLiteral("Add style"), 0, 3120, 1455, 375);
     Command4 = makeButton(this, "Command4", QStringLiteral("Tip"), 1560, 3120, 1215, 375);
     Command1 = makeButton(this, "Command1", QStringLiteral("Save"), 2880, 3120, 1215, 375);
     Command3 = makeButton(this, "Command3", QStringLiteral("Copy"), 4200, 3120, 1215, 375);
@@ -189,8 +182,11 @@ void Form1::fitCheckBoxes()
 {
     // The window's font may be wider than the one the places were drawn for: a caption that
     // does not fit grows its box into the free space up to the value control on its right.
-    const struct { QCheckBox *check; QWidget *right; } rows[] = {
-        {Check1, Combo2}, {Check2, Text1}, {Check3, Text2},
+    const struct {
+        QCheckBox *check;
+        QWidget *right;
+    } rows[] = {
+        {Check1, Combo2}, {Check2, Text1},  {Check3, Text2},
         {Check4, Text3},  {Check5, Combo4}, {Check6, Combo5},
     };
     for (const auto &row : rows) {
@@ -262,8 +258,8 @@ void Form1::Command1_Click()
         return;
     if (result.firstUnencodable >= 0)
         selectTextAreaOffset(result.firstUnencodable);
-    m_dialogs.message(this, saveFailureMessage(path, text, result), QString(),
-                      Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    m_dialogs.message(this, saveFailureMessage(path, text, result), QString(), Dialogs::Buttons::Ok,
+                      Dialogs::Icon::Critical);
 }
 
 void Form1::selectTextAreaOffset(qsizetype offset)

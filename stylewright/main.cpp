@@ -14,9 +14,12 @@ int main(int argc, char *argv[])
 {
     textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
-    const commandline::Result r = commandline::parse(
-        {QStringLiteral("stylewright"), QStringLiteral("Stylewright, a builder of stylesheet rules."), false, {}},
-        commandline::arguments(argc, argv));
+    const commandline::Result r =
+        commandline::parse({QStringLiteral("stylewright"),
+                            QStringLiteral("Stylewright, a builder of stylesheet rules."),
+                            false,
+                            {}},
+                           commandline::arguments(argc, argv));
     if (r.exit)
         return commandline::finish(r);
 

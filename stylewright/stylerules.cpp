@@ -26,7 +26,8 @@ QString BuildRule(const RuleFields &f)
     QString out = f.selector + kCrLf + QLatin1Char('{') + kCrLf;
     appendDeclaration(out, f.fontFamily, QStringLiteral("font-family"), f.fontFamilyValue);
     // No blank between the number and its unit.
-    appendDeclaration(out, f.fontSize, QStringLiteral("font-size"), f.fontSizeValue + f.fontSizeUnit);
+    appendDeclaration(out, f.fontSize, QStringLiteral("font-size"),
+                      f.fontSizeValue + f.fontSizeUnit);
     appendDeclaration(out, f.color, QStringLiteral("color"), f.colorValue);
     appendDeclaration(out, f.backgroundColor, QStringLiteral("background-color"),
                       f.backgroundColorValue);
@@ -39,19 +40,19 @@ QString BuildRule(const RuleFields &f)
 
 QStringList selectorList()
 {
-    return {QStringLiteral("a"),    QStringLiteral("a:link"), QStringLiteral("a:visited"),
+    return {QStringLiteral("a"),        QStringLiteral("a:link"),  QStringLiteral("a:visited"),
             QStringLiteral("a:active"), QStringLiteral("a:hover"), QStringLiteral("b"),
-            QStringLiteral("body"), QStringLiteral("div"),    QStringLiteral("h1"),
-            QStringLiteral("h2"),   QStringLiteral("h3"),     QStringLiteral("i"),
-            QStringLiteral("li"),   QStringLiteral("ol"),     QStringLiteral("p"),
-            QStringLiteral("pre"),  QStringLiteral("span"),   QStringLiteral("u"),
+            QStringLiteral("body"),     QStringLiteral("div"),     QStringLiteral("h1"),
+            QStringLiteral("h2"),       QStringLiteral("h3"),      QStringLiteral("i"),
+            QStringLiteral("li"),       QStringLiteral("ol"),      QStringLiteral("p"),
+            QStringLiteral("pre"),      QStringLiteral("span"),    QStringLiteral("u"),
             QStringLiteral("ul")};
 }
 
 QStringList sizeUnitList()
 {
-    return sortedCaseInsensitive({QStringLiteral("%"), QStringLiteral("mm"), QStringLiteral("pt"),
-                                  QStringLiteral("px")});
+    return sortedCaseInsensitive(
+        {QStringLiteral("%"), QStringLiteral("mm"), QStringLiteral("pt"), QStringLiteral("px")});
 }
 
 QStringList textDecorationList()
@@ -135,7 +136,8 @@ QString saveFailureMessage(const QString &path, const QString &text, const SaveR
         // A surrogate pair is one character to the user: show and name it whole.
         QString ch = text.mid(at, 1);
         uint code = text.at(at).unicode();
-        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size()
+            && text.at(at + 1).isLowSurrogate()) {
             ch = text.mid(at, 2);
             code = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
         }
@@ -166,8 +168,8 @@ QString tipText()
 {
     return QStringLiteral("To apply CSS to a document, enter beetween <head> and </head> the "
                           "following code:")
-        + kCrLf
-        + QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"FILE_NAME.css\">");
+         + kCrLf
+         + QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"FILE_NAME.css\">");
 }
 
 QString tipTitle()

@@ -32,10 +32,10 @@ struct RuleFields {
 QString BuildRule(const RuleFields &fields);
 
 /** The lists of the value controls, in the order they are shown. */
-QStringList selectorList();        // Combo1, in its own order
-QStringList sizeUnitList();        // Combo3, sorted
-QStringList textDecorationList();  // Combo4, sorted
-QStringList textAlignList();       // Combo5, in its own order
+QStringList selectorList();       // Combo1, in its own order
+QStringList sizeUnitList();       // Combo3, sorted
+QStringList textDecorationList(); // Combo4, sorted
+QStringList textAlignList();      // Combo5, in its own order
 
 /** The three entries the font list always holds besides the system's fonts. */
 QStringList extraFontEntries();

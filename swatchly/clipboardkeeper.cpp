@@ -50,8 +50,7 @@ ClipboardKeeper::Choice ClipboardKeeper::choose(bool managerRunning, bool ownsCl
 
 ClipboardKeeper::ClipboardKeeper(QClipboard *clipboard, Probe probe, QObject *parent)
     : QObject(parent), m_clipboard(clipboard), m_probe(std::move(probe))
-{
-}
+{}
 
 ClipboardKeeper::Choice ClipboardKeeper::begin()
 {

@@ -47,8 +47,7 @@ QSlider *stepSlider(QWidget *parent, const char *name, int left, int top, int wi
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                    int width, int height,
-                    const QString &tip, bool tahoma)
+                    int width, int height, const QString &tip, bool tahoma)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
@@ -61,8 +60,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
 }
 } // namespace
 
-Form1::Form1(Dialogs &dialogs, QWidget *parent)
-    : QWidget(parent, kFixedWindow), m_dialogs(dialogs)
+Form1::Form1(Dialogs &dialogs, QWidget *parent) : QWidget(parent, kFixedWindow), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Swatchly"));
@@ -107,19 +105,15 @@ void Form1::buildControls()
     Label5->setToolTip(QStringLiteral("Here's your color."));
     setSwatch(Qt::black);
 
-    auto *Command3 = button(this, "Command3", QStringLiteral("Choose Color"),
-                            240, 1560, 1815, 375,
+    auto *Command3 = button(this, "Command3", QStringLiteral("Choose Color"), 240, 1560, 1815, 375,
                             QStringLiteral("Choose a color from palette."), true);
-    auto *Command1 = button(this, "Command1", QStringLiteral("Copy Color"),
-                            2640, 1560, 1815, 375,
+    auto *Command1 = button(this, "Command1", QStringLiteral("Copy Color"), 2640, 1560, 1815, 375,
                             QStringLiteral("Copy the selected color to clipboard."), true);
-    auto *Command4 = button(this, "Command4", QStringLiteral("Wizard"),
-                            240, 2040, 1815, 375,
+    auto *Command4 = button(this, "Command4", QStringLiteral("Wizard"), 240, 2040, 1815, 375,
                             QStringLiteral("Choose background color, text and links color and save "
                                            "the result to a file or copy to clipboard."),
                             false);
-    auto *Command2 = button(this, "Command2", QStringLiteral("Copy && Exit"),
-                            2640, 2040, 1815, 375,
+    auto *Command2 = button(this, "Command2", QStringLiteral("Copy && Exit"), 2640, 2040, 1815, 375,
                             QStringLiteral("Copy the selected color to clipboard and exit the "
                                            "program."),
                             true);

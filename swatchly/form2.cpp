@@ -21,8 +21,7 @@ constexpr Qt::WindowFlags kFixedWindow = Qt::Window | Qt::CustomizeWindowHint | 
                                        | Qt::MSWindowsFixedSizeDialogHint;
 
 QLabel *sampleLabel(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                    int width, int height,
-                    const QFont &font, const QColor &color)
+                    int width, int height, const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
@@ -44,7 +43,8 @@ void setRole(QLabel *label, QPalette::ColorRole role, const QColor &color)
 }
 } // namespace
 
-Form2::Form2(Dialogs &dialogs, QWidget *parent) : QMainWindow(parent, kFixedWindow), m_dialogs(dialogs)
+Form2::Form2(Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent, kFixedWindow), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Color Wizard"));
@@ -73,14 +73,12 @@ void Form2::buildControls()
     twips::place(Label1, 120, 120, 3375, 2415);
     setRole(Label1, QPalette::Window, Module1::colorFromValue(start.background));
 
-    Label2 = sampleLabel(client, "Label2", QStringLiteral("Simple Text"),
-                         360, 360, 2895, 495, swatchlyfonts::tahoma(15.75),
-                         Module1::colorFromValue(start.text));
+    Label2 = sampleLabel(client, "Label2", QStringLiteral("Simple Text"), 360, 360, 2895, 495,
+                         swatchlyfonts::tahoma(15.75), Module1::colorFromValue(start.text));
     Label3 = sampleLabel(client, "Label3", QStringLiteral("Link"), 1200, 1080, 1335, 375,
                          swatchlyfonts::tahoma(12, true), Module1::colorFromValue(start.link));
-    Label4 = sampleLabel(client, "Label4", QStringLiteral("Visited link"),
-                         600, 1800, 2415, 615, swatchlyfonts::tahoma(12),
-                         Module1::colorFromValue(start.vlink));
+    Label4 = sampleLabel(client, "Label4", QStringLiteral("Visited link"), 600, 1800, 2415, 615,
+                         swatchlyfonts::tahoma(12), Module1::colorFromValue(start.vlink));
 
     auto *Label5 = new QLabel(QStringLiteral("Page title:"), client);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -145,10 +143,18 @@ void Form2::chooseColor(Target target)
         m_dialogColor = r.color.toRgb();
     const QColor color = Module1::colorFromValue(Module1::colorValue(m_dialogColor));
     switch (target) {
-    case Target::Background: setRole(Label1, QPalette::Window, color); break;
-    case Target::Text: setRole(Label2, QPalette::WindowText, color); break;
-    case Target::Link: setRole(Label3, QPalette::WindowText, color); break;
-    case Target::Vlink: setRole(Label4, QPalette::WindowText, color); break;
+    case Target::Background:
+        setRole(Label1, QPalette::Window, color);
+        break;
+    case Target::Text:
+        setRole(Label2, QPalette::WindowText, color);
+        break;
+    case Target::Link:
+        setRole(Label3, QPalette::WindowText, color);
+        break;
+    case Target::Vlink:
+        setRole(Label4, QPalette::WindowText, color);
+        break;
     }
 }
 

@@ -17,7 +17,10 @@ int main(int argc, char *argv[])
     textfile::ignoreFileSizeSignal();
     // Read before the application exists: --version and --help need no display.
     const commandline::Result r = commandline::parse(
-        {QStringLiteral("swatchly"), QStringLiteral("Swatchly, a web-safe colour picker with a page-colour wizard."), false, {}},
+        {QStringLiteral("swatchly"),
+         QStringLiteral("Swatchly, a web-safe colour picker with a page-colour wizard."),
+         false,
+         {}},
         commandline::arguments(argc, argv));
     if (r.exit)
         return commandline::finish(r);

@@ -9,16 +9,17 @@ struct Step {
     const char *text;
     int intensity;
 };
-constexpr Step kSteps[] = {{"00", 0}, {"33", 51}, {"66", 102}, {"99", 153}, {"CC", 204}, {"FF", 255}};
+constexpr Step kSteps[] = {{"00", 0},   {"33", 51},  {"66", 102},
+                           {"99", 153}, {"CC", 204}, {"FF", 255}};
 
 struct NamedColor {
     const char *code;
     const char *name;
 };
 constexpr NamedColor kNamedColors[] = {
-    {"#000000", "black"},  {"#FFFFFF", "white"},  {"#FF0000", "red"},   {"#FF00FF", "fuchsia"},
-    {"#800000", "maroon"}, {"#800080", "purple"}, {"#000080", "navy"},  {"#0000FF", "blue"},
-    {"#00FFFF", "aqua"},   {"#008000", "green"},  {"#00FF00", "lime"},  {"#008080", "teal"},
+    {"#000000", "black"},  {"#FFFFFF", "white"},  {"#FF0000", "red"},  {"#FF00FF", "fuchsia"},
+    {"#800000", "maroon"}, {"#800080", "purple"}, {"#000080", "navy"}, {"#0000FF", "blue"},
+    {"#00FFFF", "aqua"},   {"#008000", "green"},  {"#00FF00", "lime"}, {"#008080", "teal"},
     {"#FFFF00", "yellow"}, {"#808000", "olive"},
 };
 } // namespace

@@ -72,7 +72,8 @@ void BenchTextField::offsetToPosition()
     for (int i = 0; i < 1000; ++i)
         offsets << rng.bounded(int(t.size()));
     qsizetype sum = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         for (qsizetype o : offsets)
             sum += f.positionFromOffset(o);
     }
@@ -93,7 +94,8 @@ void BenchTextField::positionToOffset()
     for (int i = 0; i < 1000; ++i)
         positions << rng.bounded(bytes);
     qsizetype sum = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         for (qsizetype p : positions)
             sum += f.offsetFromPosition(p);
     }
@@ -110,7 +112,8 @@ void BenchTextField::editAtStartThenMapAtEnd()
     const QString t = makeText(units, cyrillic, oneLine);
     f.SetText(t);
     qsizetype sum = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         f.SetSelStart(0);
         f.SetSelText(QStringLiteral("x"));
         f.SetSelStart(f.length() - 2);
@@ -130,7 +133,8 @@ void BenchTextField::typeAtCaret()
     f.SetText(makeText(units, cyrillic, oneLine));
     f.SetSelStart(f.length() - 10);
     qsizetype sum = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         f.SetSelText(QStringLiteral("\u0436"));
         sum += f.SelStart() + f.SelLength() + f.length();
     }
@@ -144,7 +148,8 @@ void BenchTextField::setText()
     QFETCH(bool, oneLine);
     TextField f;
     const QString t = makeText(units, cyrillic, oneLine);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         f.SetText(t);
     }
     QCOMPARE(f.length(), t.size());
@@ -159,7 +164,8 @@ void BenchTextField::text()
     const QString t = makeText(units, cyrillic, oneLine);
     f.SetText(t);
     QString back;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         back = f.Text();
     }
     QCOMPARE(back.size(), t.size());
@@ -174,7 +180,8 @@ void BenchTextField::findNearEnd()
     const QString t = makeText(units, cyrillic, oneLine) + QStringLiteral("<PRE>");
     f.SetText(t);
     qsizetype hit = -1;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         hit = f.Find(QStringLiteral("<pre>"), 0);
     }
     QCOMPARE(hit, t.size() - 5);
@@ -195,7 +202,8 @@ void BenchTextField::workAreaOutOfSight()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString text = makeText(units, cyrillic, oneLine) + QStringLiteral("<PRE>");
     qsizetype size = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         t->SetText(text);
         t->Find(QStringLiteral("<pre>"), 0);
         size = t->SelText().size() + t->Text().size();

@@ -39,7 +39,8 @@ QByteArray makePage(Encoding e, qsizetype bytes)
         "Широкая электрификация южных губерний даст мощный толчок подъёму сельского "
         "хозяйства.</p>\r\n");
     const QByteArray one = e.encode(para);
-    QByteArray page = e.encode(QStringLiteral("<html><head><title>Страница</title></head><body>\r\n"));
+    QByteArray page = e.encode(
+        QStringLiteral("<html><head><title>Страница</title></head><body>\r\n"));
     while (page.size() < bytes)
         page += one;
     return page;
@@ -76,7 +77,8 @@ Figures measure(Encoding e, qsizetype size, int runs, const QString &dir)
         docs.OpenDocumentByPath(path);
         opens << t.nsecsElapsed() / 1e6;
         if (docs.encoding() != e)
-            std::fprintf(stderr, "%s read as %s\n", qPrintable(e.name()), qPrintable(docs.encoding().name()));
+            std::fprintf(stderr, "%s read as %s\n", qPrintable(e.name()),
+                         qPrintable(docs.encoding().name()));
         t.restart();
         docs.WriteDocument();
         saves << t.nsecsElapsed() / 1e6;
@@ -98,8 +100,8 @@ int main(int argc, char **argv)
     const Figures u8 = measure(Encoding::Utf8, tenMb, runs, dir.path());
     std::printf("%-14s %9.1f %9.1f\n", "windows-1251", cp.open, cp.save);
     std::printf("%-14s %9.1f %9.1f\n", "utf-8", u8.open, u8.save);
-    std::printf("utf-8 / windows-1251: open %.2f, save %.2f, open+save %.2f\n",
-                u8.open / cp.open, u8.save / cp.save, (u8.open + u8.save) / (cp.open + cp.save));
+    std::printf("utf-8 / windows-1251: open %.2f, save %.2f, open+save %.2f\n", u8.open / cp.open,
+                u8.save / cp.save, (u8.open + u8.save) / (cp.open + cp.save));
 
     // Detection's share of opening a 50 MB page.
     for (const Encoding e : {Encoding(Encoding::Utf8), Encoding(Encoding::Windows1251)}) {

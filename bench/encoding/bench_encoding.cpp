@@ -53,9 +53,11 @@ QList<Sample> makeCorpus(const QString &folder, int perLanguage)
     QList<Sample> corpus;
     QRandomGenerator rng(20261222);
     for (const QString &lang : {QStringLiteral("ru"), QStringLiteral("uk"), QStringLiteral("bg")}) {
-        const QStringList sentences = readSentences(folder + QLatin1Char('/') + lang + QStringLiteral(".txt"));
+        const QStringList sentences = readSentences(folder + QLatin1Char('/') + lang
+                                                    + QStringLiteral(".txt"));
         if (sentences.isEmpty()) {
-            std::fprintf(stderr, "no sentences in %s/%s.txt\n", qPrintable(folder), qPrintable(lang));
+            std::fprintf(stderr, "no sentences in %s/%s.txt\n", qPrintable(folder),
+                         qPrintable(lang));
             continue;
         }
         for (int i = 0; i < perLanguage; ++i) {
@@ -67,7 +69,8 @@ QList<Sample> makeCorpus(const QString &folder, int perLanguage)
             QString text;
             while (text.size() < target) {
                 if (markup) {
-                    text += QStringLiteral("<p class=\"note\">") + sentences[at] + QStringLiteral("</p>\r\n");
+                    text += QStringLiteral("<p class=\"note\">") + sentences[at]
+                          + QStringLiteral("</p>\r\n");
                 } else {
                     if (!text.isEmpty())
                         text += rng.bounded(5) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
@@ -185,7 +188,9 @@ void shortSnippets(const QString &folder)
     Tally all;
     QMap<QString, Tally> perEncoding;
     for (const QString &lang : {QStringLiteral("ru"), QStringLiteral("uk"), QStringLiteral("bg")}) {
-        const QString joined = readSentences(folder + QLatin1Char('/') + lang + QStringLiteral(".txt")).join(QLatin1Char(' '));
+        const QString joined = readSentences(folder + QLatin1Char('/') + lang
+                                             + QStringLiteral(".txt"))
+                                   .join(QLatin1Char(' '));
         for (int i = 0; i < 300 && joined.size() > 100; ++i) {
             qsizetype at = joined.indexOf(QLatin1Char(' '), rng.bounded(int(joined.size() - 60)));
             const QString text = joined.mid(at + 1, 40);
@@ -194,7 +199,9 @@ void shortSnippets(const QString &folder)
                 const QByteArray bytes = e.encode(text, &bad);
                 if (bad >= 0)
                     continue;
-                const bool ours = encoding::detectEncoding(bytes, Encoding::Windows1252).encoding.decode(bytes) == text;
+                const bool ours =
+                    encoding::detectEncoding(bytes, Encoding::Windows1252).encoding.decode(bytes)
+                    == text;
                 bool theirs = false;
 #ifdef TAGLOOM_HAVE_UCHARDET
                 if (std::optional<Encoding> u = uchardetGuess(bytes))
@@ -204,7 +211,9 @@ void shortSnippets(const QString &folder)
                 perEncoding[e.name()].add(ours, theirs);
                 if (!ours && qEnvironmentVariableIsSet("BENCH_SHOW_MISSES"))
                     std::printf("  miss: %s %s: %s -> %s\n", qPrintable(lang), qPrintable(e.name()),
-                                qPrintable(text), qPrintable(encoding::detectEncoding(bytes, Encoding::Windows1252).encoding.decode(bytes)));
+                                qPrintable(text),
+                                qPrintable(encoding::detectEncoding(bytes, Encoding::Windows1252)
+                                               .encoding.decode(bytes)));
             }
         }
     }
@@ -232,7 +241,8 @@ QByteArray makePage(const QString &folder, Encoding e, qsizetype size, bool asci
 {
     QStringList sentences = readSentences(folder + QStringLiteral("/ru.txt"));
     if (ascii || sentences.isEmpty())
-        sentences = {QStringLiteral("The quick brown fox jumps over the lazy dog, again and again.")};
+        sentences = {
+            QStringLiteral("The quick brown fox jumps over the lazy dog, again and again.")};
     QString para;
     for (const QString &s : sentences)
         para += QStringLiteral("<p class=\"text\">") + s + QStringLiteral("</p>\r\n");
@@ -260,26 +270,42 @@ void speed(const QString &folder)
             const QByteArray b = textfile::readBytes(path).bytes;
             g_sink = Encoding(Encoding::Windows1251).decodeFileToUtf8(b).size();
         });
-        const double det1251 = timeMs([&] { g_sink = int(encoding::detectEncoding(page, Encoding::Windows1251).encoding.id()); });
-        const double detUtf8 = timeMs([&] { g_sink = int(encoding::detectEncoding(utf8Page, Encoding::Windows1251).encoding.id()); });
-        const double detAscii = timeMs([&] { g_sink = int(encoding::detectEncoding(asciiPage, Encoding::Windows1251).encoding.id()); });
+        const double det1251 = timeMs([&] {
+            g_sink = int(encoding::detectEncoding(page, Encoding::Windows1251).encoding.id());
+        });
+        const double detUtf8 = timeMs([&] {
+            g_sink = int(encoding::detectEncoding(utf8Page, Encoding::Windows1251).encoding.id());
+        });
+        const double detAscii = timeMs([&] {
+            g_sink = int(encoding::detectEncoding(asciiPage, Encoding::Windows1251).encoding.id());
+        });
         std::printf("  50 MB page: read %.1f ms, read + decode to UTF-8 %.1f ms\n", read, open);
-        std::printf("  detection: Windows-1251 page %.2f ms (%.1f %% of the read, %.1f %% of read + decode),\n"
-                    "             UTF-8 page %.2f ms, pure ASCII page %.2f ms (%.1f %% of the read)\n",
-                    det1251, 100 * det1251 / read, 100 * det1251 / open, detUtf8, detAscii,
-                    100 * detAscii / read);
+        std::printf(
+            "  detection: Windows-1251 page %.2f ms (%.1f %% of the read, %.1f %% of read + "
+            "decode),\n"
+            "             UTF-8 page %.2f ms, pure ASCII page %.2f ms (%.1f %% of the read)\n",
+            det1251, 100 * det1251 / read, 100 * det1251 / open, detUtf8, detAscii,
+            100 * detAscii / read);
     }
     {
         const Encoding cp(Encoding::Windows1251), u8(Encoding::Utf8);
         const QByteArray page1251 = makePage(folder, cp, qsizetype(10) << 20);
         const QByteArray pageUtf8 = makePage(folder, u8, qsizetype(10) << 20);
         QByteArray copy(pageUtf8.size(), Qt::Uninitialized);
-        const double memcpyMs = timeMs([&] { std::memcpy(copy.data(), pageUtf8.constData(), size_t(copy.size())); g_sink = static_cast<unsigned char>(copy[5]); });
+        const double memcpyMs = timeMs([&] {
+            std::memcpy(copy.data(), pageUtf8.constData(), size_t(copy.size()));
+            g_sink = static_cast<unsigned char>(copy[5]);
+        });
         const double fromUtf8 = timeMs([&] { g_sink = QString::fromUtf8(pageUtf8).size(); });
-        const double toUtf8 = timeMs([&] { static QString s = QString::fromUtf8(pageUtf8); g_sink = s.toUtf8().size(); });
-        std::printf("  10 MB UTF-8: memcpy %.2f ms, QString::fromUtf8 %.2f ms, QString::toUtf8 %.2f ms\n",
-                    memcpyMs, fromUtf8, toUtf8);
-        for (const auto &row : {std::tuple{"UTF-8", u8, pageUtf8}, std::tuple{"Windows-1251", cp, page1251}}) {
+        const double toUtf8 = timeMs([&] {
+            static QString s = QString::fromUtf8(pageUtf8);
+            g_sink = s.toUtf8().size();
+        });
+        std::printf(
+            "  10 MB UTF-8: memcpy %.2f ms, QString::fromUtf8 %.2f ms, QString::toUtf8 %.2f ms\n",
+            memcpyMs, fromUtf8, toUtf8);
+        for (const auto &row :
+             {std::tuple{"UTF-8", u8, pageUtf8}, std::tuple{"Windows-1251", cp, page1251}}) {
             // Named copies: a lambda may not capture a structured binding before C++20.
             const char *label = std::get<0>(row);
             const Encoding &enc = std::get<1>(row);
@@ -290,20 +316,25 @@ void speed(const QString &folder)
             const double encd = timeMs([&] { g_sink = enc.encodeFile(text).size(); });
             const double dec8 = timeMs([&] { g_sink = enc.decodeFileToUtf8(bytes).size(); });
             const double enc8 = timeMs([&] { g_sink = enc.encodeFileFromUtf8(utf8).size(); });
-            std::printf("  10 MB %-12s QString: decode %.2f + encode %.2f = %.2f ms;  UTF-8 bytes: decode %.2f + encode %.2f = %.2f ms\n",
+            std::printf("  10 MB %-12s QString: decode %.2f + encode %.2f = %.2f ms;  UTF-8 bytes: "
+                        "decode %.2f + encode %.2f = %.2f ms\n",
                         label, dec, encd, dec + encd, dec8, enc8, dec8 + enc8);
         }
         // Open and save as the editor would: read, detect, to the field's UTF-8, back, write.
-        for (const auto &[label, bytes] : {std::pair{"UTF-8", pageUtf8}, std::pair{"Windows-1251", page1251}}) {
+        for (const auto &[label, bytes] :
+             {std::pair{"UTF-8", pageUtf8}, std::pair{"Windows-1251", page1251}}) {
             const QString path = dir.filePath(QStringLiteral("page10.html"));
             textfile::writeBytes(path, bytes);
-            const double cycle = timeMs([&] {
-                const QByteArray b = textfile::readBytes(path).bytes;
-                const Encoding e = encoding::detectEncoding(b, Encoding::Windows1251).encoding;
-                const QByteArray field = e.decodeFileToUtf8(b);
-                textfile::writeBytes(path, e.encodeFileFromUtf8(field));
-            }, 5);
-            std::printf("  10 MB %-12s page: read + detect + decode + encode + write %.1f ms\n", label, cycle);
+            const double cycle = timeMs(
+                [&] {
+                    const QByteArray b = textfile::readBytes(path).bytes;
+                    const Encoding e = encoding::detectEncoding(b, Encoding::Windows1251).encoding;
+                    const QByteArray field = e.decodeFileToUtf8(b);
+                    textfile::writeBytes(path, e.encodeFileFromUtf8(field));
+                },
+                5);
+            std::printf("  10 MB %-12s page: read + detect + decode + encode + write %.1f ms\n",
+                        label, cycle);
         }
     }
 }

@@ -127,8 +127,8 @@ int main(int argc, char *argv[])
                 "key, caret near start", "+ event loop turn", "change handling", "text copy");
     double baseStart = 0, baseMiddle = 0, baseHandling = 0;
     QElapsedTimer t;
-    for (qsizetype size : {qsizetype(10) * 1024, qsizetype(1024) * 1024,
-                           qsizetype(10) * 1024 * 1024}) {
+    for (qsizetype size :
+         {qsizetype(10) * 1024, qsizetype(1024) * 1024, qsizetype(10) * 1024 * 1024}) {
         txt->SetText(makeDocument(size));
         QCoreApplication::processEvents();
 
@@ -154,7 +154,7 @@ int main(int argc, char *argv[])
         editor.undo()->UndoChange();
         const QString afterUndo = txt->Text();
         const bool undoOk = afterUndo.size() == beforeUndo.size() - 1
-                            && QString(beforeUndo).remove(size / 2 + keystrokes - 1, 1) == afterUndo;
+                         && QString(beforeUndo).remove(size / 2 + keystrokes - 1, 1) == afterUndo;
         editor.undo()->RedoChange();
 
         // The editor's own share: one keystroke's modification report, then the change
@@ -186,8 +186,8 @@ int main(int argc, char *argv[])
         }
         std::printf("%9lld | %8.1f / %8.1f x%-4.1f| %8.1f / %8.1f x%-4.1f| mid %6.0f st %6.0f |"
                     " %6.2f x%-6.2f | %9.1f%s\n",
-                    static_cast<long long>(size), m.median, m.p90, m.median / baseMiddle,
-                    st.median, st.p90, st.median / baseStart, ml.median, sl.median, h.median,
+                    static_cast<long long>(size), m.median, m.p90, m.median / baseMiddle, st.median,
+                    st.p90, st.median / baseStart, ml.median, sl.median, h.median,
                     h.median / baseHandling, c.median, undoOk ? "" : "  (undo check FAILED)");
     }
     std::printf("x: ratio to the 10 KB figure. text copy: one whole-text copy, which an undo\n"
@@ -238,14 +238,14 @@ int main(int argc, char *argv[])
     safety->journal().discard();
     safety->journal().writer().waitForIdle();
     const Figures fo = summarize(off), fn = summarize(on), fw = summarize(whileWriting);
-    std::printf("\n50 MB, key + event loop turn, caret in middle (microseconds, median / 90th pct):\n"
-                "  journal off            %9.1f / %9.1f\n"
-                "  journal on             %9.1f / %9.1f\n"
-                "  while a journal writes %9.1f / %9.1f\n"
-                "  the journal's change handler alone %.2f / %.2f\n"
-                "  journal due: snapshot on the interface thread %.0f, snapshot to written %.0f\n",
-                fo.median, fo.p90, fn.median, fn.p90, fw.median, fw.p90,
-                summarize(handler).median, summarize(handler).p90,
-                summarize(snapshots).median, summarize(writes).median);
+    std::printf(
+        "\n50 MB, key + event loop turn, caret in middle (microseconds, median / 90th pct):\n"
+        "  journal off            %9.1f / %9.1f\n"
+        "  journal on             %9.1f / %9.1f\n"
+        "  while a journal writes %9.1f / %9.1f\n"
+        "  the journal's change handler alone %.2f / %.2f\n"
+        "  journal due: snapshot on the interface thread %.0f, snapshot to written %.0f\n",
+        fo.median, fo.p90, fn.median, fn.p90, fw.median, fw.p90, summarize(handler).median,
+        summarize(handler).p90, summarize(snapshots).median, summarize(writes).median);
     return 0;
 }

@@ -118,12 +118,13 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    std::printf("microseconds per keystroke (median of %d, event loop turn included)\n", keystrokes);
+    std::printf("microseconds per keystroke (median of %d, event loop turn included)\n",
+                keystrokes);
     std::printf("%9s | %10s | %10s | %s\n", "size", "view off", "view on", "ratio");
     QElapsedTimer t;
     // 4 M characters (about 6 MB of UTF-8): still highlighted, the limit being 8 MB.
-    for (qsizetype size : {qsizetype(10) << 10, qsizetype(4) << 20, qsizetype(10) << 20,
-                           qsizetype(50) << 20}) {
+    for (qsizetype size :
+         {qsizetype(10) << 10, qsizetype(4) << 20, qsizetype(10) << 20, qsizetype(50) << 20}) {
         double figures[2] = {0, 0};
         // A first round unmeasured, so that both measured rounds find caches warm.
         for (int on : {0, 0, 1}) {
@@ -179,8 +180,8 @@ int main(int argc, char *argv[])
     for (const char *on : {"off", "on"}) {
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory"),
-                                                            QString::fromLatin1(on)});
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--memory"), QString::fromLatin1(on)});
         run.waitForFinished(-1);
     }
     return 0;

@@ -43,7 +43,8 @@ QByteArray makePage(qint64 size)
         "  <td class=\"cell\"><a href=\"page.html\">Link text</a></td>",
         "<div id=\"x\">",
         "</div>",
-        "  <li>\xcf\xf0\xe8\xec\xe5\xf0 \xf2\xe5\xea\xf1\xf2\xe0 \xed\xe0 \xf0\xf3\xf1\xf1\xea\xee\xec</li>",
+        "  <li>\xcf\xf0\xe8\xec\xe5\xf0 \xf2\xe5\xea\xf1\xf2\xe0 \xed\xe0 "
+        "\xf0\xf3\xf1\xf1\xea\xee\xec</li>",
         "",
         "body { font-family: Verdana, Arial, sans-serif; font-size: 10pt; }",
         "<img src=\"picture.jpg\" width=\"120\" height=\"90\" alt=\"A picture\">"};
@@ -149,8 +150,10 @@ int main(int argc, char *argv[])
                 outSize, qPrintable(counter->text()));
     std::printf("plain line-by-line read (lines decoded to text): median %.1f ms\n", base);
     std::printf("plain line-by-line read (lines as bytes):        median %.1f ms\n", median(bytes));
-    std::printf("Optimize, lines joined directly:                 median %.1f ms\n", median(optimize));
-    std::printf("Optimize, a space per line:                      median %.1f ms\n", median(optimizeSpace));
+    std::printf("Optimize, lines joined directly:                 median %.1f ms\n",
+                median(optimize));
+    std::printf("Optimize, a space per line:                      median %.1f ms\n",
+                median(optimizeSpace));
     std::printf("(not part of Optimize) TextField::SetText of the joined text: median %.1f ms\n",
                 median(field));
     std::printf("Optimize / plain read: %.2f (limit 3.00) -> %s\n", opt / base,

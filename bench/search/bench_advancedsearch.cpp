@@ -133,8 +133,8 @@ int main(int argc, char *argv[])
          opts(false, false, true), false},
         {"regex (n)(eedle), captures \\2\\1", QStringLiteral("(n)(eedle)"),
          QStringLiteral("\\2\\1"), opts(false, false, true), false},
-        {"regex \\bneedle\\b, match case", QStringLiteral("\\bneedle\\b"),
-         QStringLiteral("pin"), opts(true, false, true), false},
+        {"regex \\bneedle\\b, match case", QStringLiteral("\\bneedle\\b"), QStringLiteral("pin"),
+         opts(true, false, true), false},
     };
     struct Row {
         QString name;
@@ -168,7 +168,8 @@ int main(int argc, char *argv[])
         for (int regex = 0; regex < 2; ++regex) {
             w->chkRegex->setChecked(regex);
             Row &r = rows[std::size(logic) + regex];
-            r.ms[s] = medianMs(runs, [&] { txt->SetText(doc); }, [&] { w->cmdReplaceAll->click(); });
+            r.ms[s] = medianMs(
+                runs, [&] { txt->SetText(doc); }, [&] { w->cmdReplaceAll->click(); });
             r.hits[s] = w->lblStatus->text().section(u' ', 0, 0).toLongLong();
         }
     }

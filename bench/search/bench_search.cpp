@@ -106,28 +106,31 @@ int main(int argc, char *argv[])
     TextField *txt = main->txtMain;
 
     CharsetTable winkoi;
-    const auto read = CharsetTable::read(editor.search()->charsetPath(QStringLiteral("winkoi")), winkoi);
+    const auto read = CharsetTable::read(editor.search()->charsetPath(QStringLiteral("winkoi")),
+                                         winkoi);
     if (!read.ok) {
         std::fprintf(stderr, "%s\n", qPrintable(read.error));
         return 1;
     }
     const CharsetMapping mapping(winkoi);
 
-    struct Row { const char *name; double ms[2]; };
-    std::vector<Row> rows = {
-        {"Replace All, logic (ReplaceAllText)", {}},
-        {"Replace All, logic over UTF-8 (ReplaceAllUtf8)", {}},
-        {"Charset winkoi, logic (CharsetMapping::apply)", {}},
-        {"Charset winkoi, logic over UTF-8 (applyUtf8)", {}},
-        {"txtMain Text()", {}},
-        {"Replace All, command, field without wrap", {}},
-        {"Charset, command, field without wrap", {}},
-        {"txtMain SetText(converted) over the document", {}},
-        {"Replace All, command, word wrap on (1 run)", {}},
-        {"Charset, command, word wrap on (1 run)", {}},
-        {"txtMain SetText(converted), word wrap on (1 run)", {}},
-        {"txtMain SetTextUtf8(document), as Open writes", {}},
-        {"Undo after Replace All, command", {}}};
+    struct Row {
+        const char *name;
+        double ms[2];
+    };
+    std::vector<Row> rows = {{"Replace All, logic (ReplaceAllText)", {}},
+                             {"Replace All, logic over UTF-8 (ReplaceAllUtf8)", {}},
+                             {"Charset winkoi, logic (CharsetMapping::apply)", {}},
+                             {"Charset winkoi, logic over UTF-8 (applyUtf8)", {}},
+                             {"txtMain Text()", {}},
+                             {"Replace All, command, field without wrap", {}},
+                             {"Charset, command, field without wrap", {}},
+                             {"txtMain SetText(converted) over the document", {}},
+                             {"Replace All, command, word wrap on (1 run)", {}},
+                             {"Charset, command, word wrap on (1 run)", {}},
+                             {"txtMain SetText(converted), word wrap on (1 run)", {}},
+                             {"txtMain SetTextUtf8(document), as Open writes", {}},
+                             {"Undo after Replace All, command", {}}};
     qsizetype hits[2] = {0, 0};
     const qsizetype sizes[2] = {qsizetype(1) << 20, qsizetype(10) << 20};
     editor.search()->ShowFindReplace();
@@ -172,10 +175,15 @@ int main(int argc, char *argv[])
         txt->setWrapMode(shellWrap);
         const QByteArray utf8 = doc.toUtf8();
         // Open replaces whatever the field holds: here the text after Replace All.
-        rows[11].ms[s] = medianMs(runs, [&] { txt->SetText(replaced); },
-                                  [&] { txt->SetTextUtf8(utf8); });
-        rows[12].ms[s] = medianMs(runs, [&] { setDoc(); fr->cmdReplaceAll->click(); },
-                                  [&] { undo->trigger(); });
+        rows[11].ms[s] = medianMs(
+            runs, [&] { txt->SetText(replaced); }, [&] { txt->SetTextUtf8(utf8); });
+        rows[12].ms[s] = medianMs(
+            runs,
+            [&] {
+                setDoc();
+                fr->cmdReplaceAll->click();
+            },
+            [&] { undo->trigger(); });
         if (txt->Text() != doc)
             std::fprintf(stderr, "Undo gave a different text\n");
     }

@@ -32,7 +32,10 @@ long long nowNs()
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-int ignoreErrors(Display *, XErrorEvent *) { return 0; } // windows vanish under us
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+} // windows vanish under us
 
 std::string title(Display *d, Window w)
 {
@@ -43,8 +46,10 @@ std::string title(Display *d, Window w)
     unsigned long count, after;
     unsigned char *data = nullptr;
     std::string out;
-    if (XGetWindowProperty(d, w, netName, 0, 4096, False, utf8, &type, &format, &count,
-                           &after, &data) == Success && data) {
+    if (XGetWindowProperty(d, w, netName, 0, 4096, False, utf8, &type, &format, &count, &after,
+                           &data)
+            == Success
+        && data) {
         out.assign(reinterpret_cast<char *>(data), count);
         XFree(data);
         if (!out.empty())
@@ -61,8 +66,8 @@ std::string title(Display *d, Window w)
 bool viewableAndLarge(Display *d, Window w, int minWidth, int minHeight)
 {
     XWindowAttributes a;
-    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable
-           && a.width >= minWidth && a.height >= minHeight;
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width >= minWidth
+        && a.height >= minHeight;
 }
 
 std::vector<std::string> alternatives; // --or
@@ -107,8 +112,10 @@ int main(int argc, char **argv)
         arg += 2;
     }
     if (argc <= arg) {
-        std::fprintf(stderr, "usage: %s [--min-size WxH] [--or TITLE-PART]... TITLE-PART [timeout-seconds]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s [--min-size WxH] [--or TITLE-PART]... TITLE-PART [timeout-seconds]\n",
+            argv[0]);
         return 2;
     }
     const char *part = argv[arg];

@@ -44,8 +44,8 @@ public:
 
 QString makeDocument(qsizetype units)
 {
-    const QString line =
-        QStringLiteral("<p>Съешь же ещё этих мягких французских булок, да выпей чаю.</p>\r\n");
+    const QString line = QStringLiteral(
+        "<p>Съешь же ещё этих мягких французских булок, да выпей чаю.</p>\r\n");
     QString doc;
     doc.reserve(units + line.size());
     while (doc.size() < units)
@@ -111,7 +111,8 @@ void runEditor(bool many, int keys, qsizetype units)
     QCoreApplication::processEvents();
     const qint64 after = residentKiB();
     std::printf("%-10s %7d keys: %9.1f ms (%6.1f us a key), resident +%lld KiB",
-                many ? "history" : "one-level", keys, typeMs, typeMs * 1000 / keys, static_cast<long long>(after - before));
+                many ? "history" : "one-level", keys, typeMs, typeMs * 1000 / keys,
+                static_cast<long long>(after - before));
     if (!many) {
         std::printf("\n");
         return;

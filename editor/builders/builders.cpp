@@ -15,8 +15,7 @@ Builders::Builders(Dialogs &dialogs, QWidget *window, TextField &field,
                    std::function<void()> startColorPicker, QObject *parent)
     : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
       m_startColorPicker(std::move(startColorPicker))
-{
-}
+{}
 
 Builders::~Builders()
 {
@@ -97,8 +96,7 @@ void Builders::BuildFontTag()
 void Builders::BuildFontStyle()
 {
     const QString object = fontToolEnterObject()->txtObject->currentText();
-    m_module1.BuildFontStyle(object,
-                             fontTool() ? fontTool()->fields() : fontmodule::FontFields());
+    m_module1.BuildFontStyle(object, fontTool() ? fontTool()->fields() : fontmodule::FontFields());
 }
 
 void Builders::WrapFontTag(const QString &open, const QString &close)

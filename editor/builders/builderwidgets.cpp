@@ -31,8 +31,8 @@ QFont tahoma()
     return face;
 }
 
-QLabel *label(QWidget *parent, const QString &text, const char *name, int left, int top,
-              int width, int height)
+QLabel *label(QWidget *parent, const QString &text, const char *name, int left, int top, int width,
+              int height)
 {
     auto *l = place(new QLabel(text, parent), name, left, top, width, height);
     l->setTextFormat(Qt::PlainText);
@@ -112,8 +112,7 @@ QString crlfText(const QPlainTextEdit *box)
 
 DefaultButtonKeys::DefaultButtonKeys(QAbstractButton *defaultButton, QObject *parent)
     : QObject(parent), m_button(defaultButton)
-{
-}
+{}
 
 void DefaultButtonKeys::watch(QWidget *control)
 {

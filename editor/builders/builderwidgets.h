@@ -16,7 +16,7 @@ class QWidget;
 namespace builderwidgets {
 
 /** Names a control and places it at a position and size given in twips. */
-template<typename W>
+template <typename W>
 W *place(W *widget, const char *name, int left, int top, int width, int height);
 
 /** The classic 8 pt dialog face, with narrow stand-ins where it is missing. */
@@ -25,8 +25,8 @@ QFont classicFace();
 QFont tahoma();
 
 /** A label whose text wraps inside its box, from the top left, as dialog labels do. */
-QLabel *label(QWidget *parent, const QString &text, const char *name, int left, int top,
-              int width, int height);
+QLabel *label(QWidget *parent, const QString &text, const char *name, int left, int top, int width,
+              int height);
 
 /** The two-tone rule above a button row: a dark grey line from (left, top) to (right, top)
  *  and a light grey one `gap` twips below it. */
@@ -59,7 +59,7 @@ private:
 
 } // namespace builderwidgets
 
-template<typename W>
+template <typename W>
 W *builderwidgets::place(W *widget, const char *name, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromLatin1(name));

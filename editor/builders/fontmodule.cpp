@@ -69,10 +69,10 @@ QStringList fontList(const QStringList &systemFamilies)
 
 QStringList cssObjects()
 {
-    return {QStringLiteral("a"),  QStringLiteral("a:hover"), QStringLiteral("a:active"),
-            QStringLiteral("a:visited"), QStringLiteral("b"), QStringLiteral("body"),
-            QStringLiteral("i"),  QStringLiteral("ol"), QStringLiteral("p"),
-            QStringLiteral("s"),  QStringLiteral("span"), QStringLiteral("ul"),
+    return {QStringLiteral("a"),         QStringLiteral("a:hover"), QStringLiteral("a:active"),
+            QStringLiteral("a:visited"), QStringLiteral("b"),       QStringLiteral("body"),
+            QStringLiteral("i"),         QStringLiteral("ol"),      QStringLiteral("p"),
+            QStringLiteral("s"),         QStringLiteral("span"),    QStringLiteral("ul"),
             QStringLiteral("u")};
 }
 
@@ -89,7 +89,7 @@ QString rudeWordMessage()
 QString tipMessage()
 {
     return QStringLiteral("To get colors in #xxxxxx format, use Swatchly.") + kCrLf
-        + QStringLiteral("Do you want to start it now?");
+         + QStringLiteral("Do you want to start it now?");
 }
 
 } // namespace fontmodule

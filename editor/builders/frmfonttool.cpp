@@ -179,9 +179,9 @@ void frmFontTool::Command2_Click()
 
 void frmFontTool::Command4_Click()
 {
-    const Dialogs::Answer answer =
-        m_dialogs.message(this, fontmodule::tipMessage(), QStringLiteral("Tip"),
-                          Dialogs::Buttons::YesNo, Dialogs::Icon::None);
+    const Dialogs::Answer answer = m_dialogs.message(this, fontmodule::tipMessage(),
+                                                     QStringLiteral("Tip"), Dialogs::Buttons::YesNo,
+                                                     Dialogs::Icon::None);
     if (answer == Dialogs::Answer::Yes)
         m_builders.startColorPicker();
 }

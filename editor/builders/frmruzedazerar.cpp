@@ -73,11 +73,13 @@ frmRuzedAzerar::frmRuzedAzerar(Builders &builders)
     chkAlign = box(this, "chkAlign", 1440, 1335, 255);
     cmbAlign = comboField(this, "cmbAlign", 2,
                           {QStringLiteral("left"), QStringLiteral("center"),
-                           QStringLiteral("right")}, "center");
+                           QStringLiteral("right")},
+                          "center");
     chkValign = box(this, "chkValign", 1680, 1215, 495);
     cmbValign = comboField(this, "cmbValign", 3,
                            {QStringLiteral("top"), QStringLiteral("bottom"),
-                            QStringLiteral("middle")}, "middle");
+                            QStringLiteral("middle")},
+                           "middle");
     chkBorder = box(this, "chkBorder", 2040, 1215, 495);
     txtBorder = textField(this, "txtBorder", 4, "0");
     chkCellpadding = box(this, "chkCellpadding", 2400, 1215, 495);
@@ -158,15 +160,24 @@ QCheckBox *frmRuzedAzerar::attributeBox(int attribute) const
 {
     using namespace ruzedazerar;
     switch (attribute) {
-    case Align: return chkAlign;
-    case Valign: return chkValign;
-    case Border: return chkBorder;
-    case Cellpadding: return chkCellpadding;
-    case Cellspacing: return chkCellspacing;
-    case Height: return chkHeight;
-    case Width: return chkWidth;
-    case BGColor: return chkBGColor;
-    default: return nullptr;
+    case Align:
+        return chkAlign;
+    case Valign:
+        return chkValign;
+    case Border:
+        return chkBorder;
+    case Cellpadding:
+        return chkCellpadding;
+    case Cellspacing:
+        return chkCellspacing;
+    case Height:
+        return chkHeight;
+    case Width:
+        return chkWidth;
+    case BGColor:
+        return chkBGColor;
+    default:
+        return nullptr;
     }
 }
 
@@ -174,15 +185,24 @@ QWidget *frmRuzedAzerar::attributeField(int attribute) const
 {
     using namespace ruzedazerar;
     switch (attribute) {
-    case Align: return cmbAlign;
-    case Valign: return cmbValign;
-    case Border: return txtBorder;
-    case Cellpadding: return txtCellpadding;
-    case Cellspacing: return txtCellspacing;
-    case Height: return txtHeight;
-    case Width: return txtWidth;
-    case BGColor: return txtBGColor;
-    default: return nullptr;
+    case Align:
+        return cmbAlign;
+    case Valign:
+        return cmbValign;
+    case Border:
+        return txtBorder;
+    case Cellpadding:
+        return txtCellpadding;
+    case Cellspacing:
+        return txtCellspacing;
+    case Height:
+        return txtHeight;
+    case Width:
+        return txtWidth;
+    case BGColor:
+        return txtBGColor;
+    default:
+        return nullptr;
     }
 }
 

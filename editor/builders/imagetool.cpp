@@ -5,12 +5,11 @@
 
 namespace imagetool {
 
-QString imgTag(const QString &path, const QString &width, const QString &height,
-               const QString &alt)
+QString imgTag(const QString &path, const QString &width, const QString &height, const QString &alt)
 {
     return QStringLiteral("<img src=\"") + path + QStringLiteral("\" width=\"") + width
-        + QStringLiteral("\" height=\"") + height + QStringLiteral("\" alt=\"") + alt
-        + QStringLiteral("\">");
+         + QStringLiteral("\" height=\"") + height + QStringLiteral("\" alt=\"") + alt
+         + QStringLiteral("\">");
 }
 
 QSize pictureSize(const QString &path)

@@ -7,8 +7,9 @@ namespace ruzedazerar {
 
 QString attributeName(int attribute)
 {
-    static const char *const names[AttributeCount] = {
-        "align", "valign", "border", "cellpadding", "cellspacing", "height", "width", "bgcolor"};
+    static const char *const names[AttributeCount] = {"align",       "valign",      "border",
+                                                      "cellpadding", "cellspacing", "height",
+                                                      "width",       "bgcolor"};
     if (attribute < 0 || attribute >= AttributeCount)
         return QString();
     return QString::fromLatin1(names[attribute]);
@@ -40,8 +41,9 @@ void mdlRuzedAzerar::generate(const ruzedazerar::TableOptions &options, int rows
     const QString crlf = QStringLiteral("\r\n");
     const QString rowOpen = QStringLiteral("<tr>") + crlf + crlf;
     const QString rowClose = crlf + QStringLiteral("</tr>") + crlf;
-    const QString cell = QStringLiteral("<td>") + (options.nbsp ? QStringLiteral("&nbsp;") : QString())
-        + QStringLiteral("</td>") + crlf;
+    const QString cell = QStringLiteral("<td>")
+                       + (options.nbsp ? QStringLiteral("&nbsp;") : QString())
+                       + QStringLiteral("</td>") + crlf;
     const QString end = crlf + QStringLiteral("</table>");
 
     QString head = QStringLiteral("<table");
@@ -49,7 +51,7 @@ void mdlRuzedAzerar::generate(const ruzedazerar::TableOptions &options, int rows
         const TableOptions::Option &option = options.attributes[size_t(a)];
         if (option.ticked)
             head += QLatin1Char(' ') + attributeName(a) + QStringLiteral("=\"") + option.value
-                + QLatin1Char('"');
+                  + QLatin1Char('"');
     }
     head += QLatin1Char('>') + crlf;
 

@@ -9,8 +9,17 @@
 namespace ruzedazerar {
 
 /** The optional table attributes, in the fixed order they are written. */
-enum Attribute { Align, Valign, Border, Cellpadding, Cellspacing, Height, Width, BGColor,
-                 AttributeCount };
+enum Attribute {
+    Align,
+    Valign,
+    Border,
+    Cellpadding,
+    Cellspacing,
+    Height,
+    Width,
+    BGColor,
+    AttributeCount
+};
 
 /** The attribute name as written in the tag ("align", ... "bgcolor"). */
 QString attributeName(int attribute);

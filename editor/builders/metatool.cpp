@@ -5,7 +5,7 @@ namespace metatool {
 QString metaTag(const QString &attribute, const QString &value, const QString &content)
 {
     return QStringLiteral("<meta ") + attribute + QStringLiteral("=\"") + value
-        + QStringLiteral("\" content=\"") + content + QStringLiteral("\">");
+         + QStringLiteral("\" content=\"") + content + QStringLiteral("\">");
 }
 
 QString initialResult()

@@ -19,9 +19,12 @@ const QString kDefaultKey = QStringLiteral("Default");
 QsciScintilla::EolMode eolMode(encoding::LineEnd end)
 {
     switch (end) {
-    case encoding::LineEnd::Lf: return QsciScintilla::EolUnix;
-    case encoding::LineEnd::Cr: return QsciScintilla::EolMac;
-    case encoding::LineEnd::CrLf: break;
+    case encoding::LineEnd::Lf:
+        return QsciScintilla::EolUnix;
+    case encoding::LineEnd::Cr:
+        return QsciScintilla::EolMac;
+    case encoding::LineEnd::CrLf:
+        break;
     }
     return QsciScintilla::EolWindows;
 }
@@ -30,18 +33,30 @@ QsciScintilla::EolMode eolMode(encoding::LineEnd end)
 QString shortName(Encoding e)
 {
     switch (e.id()) {
-    case Encoding::Utf8: return QStringLiteral("UTF-8");
-    case Encoding::Utf8Bom: return QStringLiteral("UTF8 BOM");
-    case Encoding::Utf16Le: return QStringLiteral("UTF-16LE");
-    case Encoding::Utf16Be: return QStringLiteral("UTF-16BE");
-    case Encoding::Windows1251: return QStringLiteral("1251");
-    case Encoding::Koi8R: return QStringLiteral("KOI8-R");
-    case Encoding::Koi8U: return QStringLiteral("KOI8-U");
-    case Encoding::Ibm866: return QStringLiteral("866");
-    case Encoding::Iso8859_5: return QStringLiteral("8859-5");
-    case Encoding::MacCyrillic: return QStringLiteral("MacCyr");
-    case Encoding::Windows1252: return QStringLiteral("1252");
-    case Encoding::Iso8859_1: return QStringLiteral("8859-1");
+    case Encoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case Encoding::Utf8Bom:
+        return QStringLiteral("UTF8 BOM");
+    case Encoding::Utf16Le:
+        return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16Be:
+        return QStringLiteral("UTF-16BE");
+    case Encoding::Windows1251:
+        return QStringLiteral("1251");
+    case Encoding::Koi8R:
+        return QStringLiteral("KOI8-R");
+    case Encoding::Koi8U:
+        return QStringLiteral("KOI8-U");
+    case Encoding::Ibm866:
+        return QStringLiteral("866");
+    case Encoding::Iso8859_5:
+        return QStringLiteral("8859-5");
+    case Encoding::MacCyrillic:
+        return QStringLiteral("MacCyr");
+    case Encoding::Windows1252:
+        return QStringLiteral("1252");
+    case Encoding::Iso8859_1:
+        return QStringLiteral("8859-1");
     }
     return e.displayName();
 }
@@ -50,9 +65,12 @@ QString shortName(Encoding e)
 QString lineEndName(encoding::LineEnd end)
 {
     switch (end) {
-    case encoding::LineEnd::Lf: return QStringLiteral("LF");
-    case encoding::LineEnd::Cr: return QStringLiteral("CR");
-    case encoding::LineEnd::CrLf: break;
+    case encoding::LineEnd::Lf:
+        return QStringLiteral("LF");
+    case encoding::LineEnd::Cr:
+        return QStringLiteral("CR");
+    case encoding::LineEnd::CrLf:
+        break;
     }
     return QStringLiteral("CR LF");
 }
@@ -92,7 +110,8 @@ DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFor
         return DocumentRead::Unreadable;
     if (!isTextFileBytes(r.bytes))
         return DocumentRead::NotTextFile;
-    const Encoding e = forced ? *forced : encoding::detectEncoding(r.bytes, defaultEncoding).encoding;
+    const Encoding e = forced ? *forced
+                              : encoding::detectEncoding(r.bytes, defaultEncoding).encoding;
     QByteArray text = e.decodeFileToUtf8(r.bytes);
     r.bytes = QByteArray(); // the file's bytes go before the text field takes its copy
     if (format) {
@@ -151,13 +170,13 @@ Encoding Documents::defaultEncodingForNew() const
 QString Documents::formatLabel() const
 {
     return shortName(m_format.encoding) + QLatin1Char(' ')
-        + lineEndName(m_format.lineEnd).remove(QLatin1Char(' '));
+         + lineEndName(m_format.lineEnd).remove(QLatin1Char(' '));
 }
 
 QString Documents::formatDescription() const
 {
     return QStringLiteral("Encoding: ") + m_format.encoding.displayName()
-        + QStringLiteral(", line ends: ") + lineEndName(m_format.lineEnd);
+         + QStringLiteral(", line ends: ") + lineEndName(m_format.lineEnd);
 }
 
 QString Documents::reopenTitle()
@@ -205,8 +224,7 @@ QString Documents::notTextFileMessage()
 bool Documents::askToSave()
 {
     const Dialogs::Answer a = m_dialogs.message(m_window, savePromptText(), savePromptTitle(),
-                                                Dialogs::Buttons::YesNoCancel,
-                                                Dialogs::Icon::None);
+                                                Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
     if (a == Dialogs::Answer::Cancel)
         return false;
     if (a == Dialogs::Answer::Yes)
@@ -306,15 +324,16 @@ bool Documents::WriteDocument()
     // One break in the document's own style, only where the text does not end with one
     // already: a file opened and saved again comes back byte for byte.
     const bool endsInBreak = utf8.endsWith('\n') || utf8.endsWith('\r');
-    const QByteArray finalBreak = endsInBreak ? QByteArray() : encoding::lineEndBytes(m_format.lineEnd);
+    const QByteArray finalBreak = endsInBreak ? QByteArray()
+                                              : encoding::lineEndBytes(m_format.lineEnd);
     qsizetype bad = -1;
     const QByteArray encoded = encodeDocument(utf8, m_format.encoding, finalBreak, &bad);
     if (bad >= 0) {
         // A character that cannot be stored would be lost: name it and select it so it can
         // be found.
         const QString text = QString::fromUtf8(utf8);
-        const qsizetype at =
-            qBound(qsizetype(0), QString::fromUtf8(utf8.left(bad)).size(), qMax(qsizetype(0), text.size() - 1));
+        const qsizetype at = qBound(qsizetype(0), QString::fromUtf8(utf8.left(bad)).size(),
+                                    qMax(qsizetype(0), text.size() - 1));
         if (text.isEmpty())
             return false;
         m_dialogs.message(m_window, unencodableMessage(text, at, m_format.encoding.name()),
@@ -326,9 +345,10 @@ bool Documents::WriteDocument()
     if (m_safety && !m_safety->mayWrite(m_fileName))
         return false;
     // Written beside the old file and renamed into place: a failure leaves it whole.
-    const textfile::WriteResult w = textfile::writeBytes(
-        m_fileName, encoded,
-        m_safety ? m_safety->writeOptions(m_fileName) : textfile::WriteOptions());
+    const textfile::WriteResult w = textfile::writeBytes(m_fileName, encoded,
+                                                         m_safety
+                                                             ? m_safety->writeOptions(m_fileName)
+                                                             : textfile::WriteOptions());
     if (!w.ok) {
         if (m_safety)
             m_safety->failed(w);
@@ -346,8 +366,8 @@ void Documents::OpenDocumentByPath(const QString &path)
     QByteArray text;
     DocumentFormat format;
     FileIdentity identity;
-    const DocumentRead r =
-        readDocumentFile(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity);
+    const DocumentRead r = readDocumentFile(path, &text, &format, defaultEncodingForNew(),
+                                            std::nullopt, &identity);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
         if (m_hideSplash)
@@ -382,8 +402,8 @@ void Documents::OpenRecentDocument(const QString &path)
     QByteArray text;
     DocumentFormat format;
     FileIdentity identity;
-    const DocumentRead r =
-        readDocumentFile(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity);
+    const DocumentRead r = readDocumentFile(path, &text, &format, defaultEncodingForNew(),
+                                            std::nullopt, &identity);
     if (r == DocumentRead::Unreadable)
         return;
     if (!NewDocumentUnlessCancelled())
@@ -404,8 +424,9 @@ void Documents::ReopenWithEncoding()
     if (m_fileName.isEmpty())
         return;
     const EncodingChoice choice = m_chooser
-        ? m_chooser(m_window, reopenTitle(), m_format.encoding, false)
-        : frmEncoding::ask(m_window, reopenTitle(), m_format.encoding, false);
+                                    ? m_chooser(m_window, reopenTitle(), m_format.encoding, false)
+                                    : frmEncoding::ask(m_window, reopenTitle(), m_format.encoding,
+                                                       false);
     if (!choice.ok)
         return;
     // The file is read first: one that is gone or unreadable leaves the document as it is.
@@ -433,9 +454,10 @@ void Documents::ReopenWithEncoding()
 bool Documents::SaveWithEncoding()
 {
     m_lastWriteFailed = false;
-    const EncodingChoice choice = m_chooser
-        ? m_chooser(m_window, saveWithEncodingTitle(), m_format.encoding, true)
-        : frmEncoding::ask(m_window, saveWithEncodingTitle(), m_format.encoding, true);
+    const EncodingChoice choice = m_chooser ? m_chooser(m_window, saveWithEncodingTitle(),
+                                                        m_format.encoding, true)
+                                            : frmEncoding::ask(m_window, saveWithEncodingTitle(),
+                                                               m_format.encoding, true);
     if (!choice.ok)
         return false;
     const DocumentFormat old = m_format;

@@ -20,8 +20,8 @@ class TextField;
 /** What opening a file by path found. */
 enum class DocumentRead {
     Ok,
-    Unreadable,   // missing, no access, a directory, FIFO, device, too large
-    NotTextFile,  // holds the end-of-text byte 26
+    Unreadable,  // missing, no access, a directory, FIFO, device, too large
+    NotTextFile, // holds the end-of-text byte 26
 };
 
 /** Reads a document file whole. On Ok, *utf8 holds it decoded from the system code page
@@ -75,8 +75,7 @@ public:
      *  field; hideSplash before the start-up message about the command-line file, so that
      *  the topmost splash window does not cover it. */
     Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &textIsChanged,
-              std::function<void()> applyColors, std::function<void()> hideSplash,
-              QObject *parent);
+              std::function<void()> applyColors, std::function<void()> hideSplash, QObject *parent);
 
     /** The document's file name (full path), empty for a document without one. */
     QString fileName() const { return m_fileName; }

@@ -20,7 +20,8 @@ QByteArray snapshotUtf8(const TextField &field)
     const long length = field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     if (length <= 0)
         return QByteArray();
-    const long gap = qBound(0L, long(field.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION)), length);
+    const long gap = qBound(0L, long(field.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION)),
+                            length);
     QByteArray text(length, Qt::Uninitialized);
     if (gap > 0) {
         const char *before = reinterpret_cast<const char *>(
@@ -28,8 +29,9 @@ QByteArray snapshotUtf8(const TextField &field)
         std::memcpy(text.data(), before, size_t(gap));
     }
     if (gap < length) {
-        const char *after = reinterpret_cast<const char *>(field.SendScintilla(
-            QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(gap), length - gap));
+        const char *after = reinterpret_cast<const char *>(
+            field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                static_cast<unsigned long>(gap), length - gap));
         std::memcpy(text.data() + gap, after, size_t(length - gap));
     }
     return text;
@@ -52,7 +54,8 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
 {
     // The snapshot runs only when a journal is due; the write runs on the journal's thread.
     TextField *f = &m_field;
-    m_journal = new recovery::DocumentJournal(m_store, [f] { return snapshotUtf8(*f); }, this);
+    m_journal = new recovery::DocumentJournal(
+        m_store, [f] { return snapshotUtf8(*f); }, this);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         // A rename-save drops the watched file: watch the path again.
         watch(m_path);

@@ -28,18 +28,30 @@ int fileAttributes(const QString &path)
 QString FileAttributesText(int attributes)
 {
     switch (attributes) {
-    case 0: return QStringLiteral("None");
-    case 1: return QStringLiteral("Read-only");
-    case 2: return QStringLiteral("Hidden");
-    case 3: return QStringLiteral("Read-only, Hidden");
-    case 4: return QStringLiteral("System");
-    case 5: return QStringLiteral("Read-only, System");
-    case 6: return QStringLiteral("Hidden, System");
-    case 32: return QStringLiteral("Archive");
-    case 33: return QStringLiteral("Read-only, Archive");
-    case 34: return QStringLiteral("Hidden, Archive");
-    case 36: return QStringLiteral("System, Archive");
-    default: return QString();
+    case 0:
+        return QStringLiteral("None");
+    case 1:
+        return QStringLiteral("Read-only");
+    case 2:
+        return QStringLiteral("Hidden");
+    case 3:
+        return QStringLiteral("Read-only, Hidden");
+    case 4:
+        return QStringLiteral("System");
+    case 5:
+        return QStringLiteral("Read-only, System");
+    case 6:
+        return QStringLiteral("Hidden, System");
+    case 32:
+        return QStringLiteral("Archive");
+    case 33:
+        return QStringLiteral("Read-only, Archive");
+    case 34:
+        return QStringLiteral("Hidden, Archive");
+    case 36:
+        return QStringLiteral("System, Archive");
+    default:
+        return QString();
     }
 }
 
@@ -61,11 +73,12 @@ QString report(const QDateTime &lastChanged, qint64 size, const QString &attribu
                const QString &text)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Last changed: ") + QLocale::system().toString(lastChanged, QLocale::ShortFormat)
-        + crlf + QStringLiteral("File size: ") + QString::number(size) + QStringLiteral(" byte(s).")
-        + crlf + QStringLiteral("File attributes: ") + attributes + crlf
-        + QStringLiteral("Number of paragraphs: ") + QString::number(paragraphCount(text)) + crlf
-        + QStringLiteral("Number of words (approx.): ") + QString::number(wordCount(text)) + crlf;
+    return QStringLiteral("Last changed: ")
+         + QLocale::system().toString(lastChanged, QLocale::ShortFormat) + crlf
+         + QStringLiteral("File size: ") + QString::number(size) + QStringLiteral(" byte(s).")
+         + crlf + QStringLiteral("File attributes: ") + attributes + crlf
+         + QStringLiteral("Number of paragraphs: ") + QString::number(paragraphCount(text)) + crlf
+         + QStringLiteral("Number of words (approx.): ") + QString::number(wordCount(text)) + crlf;
 }
 
 QString errorMessage()
@@ -75,12 +88,10 @@ QString errorMessage()
 
 } // namespace fileinfo
 
-FileInfo::FileInfo(Dialogs &dialogs, QWidget *window, TextField &field,
-                   const Documents &documents, QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
-      m_documents(documents)
-{
-}
+FileInfo::FileInfo(Dialogs &dialogs, QWidget *window, TextField &field, const Documents &documents,
+                   QObject *parent)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field), m_documents(documents)
+{}
 
 void FileInfo::ShowFileInfo()
 {

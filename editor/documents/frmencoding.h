@@ -9,9 +9,9 @@ class QListWidget;
 
 /** What the encoding chooser answered. */
 struct EncodingChoice {
-    bool ok = false;          // false: Cancel
+    bool ok = false; // false: Cancel
     Encoding encoding;
-    bool useForNew = false;   // "Use for new documents" was ticked
+    bool useForNew = false; // "Use for new documents" was ticked
 };
 
 /**

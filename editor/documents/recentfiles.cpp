@@ -30,8 +30,7 @@ QStringList fromRows(const QList<QPair<QString, QString>> &rows)
     QString byIndex[kLimit];
     for (const auto &row : rows) {
         const QString &key = row.first;
-        if (key.size() != 1 || key.at(0) < QLatin1Char('0')
-            || key.at(0).unicode() >= u'0' + kLimit)
+        if (key.size() != 1 || key.at(0) < QLatin1Char('0') || key.at(0).unicode() >= u'0' + kLimit)
             continue;
         byIndex[key.at(0).unicode() - u'0'] = row.second;
     }

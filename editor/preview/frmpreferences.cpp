@@ -16,7 +16,7 @@ QString preferencesString(int id)
 
 namespace {
 
-template<typename W>
+template <typename W>
 W *place(W *widget, const char *name, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -24,8 +24,8 @@ W *place(W *widget, const char *name, int left, int top, int width, int height)
     return widget;
 }
 
-QPushButton *button(QWidget *parent, const QString &caption, const char *name, int left,
-                    int top, int width, int height)
+QPushButton *button(QWidget *parent, const QString &caption, const char *name, int left, int top,
+                    int width, int height)
 {
     auto *b = place(new QPushButton(caption, parent), name, left, top, width, height);
     b->setAutoDefault(false);
@@ -50,8 +50,8 @@ void paintSwatch(QLabel *label, quint32 bgr)
 } // namespace
 
 frmPreferences::frmPreferences(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowStaysOnTopHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmPreferences"));
     setWindowTitle(preferencesString(104));

@@ -12,8 +12,7 @@
 
 Launcher::Launcher(Dialogs &dialogs, QWidget *window, const QString &appDir, QObject *parent)
     : QObject(parent), m_dialogs(dialogs), m_window(window), m_appDir(appDir)
-{
-}
+{}
 
 bool Launcher::startDetached(const QString &program, const QStringList &arguments,
                              const QStringList &extraEnvironment, QString *error)
@@ -64,7 +63,7 @@ bool Launcher::StartCompanion(const QString &name, QString *error)
 QString Launcher::failureMessage(const QString &description)
 {
     return QStringLiteral("Error: ") + description + QStringLiteral("\r\n")
-        + QStringLiteral("The required program must be in the same directory as Tagloom");
+         + QStringLiteral("The required program must be in the same directory as Tagloom");
 }
 
 bool Launcher::StartCompanionOrReport(const QString &name)

@@ -42,12 +42,10 @@ Colors defaultColors(const QPalette &palette)
 } // namespace prefs
 
 Preferences::Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *window,
-                         TextField &field, std::function<void()> clearRecentList,
-                         QObject *parent)
+                         TextField &field, std::function<void()> clearRecentList, QObject *parent)
     : QObject(parent), m_settings(settings), m_dialogs(dialogs), m_mainWindow(window),
       m_field(field), m_clearRecentList(std::move(clearRecentList))
-{
-}
+{}
 
 QString Preferences::stored(const prefs::Setting &setting) const
 {
@@ -57,8 +55,8 @@ QString Preferences::stored(const prefs::Setting &setting) const
     // The first slot's default is the desktop's web browser, looked up only while nothing
     // is stored; a stored path is used as it stands.
     const QString unset = QStringLiteral("\x01unset");
-    const QString value = m_settings.ReadSetting(kApp, kSection,
-                                                          QString::fromLatin1(setting.key), unset);
+    const QString value = m_settings.ReadSetting(kApp, kSection, QString::fromLatin1(setting.key),
+                                                 unset);
     return value == unset ? webbrowser::firstSlotDefault() : value;
 }
 
@@ -107,10 +105,10 @@ void Preferences::LoadSettings()
     // With nothing stored, the colours follow the desktop's palette; stored ones stand.
     const prefs::Colors fallback = prefs::defaultColors(QGuiApplication::palette());
     const auto read = [this](const prefs::Setting &s, quint32 value) {
-        return prefs::colorFromSetting(
-            m_settings.ReadSetting(kApp, kSection, QString::fromLatin1(s.key),
-                                   QString::number(value)),
-            value);
+        return prefs::colorFromSetting(m_settings.ReadSetting(kApp, kSection,
+                                                              QString::fromLatin1(s.key),
+                                                              QString::number(value)),
+                                       value);
     };
     w->setTextColor(read(prefs::kTextColor, fallback.text));
     w->setBackColor(read(prefs::kBGColor, fallback.back));
@@ -157,21 +155,36 @@ QString Preferences::field(int index) const
 {
     if (m_window) {
         switch (index) {
-        case 1: return m_window->Text1->text();
-        case 2: return m_window->Text2->text();
-        default: return m_window->Text3->text();
+        case 1:
+            return m_window->Text1->text();
+        case 2:
+            return m_window->Text2->text();
+        default:
+            return m_window->Text3->text();
         }
     }
     switch (index) {
-    case 1: return stored(prefs::kIEPath);
-    case 2: return stored(prefs::kOperaPath);
-    default: return stored(prefs::kMurzillaPath);
+    case 1:
+        return stored(prefs::kIEPath);
+    case 2:
+        return stored(prefs::kOperaPath);
+    default:
+        return stored(prefs::kMurzillaPath);
     }
 }
 
-QString Preferences::IEPath() const { return field(1); }
-QString Preferences::OperaPath() const { return field(2); }
-QString Preferences::MurzillaPath() const { return field(3); }
+QString Preferences::IEPath() const
+{
+    return field(1);
+}
+QString Preferences::OperaPath() const
+{
+    return field(2);
+}
+QString Preferences::MurzillaPath() const
+{
+    return field(3);
+}
 
 void Preferences::choosePath(int index)
 {

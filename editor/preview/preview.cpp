@@ -56,8 +56,7 @@ Preview::Preview(Dialogs &dialogs, QWidget *window, TextField &field,
                  std::function<QString()> documentPath, QObject *parent)
     : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
       m_preferences(preferences), m_appDir(appDir), m_documentPath(std::move(documentPath))
-{
-}
+{}
 
 QString Preview::previewFilePath()
 {
@@ -152,8 +151,8 @@ QString Preview::quickPreviewProgram(const QString &appDir)
     // Beside the editor (the build tree), else where an install keeps its helpers:
     // <prefix>/bin/tagloom and <prefix>/libexec/tagloom/tagloom-quickpreview.
     const QString beside = appDir + QStringLiteral("/tagloom-quickpreview");
-    const QString libexec =
-        QDir::cleanPath(appDir + QStringLiteral("/../libexec/tagloom/tagloom-quickpreview"));
+    const QString libexec = QDir::cleanPath(
+        appDir + QStringLiteral("/../libexec/tagloom/tagloom-quickpreview"));
     return !QFileInfo::exists(beside) && QFileInfo::exists(libexec) ? libexec : beside;
 }
 
@@ -181,8 +180,7 @@ void Preview::startQuickPreview()
                 .arg(QDir::toNativeSeparators(helper->program()), helper->errorString()),
             QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     });
-    helper->start(quickPreviewProgram(m_appDir),
-                  {QStringLiteral("--caption"), LoadResString(141)});
+    helper->start(quickPreviewProgram(m_appDir), {QStringLiteral("--caption"), LoadResString(141)});
 }
 
 void Preview::readQuickPreview()

@@ -76,7 +76,8 @@ QString defaultBrowser(const DesktopAnswers &answers)
 {
     if (!onPath(QStringLiteral("xdg-settings"), answers).isEmpty()) {
         const QString id = answers.output(QStringLiteral("xdg-settings"),
-                                          {QStringLiteral("get"), QStringLiteral("default-web-browser")});
+                                          {QStringLiteral("get"),
+                                           QStringLiteral("default-web-browser")});
         if (!id.isEmpty() && !isTagloomEntry(id, answers)) {
             QString program = entryProgram(answers.desktopEntry(id), answers);
             if (!program.isEmpty() && !isTagloomProgram(program, answers))
@@ -91,14 +92,15 @@ QString defaultBrowser(const DesktopAnswers &answers)
         // sensible-browser opens $BROWSER, else a text browser in a terminal; without
         // either it only fails.
         const QString named = answers.environment(QStringLiteral("BROWSER"))
-                                  .section(QLatin1Char(':'), 0, 0).trimmed();
-        const QString browser = named.isEmpty() ? QString()
-                                : named.startsWith(QLatin1Char('/')) ? named
-                                                                      : onPath(named, answers);
+                                  .section(QLatin1Char(':'), 0, 0)
+                                  .trimmed();
+        const QString browser = named.isEmpty()                    ? QString()
+                              : named.startsWith(QLatin1Char('/')) ? named
+                                                                   : onPath(named, answers);
         const bool viaBrowser = !browser.isEmpty() && !isTagloomProgram(browser, answers)
-                                && QFileInfo(browser).fileName() != QLatin1String("sensible-browser");
+                             && QFileInfo(browser).fileName() != QLatin1String("sensible-browser");
         const bool viaTerminal = !onPath(QStringLiteral("x-terminal-emulator"), answers).isEmpty()
-                                 && !onPath(QStringLiteral("www-browser"), answers).isEmpty();
+                              && !onPath(QStringLiteral("www-browser"), answers).isEmpty();
         if (viaBrowser || viaTerminal)
             return sensible;
     }
@@ -143,15 +145,17 @@ DesktopAnswers systemAnswers()
     };
     a.findExecutable = [](const QString &name) { return QStandardPaths::findExecutable(name); };
     a.resolve = [](const QString &path) { return QFileInfo(path).canonicalFilePath(); };
-    a.environment = [](const QString &name) { return qEnvironmentVariable(name.toLatin1().constData()); };
+    a.environment = [](const QString &name) {
+        return qEnvironmentVariable(name.toLatin1().constData());
+    };
     return a;
 }
 
 QString firstSlotDefault()
 {
     static const QString value = qEnvironmentVariableIsSet("TAGLOOM_NO_DESKTOP_LOOKUP")
-                                     ? kXdgOpen
-                                     : defaultBrowser(systemAnswers());
+                                   ? kXdgOpen
+                                   : defaultBrowser(systemAnswers());
     return value;
 }
 

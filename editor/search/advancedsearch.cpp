@@ -43,7 +43,7 @@ Searcher::Searcher(const QString &what, const Options &options, const QLocale &l
         return;
     if (options.regex) {
         QRegularExpression::PatternOptions po = QRegularExpression::UseUnicodePropertiesOption
-            | QRegularExpression::MultilineOption;
+                                              | QRegularExpression::MultilineOption;
         if (!options.matchCase)
             po |= QRegularExpression::CaseInsensitiveOption;
         // The user's pattern alone first, so an error's offset is an offset into it.
@@ -57,7 +57,7 @@ Searcher::Searcher(const QString &what, const Options &options, const QLocale &l
         QString pattern = what;
         if (options.wholeWord)
             pattern = kNotAfterWord + QStringLiteral("(?:") + what + QStringLiteral(")")
-                + kNotBeforeWord;
+                    + kNotBeforeWord;
         // Line ends as the document has them: CR, LF or CR LF.
         m_re = QRegularExpression(QStringLiteral("(*ANYCRLF)") + pattern, po);
         if (!m_re.isValid()) {
@@ -263,8 +263,8 @@ QString Searcher::replacementAt(const QString &text, qsizetype start, qsizetype 
     return out.isNull() ? QStringLiteral("") : out;
 }
 
-ReplaceResult Searcher::replaceAll(const QString &text, const QString &with,
-                                   qsizetype rangeStart, qsizetype rangeEnd) const
+ReplaceResult Searcher::replaceAll(const QString &text, const QString &with, qsizetype rangeStart,
+                                   qsizetype rangeEnd) const
 {
     ReplaceResult result;
     rangeEnd = qBound(qsizetype(0), rangeEnd, text.size());

@@ -41,8 +41,7 @@ QChar randomCaseChar(QChar c, int draw, const QLocale &locale)
 
 CaseTransforms::CaseTransforms(TextField *field)
     : m_field(field), m_random(std::make_unique<ClockRandomDigits>())
-{
-}
+{}
 
 void CaseTransforms::setRandomSource(std::unique_ptr<RandomDigits> source)
 {

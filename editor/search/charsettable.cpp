@@ -49,8 +49,8 @@ CharsetTable::ReadResult CharsetTable::read(const QString &path, CharsetTable &t
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         ReadResult r;
         const QString why = !info.exists() ? QStringLiteral("it does not exist")
-                            : !info.isFile() ? QStringLiteral("it is not a regular file")
-                                             : file.errorString();
+                          : !info.isFile() ? QStringLiteral("it is not a regular file")
+                                           : file.errorString();
         r.error = QStringLiteral("The charset table %1 could not be read: %2.").arg(path, why);
         return r;
     }

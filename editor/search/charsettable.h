@@ -15,8 +15,7 @@
  * code page, each split at "=" into a source text (before the first "=") and a target
  * text (up to a second "=" or the line's end). Nothing is trimmed.
  */
-struct CharsetTable
-{
+struct CharsetTable {
     static constexpr int kLines = 64;
 
     QStringList sources;
@@ -54,9 +53,10 @@ public:
 
 private:
     /** Empty when the bytes are not plain valid UTF-8. */
-    std::optional<QByteArray> mapBytes(QByteArrayView utf8, const std::function<void()> &yield) const;
+    std::optional<QByteArray> mapBytes(QByteArrayView utf8,
+                                       const std::function<void()> &yield) const;
 
-    std::vector<qint16> m_line;   // per BMP unit: index of the line that changes it, or -1
+    std::vector<qint16> m_line; // per BMP unit: index of the line that changes it, or -1
     QStringList m_targets;
     bool m_singleUnitTargets = true;
     std::vector<char16_t> m_unit; // when every target is one unit: the unit map

@@ -30,8 +30,7 @@ EntityCommands::EntityCommands(TextField &field, SettingsStore &settings, const 
               return std::nullopt;
           return prompt.options();
       })
-{
-}
+{}
 
 htmlentities::EntityOptions EntityCommands::storedOptions() const
 {

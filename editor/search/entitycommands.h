@@ -28,8 +28,8 @@ public:
     using AskOptions = std::function<std::optional<htmlentities::EntityOptions>(
         QWidget *parent, const htmlentities::EntityOptions &current)>;
 
-    EntityCommands(TextField &field, SettingsStore &settings, const CodePage &page,
-                   QWidget *window, QObject *parent);
+    EntityCommands(TextField &field, SettingsStore &settings, const CodePage &page, QWidget *window,
+                   QObject *parent);
 
     /** Replaces the question (for tests); by default a small modal window asks. */
     void setAskOptions(AskOptions ask) { m_ask = std::move(ask); }

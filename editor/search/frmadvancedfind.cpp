@@ -27,7 +27,7 @@ const char kRegexTip[] =
 
 frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     : QDialog(&window, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::WindowStaysOnTopHint),
+                           | Qt::WindowStaysOnTopHint),
       m_window(window), m_field(field)
 {
     setObjectName(QStringLiteral("frmAdvancedFind"));
@@ -156,8 +156,9 @@ std::unique_ptr<Searcher> frmAdvancedFind::searcher()
     auto s = std::make_unique<Searcher>(txtFindWhat->text(), options);
     if (s->isValid())
         return s;
-    setStatus(txtFindWhat->text().isEmpty() ? QStringLiteral("Nothing to find: the search text is empty")
-                                            : s->errorMessage());
+    setStatus(txtFindWhat->text().isEmpty()
+                  ? QStringLiteral("Nothing to find: the search text is empty")
+                  : s->errorMessage());
     return nullptr;
 }
 
@@ -202,8 +203,8 @@ void frmAdvancedFind::find(bool backwards)
         return;
     const QString text = m_field.Text();
     const bool freshScope = chkInSelection->isChecked()
-        && (!m_hasScope || m_field.SelStart() != m_lastStart
-            || m_field.SelLength() != m_lastLength);
+                         && (!m_hasScope || m_field.SelStart() != m_lastStart
+                             || m_field.SelLength() != m_lastLength);
     Range range;
     if (!searchRange(text, &range))
         return;
@@ -214,10 +215,10 @@ void frmAdvancedFind::find(bool backwards)
     if (!backwards) {
         qsizetype from = freshScope ? range.start : qBound(range.start, selEnd, range.end);
         // An empty match found last time is not found again where it stands.
-        const qsizetype skip =
-            !freshScope && selStart == selEnd && m_lastStart == selStart && m_lastLength == 0
-            ? selStart
-            : -1;
+        const qsizetype skip = !freshScope && selStart == selEnd && m_lastStart == selStart
+                                    && m_lastLength == 0
+                                 ? selStart
+                                 : -1;
         m = s->findForward(text, from, range.end, skip);
         if (!m.found() && chkWrapAround->isChecked() && from > range.start) {
             m = s->findForward(text, range.start, range.end);

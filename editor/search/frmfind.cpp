@@ -10,7 +10,7 @@
 
 frmFind::frmFind(QWidget &window, TextField &field)
     : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowStaysOnTopHint),
+                           | Qt::WindowStaysOnTopHint),
       m_window(window), m_field(field)
 {
     setObjectName(QStringLiteral("frmFind"));

@@ -11,8 +11,8 @@
 
 frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
     : QWidget(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                         | Qt::WindowStaysOnTopHint),
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowStaysOnTopHint),
       m_window(window), m_field(field)
 {
     setObjectName(QStringLiteral("frmFindReplace"));
@@ -94,7 +94,7 @@ void frmFindReplace::onReplaceAll()
     TextField *field = &m_field;
     // Over the field's own UTF-8 (read in place, before the write): a large text needs no
     // decoding and encoding as a whole.
-    const QByteArray replaced =
-        textsearch::ReplaceAllUtf8(field->textUtf8View(), what, txtReplace->text());
+    const QByteArray replaced = textsearch::ReplaceAllUtf8(field->textUtf8View(), what,
+                                                           txtReplace->text());
     field->SetTextUtf8(replaced);
 }

@@ -15,10 +15,10 @@ const entitytable::NamedEntity *findName(const char *name)
 {
     const auto *begin = entitytable::kNamedEntities;
     const auto *end = begin + entitytable::kNamedEntityCount;
-    const auto *it = std::lower_bound(begin, end, name, [](const entitytable::NamedEntity &e,
-                                                           const char *n) {
-        return std::strcmp(e.name, n) < 0;
-    });
+    const auto *it = std::lower_bound(begin, end, name,
+                                      [](const entitytable::NamedEntity &e, const char *n) {
+                                          return std::strcmp(e.name, n) < 0;
+                                      });
     return it != end && std::strcmp(it->name, name) == 0 ? it : nullptr;
 }
 
@@ -26,8 +26,10 @@ const char *nameForChar(char32_t cp)
 {
     const auto *begin = entitytable::kEntityForChar;
     const auto *end = begin + entitytable::kEntityForCharCount;
-    const auto *it = std::lower_bound(begin, end, cp, [](const entitytable::CharEntity &e,
-                                                         char32_t c) { return e.ch < c; });
+    const auto *it = std::lower_bound(begin, end, cp,
+                                      [](const entitytable::CharEntity &e, char32_t c) {
+                                          return e.ch < c;
+                                      });
     return it != end && it->ch == cp ? it->name : nullptr;
 }
 
@@ -48,10 +50,11 @@ bool isAsciiAlnum(QChar c)
 }
 
 // What HTML reads for the references 128..159 (0 where windows-1252 has no character).
-constexpr char16_t kWindows1252[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-    0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+constexpr char16_t kWindows1252[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+                                       0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,
+                                       0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D,
+                                       0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
+                                       0x0153, 0,      0x017E, 0x0178};
 
 /** The character of a numeric reference's value, or 0 when it is left unchanged. */
 char32_t numericValue(char32_t value)
@@ -171,8 +174,8 @@ QString EntitiesToCharacters(QStringView text, qsizetype *converted)
     return out;
 }
 
-QString CharactersToEntities(QStringView text, const EntityOptions &options,
-                             const CodePage *page, qsizetype *converted)
+QString CharactersToEntities(QStringView text, const EntityOptions &options, const CodePage *page,
+                             qsizetype *converted)
 {
     qsizetype count = 0;
     QString out;
@@ -188,8 +191,7 @@ QString CharactersToEntities(QStringView text, const EntityOptions &options,
         }
         bool keep;
         if (cp < 0x80)
-            keep = options.leaveAscii
-                || !(cp == '&' || cp == '<' || cp == '>' || cp == '"');
+            keep = options.leaveAscii || !(cp == '&' || cp == '<' || cp == '>' || cp == '"');
         else if (cp <= 0x9F || QChar::isSurrogate(cp))
             keep = true;
         else

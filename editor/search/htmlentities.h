@@ -27,8 +27,8 @@ struct EntityOptions {
  * nullptr (no code page: leaveEncodable keeps nothing). *converted receives the number of
  * references written.
  */
-QString CharactersToEntities(QStringView text, const EntityOptions &options,
-                             const CodePage *page, qsizetype *converted = nullptr);
+QString CharactersToEntities(QStringView text, const EntityOptions &options, const CodePage *page,
+                             qsizetype *converted = nullptr);
 
 /**
  * Replaces named, decimal and hexadecimal references by their characters.

@@ -133,8 +133,8 @@ QString SearchCommands::charsetPath(const QString &name) const
 
 template <typename Result>
 std::optional<Result> SearchCommands::runConversion(
-    const QString &path, const std::function<Result(const CharsetMapping &,
-                                                    const std::function<void()> &)> &work)
+    const QString &path,
+    const std::function<Result(const CharsetMapping &, const std::function<void()> &)> &work)
 {
     if (m_converting)
         return std::nullopt;
@@ -170,10 +170,10 @@ std::optional<Result> SearchCommands::runConversion(
 std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
 {
     TextField *field = &m_field;
-    return runConversion<QString>(
-        path, [field](const CharsetMapping &mapping, const std::function<void()> &yield) {
-            return mapping.apply(field->Text(), yield);
-        });
+    return runConversion<QString>(path, [field](const CharsetMapping &mapping,
+                                                const std::function<void()> &yield) {
+        return mapping.apply(field->Text(), yield);
+    });
 }
 
 void SearchCommands::convertWholeText(const QString &tableName)

@@ -8,8 +8,7 @@
 
 #include <vector>
 
-CaseFolder::CaseFolder(const QLocale &locale)
-    : m_locale(locale), m_map(new char16_t[0x10000]())
+CaseFolder::CaseFolder(const QLocale &locale) : m_locale(locale), m_map(new char16_t[0x10000]())
 {
     // ASCII up front (Turkish lowers I to a dotless i, so even these ask the locale).
     // 0 folds to itself: its entry stays 0, which doubles as the "not computed" marker.
@@ -192,10 +191,10 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
         const qsizetype runEnd = leadAtOrBefore(p, n, qMin(n, end + overhang));
         const qsizetype pieceUnits = folder.foldUtf8(p + start, end - start, units.data(),
                                                      byteAt.data());
-        const qsizetype moreUnits =
-            pieceUnits < 0 ? -1
-                           : folder.foldUtf8(p + end, runEnd - end, units.data() + pieceUnits,
-                                             byteAt.data() + pieceUnits);
+        const qsizetype moreUnits = pieceUnits < 0 ? -1
+                                                   : folder.foldUtf8(p + end, runEnd - end,
+                                                                     units.data() + pieceUnits,
+                                                                     byteAt.data() + pieceUnits);
         if (moreUnits < 0)
             return textRoute();
         const qsizetype runUnits = pieceUnits + moreUnits;
@@ -209,7 +208,7 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
         if (copied > start)
             from = std::lower_bound(byteAt.begin(), byteAt.begin() + runUnits,
                                     quint32(copied - start))
-                - byteAt.begin();
+                 - byteAt.begin();
         qsizetype hit = matcher.indexIn(run, from);
         while (hit >= 0 && hit < pieceUnits) {
             if (count == 0)

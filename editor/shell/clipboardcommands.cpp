@@ -9,8 +9,7 @@
 ClipboardCommands::ClipboardCommands(TextField &field, std::function<void()> afterPaste,
                                      QObject *parent)
     : QObject(parent), m_field(field), m_afterPaste(std::move(afterPaste))
-{
-}
+{}
 
 void ClipboardCommands::CopySelection()
 {

@@ -37,11 +37,15 @@ namespace {
 Builders::Tool builderTool(tagtexts::Tool tool)
 {
     switch (tool) {
-    case tagtexts::Tool::DurAviri: return Builders::Tool::DurAviri;
-    case tagtexts::Tool::DidaVevavu: return Builders::Tool::DidaVevavu;
-    case tagtexts::Tool::RuzedAzerar: return Builders::Tool::RuzedAzerar;
+    case tagtexts::Tool::DurAviri:
+        return Builders::Tool::DurAviri;
+    case tagtexts::Tool::DidaVevavu:
+        return Builders::Tool::DidaVevavu;
+    case tagtexts::Tool::RuzedAzerar:
+        return Builders::Tool::RuzedAzerar;
     case tagtexts::Tool::Font:
-    case tagtexts::Tool::None: break;
+    case tagtexts::Tool::None:
+        break;
     }
     return Builders::Tool::Font;
 }
@@ -77,31 +81,32 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     m_undo = new UndoRedo(field, m_main->requireMenuItem(QStringLiteral("mnuEditUndo")),
                           m_main->requireMenuItem(QStringLiteral("mnuEditRedo")), this);
     m_clipboard = new ClipboardCommands(field, applyColors, this);
-    m_documents = new Documents(m_dialogs, m_main, field, m_main->text_is_changed, applyColors,
-                                [this] { m_splash->hide(); }, this);
-    m_safety = new DocumentSafety(m_dialogs, m_main, field, m_main->text_is_changed,
-                                  [this](const QString &path) {
-                                      m_documents->OpenDocumentByPath(path);
-                                  },
-                                  this);
+    m_documents = new Documents(
+        m_dialogs, m_main, field, m_main->text_is_changed, applyColors,
+        [this] { m_splash->hide(); }, this);
+    m_safety = new DocumentSafety(
+        m_dialogs, m_main, field, m_main->text_is_changed,
+        [this](const QString &path) { m_documents->OpenDocumentByPath(path); }, this);
     m_safety->setBeforeQuestion([this] { m_splash->hide(); });
     m_documents->setSafety(m_safety);
     m_documents->setSettingsStore(&m_settings);
-    m_recent = new RecentFiles(m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
-                               m_main->requireMenuItem(QStringLiteral("sep6")),
-                               [this](const QString &path) {
-                                   const quint64 changes = m_undo->changeCount();
-                                   m_documents->OpenRecentDocument(path);
-                                   if (m_undo->changeCount() != changes)
-                                       m_undo->startNewDocument();
-                               },
-                               this);
+    m_recent = new RecentFiles(
+        m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
+        m_main->requireMenuItem(QStringLiteral("sep6")),
+        [this](const QString &path) {
+            const quint64 changes = m_undo->changeCount();
+            m_documents->OpenRecentDocument(path);
+            if (m_undo->changeCount() != changes)
+                m_undo->startNewDocument();
+        },
+        this);
     m_fileInfo = new FileInfo(m_dialogs, m_main, field, *m_documents, this);
-    m_preferences = new Preferences(m_settings, m_dialogs, m_main, field,
-                                    [this] { m_recent->ClearStored(); }, this);
+    m_preferences = new Preferences(
+        m_settings, m_dialogs, m_main, field, [this] { m_recent->ClearStored(); }, this);
     m_launcher = new Launcher(m_dialogs, m_main, m_appDir, this);
-    m_preview = new Preview(m_dialogs, m_main, field, *m_preferences, m_appDir,
-                            [this] { return m_documents->fileName(); }, this);
+    m_preview = new Preview(
+        m_dialogs, m_main, field, *m_preferences, m_appDir,
+        [this] { return m_documents->fileName(); }, this);
     m_preview->setEncodingSource([this] { return m_documents->encoding(); });
     m_search = new SearchCommands(
         m_dialogs, m_main, field,
@@ -113,9 +118,9 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
         field, m_main, [this](const QString &name) { return m_main->requireTagButton(name); },
         [this](const QString &text) { m_main->ShowStatus(text); },
         [this](tagtexts::Tool tool) { m_builders->openTool(builderTool(tool)); }, this);
-    m_builders = new Builders(m_dialogs, m_main, field, [this] {
-        m_launcher->StartCompanionOrReport(QStringLiteral("swatchly"));
-    }, this);
+    m_builders = new Builders(
+        m_dialogs, m_main, field,
+        [this] { m_launcher->StartCompanionOrReport(QStringLiteral("swatchly")); }, this);
 
     ViewCommands::Items viewItems;
     viewItems.highlighting = m_main->requireMenuItem(QStringLiteral("mnuViewHighlighting"));
@@ -123,11 +128,12 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     viewItems.caretPosition = m_main->requireMenuItem(QStringLiteral("mnuViewCaretPosition"));
     viewItems.livePreview = m_main->requireMenuItem(QStringLiteral("mnuViewLivePreview"));
     viewItems.rememberSize = m_main->requireMenuItem(QStringLiteral("mnuViewRememberSize"));
-    m_view = new ViewCommands(field, m_settings, viewItems, m_main->lblCaret,
-                              [this](const QString &text) { m_main->ShowStatus(text); },
-                              {[this] { return m_preview->quickPreviewOpen(); },
-                               [this] { m_preview->UpdateQuickPreview(); }},
-                              this);
+    m_view = new ViewCommands(
+        field, m_settings, viewItems, m_main->lblCaret,
+        [this](const QString &text) { m_main->ShowStatus(text); },
+        {[this] { return m_preview->quickPreviewOpen(); },
+         [this] { m_preview->UpdateQuickPreview(); }},
+        this);
 
     connect(m_main, &frmMain::textChanged, m_undo, &UndoRedo::RecordUndo);
     // Only re-arms the journal's timer: typing never waits for it.
@@ -160,7 +166,8 @@ void Editor::wireSwitch(const char *item, const char *key, const std::function<v
     const QString app = QStringLiteral("Tagloom");
     const QString section = QString::fromLatin1(editingswitches::kSection);
     const bool on = m_settings.ReadSetting(app, section, QString::fromLatin1(key),
-                                           QStringLiteral("0")) == QLatin1String("1");
+                                           QStringLiteral("0"))
+                 == QLatin1String("1");
     action->setChecked(on);
     apply(on);
     connect(action, &QAction::triggered, this, [this, app, section, key, apply](bool checked) {
@@ -273,12 +280,12 @@ void Editor::wireMenus()
     const struct {
         const char *item;
         const char *which;
-    } browsers[] = {{"mnuPreviewIE", "ie"}, {"mnuPreviewOpera", "opera"},
+    } browsers[] = {{"mnuPreviewIE", "ie"},
+                    {"mnuPreviewOpera", "opera"},
                     {"mnuPreviewMozilla", "murzilla"}};
     for (const auto &b : browsers) {
-        wire(b.item, preview, [preview, which = QString::fromLatin1(b.which)] {
-            preview->PreviewInBrowser(which);
-        });
+        wire(b.item, preview,
+             [preview, which = QString::fromLatin1(b.which)] { preview->PreviewInBrowser(which); });
     }
     for (const char *item : {"mnuPreviewQuick", "mnuPopUpTXTMAINQuickPreview"})
         wire(item, preview, [preview] { preview->showQuickPreviewWindow(); });

@@ -66,8 +66,7 @@ struct ItemDef {
     const char *shortcut;
 };
 
-template <typename T>
-T *requiredChild(const QObject *window, const QString &name, const char *kind)
+template <typename T> T *requiredChild(const QObject *window, const QString &name, const char *kind)
 {
     if (T *child = window->findChild<T *>(name))
         return child;
@@ -82,8 +81,7 @@ T *requiredChild(const QObject *window, const QString &name, const char *kind)
 
 } // namespace
 
-frmMain::frmMain(Dialogs &dialogs, WindowRegistry &windows, CloseSteps closeSteps,
-                 QWidget *parent)
+frmMain::frmMain(Dialogs &dialogs, WindowRegistry &windows, CloseSteps closeSteps, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_windows(windows),
       m_closeSteps(std::move(closeSteps))
 {
@@ -97,7 +95,8 @@ frmMain::frmMain(Dialogs &dialogs, WindowRegistry &windows, CloseSteps closeStep
                                     twips::toPixels(kMinOuterHeightTwips - kFrameHeightTwips));
     // The design's client area is below that minimum, so the window opens at the minimum.
     resize(twips::toPixels(kMinOuterWidthTwips - kFrameWidthTwips),
-           twips::toPixels(kMinOuterHeightTwips - kFrameHeightTwips) + menuBar()->sizeHint().height());
+           twips::toPixels(kMinOuterHeightTwips - kFrameHeightTwips)
+               + menuBar()->sizeHint().height());
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::commitData);
 }
 
@@ -226,7 +225,8 @@ void frmMain::buildMenus()
     QAction *sep6 = file->addSeparator();
     sep6->setObjectName(QStringLiteral("sep6"));
     addItems(file, {{"mnuFileInfo", "File Info", ""}, {"", "", ""}, {"mnuFileExit", "E&xit", ""}});
-    connect(file, &QMenu::aboutToShow, this, [this] { ShowStatus(QStringLiteral("File operations")); });
+    connect(file, &QMenu::aboutToShow, this,
+            [this] { ShowStatus(QStringLiteral("File operations")); });
     connect(requireMenuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
             &QWidget::close);
 
@@ -400,7 +400,7 @@ void frmMain::ShowStatus(const QString &text)
 void frmMain::onTextChanged()
 {
     const QString sizeLine = QStringLiteral("File size: ") + QString::number(txtMain->length())
-        + QStringLiteral(" bytes.");
+                           + QStringLiteral(" bytes.");
     Label2->setText(sizeLine);
     // Eight digits and more do not fit the design's width in the stand-in face: the face
     // narrows step by step rather than cutting the line off.
@@ -453,8 +453,9 @@ void frmMain::layoutForOuterSize(int outerWidthTwips, int outerHeightTwips)
     const int height = qMax(outerHeightTwips, int(kMinOuterHeightTwips));
     const QSize now = outerSizeTwips();
     if (now.width() < kMinOuterWidthTwips || now.height() < kMinOuterHeightTwips) {
-        resize(size() + QSize(twips::toPixels(qMax(0, kMinOuterWidthTwips - now.width())),
-                              twips::toPixels(qMax(0, kMinOuterHeightTwips - now.height()))));
+        resize(size()
+               + QSize(twips::toPixels(qMax(0, kMinOuterWidthTwips - now.width())),
+                       twips::toPixels(qMax(0, kMinOuterHeightTwips - now.height()))));
     }
 
     for (QPushButton *b : columnButtons())
@@ -496,9 +497,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lblCaret && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
         const int full = 6735;
-        Label1->resize(twips::toPixels(event->type() == QEvent::Show
-                                           ? kCaretLabelLeftTwips - 30
-                                           : full),
+        Label1->resize(twips::toPixels(event->type() == QEvent::Show ? kCaretLabelLeftTwips - 30
+                                                                     : full),
                        Label1->height());
     }
     if (watched == lblEncoding && event->type() == QEvent::MouseButtonRelease) {
@@ -560,9 +560,10 @@ bool frmMain::confirmClose()
         m_closeSteps.keep();
     if (!text_is_changed || !m_askOnClose)
         return true;
-    const Dialogs::Answer answer = m_dialogs.message(
-        this, QStringLiteral("Save document?"), QStringLiteral("Document Not Saved"),
-        Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
+    const Dialogs::Answer answer = m_dialogs.message(this, QStringLiteral("Save document?"),
+                                                     QStringLiteral("Document Not Saved"),
+                                                     Dialogs::Buttons::YesNoCancel,
+                                                     Dialogs::Icon::None);
     switch (answer) {
     case Dialogs::Answer::Yes:
         // Leaving the save dialog with Cancel still closes the window. A write that

@@ -48,11 +48,11 @@ public:
     ~frmMain() override;
 
     TextField *txtMain = nullptr;
-    QLabel *Label1 = nullptr;   // status line
-    QLabel *Label2 = nullptr;   // file-size line
+    QLabel *Label1 = nullptr;      // status line
+    QLabel *Label2 = nullptr;      // file-size line
     QLabel *lblEncoding = nullptr; // the document's encoding and line ends (added)
-    QLabel *lblCaret = nullptr; // caret position (View menu), hidden at first
-    QTimer *Timer1 = nullptr;   // clears the status line
+    QLabel *lblCaret = nullptr;    // caret position (View menu), hidden at first
+    QTimer *Timer1 = nullptr;      // clears the status line
     QMenu *mnuPopUpTXTMAIN = nullptr;
     QMenu *mnuPopUpEncoding = nullptr; // the encoding label's menu (added)
 

@@ -28,8 +28,7 @@ QFont labelFont(const QStringList &families, QFont::StyleHint hint, qreal points
 }
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &caption, int left, int top,
-                  int width, int height,
-                  const QFont &font, const QColor &color)
+                  int width, int height, const QFont &font, const QColor &color)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -74,19 +73,18 @@ frmSplashScreen::frmSplashScreen(QWidget *parent)
                        labelFont({QStringLiteral("Courier New")}, QFont::Monospace, 27.75),
                        QColor(255, 255, 128));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label2 = makeLabel(this, "Label2", QStringLiteral("is being loaded. Please wait..."),
-                       240, 1200, 4215, 375,
-                       labelFont({QStringLiteral("Tahoma")}, QFont::SansSerif, 12),
+    Label2 = makeLabel(this, "Label2", QStringLiteral("is being loaded. Please wait..."), 240, 1200,
+                       4215, 375, labelFont({QStringLiteral("Tahoma")}, QFont::SansSerif, 12),
                        QColor(128, 255, 128));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     const QFont comic = labelFont({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"),
                                    QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
                                    QStringLiteral("Arial")},
                                   QFont::SansSerif, 9.75);
-    Label3 = makeLabel(this, "Label3", QStringLiteral("version"), 2040, 1800, 2295, 495,
+    Label3 = makeLabel(this, "Label3", QStringLiteral("version"), 2040, 1800, 2295, 495, comic,
+                       QColor(192, 255, 255));
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Release date: "), 2040, 2040, 2535, 255,
                        comic, QColor(192, 255, 255));
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Release date: "),
-                       2040, 2040, 2535, 255, comic, QColor(192, 255, 255));
     // Label4 is opaque: it covers whatever of Label3 wraps under it.
     Label4->setAutoFillBackground(true);
     QPalette opaque = Label4->palette();
@@ -94,8 +92,8 @@ frmSplashScreen::frmSplashScreen(QWidget *parent)
     Label4->setPalette(opaque);
 
     Label4->setText(Label4->text() + LoadResString(30001));
-    Label3->setText(appversion::versionCaption(appversion::kMajor, appversion::kMinor,
-                                               appversion::kRevision));
+    Label3->setText(
+        appversion::versionCaption(appversion::kMajor, appversion::kMinor, appversion::kRevision));
     fitToWidth(Label3);
     fitToWidth(Label4);
 }

@@ -29,10 +29,10 @@ class frmSplashScreen : public QWidget
 public:
     explicit frmSplashScreen(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;   // title
-    QLabel *Label2 = nullptr;   // loading line, hidden once start-up is over
-    QLabel *Label3 = nullptr;   // version
-    QLabel *Label4 = nullptr;   // release date
+    QLabel *Label1 = nullptr; // title
+    QLabel *Label2 = nullptr; // loading line, hidden once start-up is over
+    QLabel *Label3 = nullptr; // version
+    QLabel *Label4 = nullptr; // release date
 
     /** Client area in twips. */
     static constexpr int kClientWidthTwips = 4680;

@@ -15,8 +15,8 @@ bool isWordChar(const QString &typed)
     if (typed.isEmpty())
         return false;
     const char32_t c = typed.at(0).isHighSurrogate() && typed.size() > 1
-        ? QChar::surrogateToUcs4(typed.at(0), typed.at(1))
-        : char32_t(typed.at(0).unicode());
+                         ? QChar::surrogateToUcs4(typed.at(0), typed.at(1))
+                         : char32_t(typed.at(0).unicode());
     return c == U'_' || QChar::isLetterOrNumber(c) || QChar::isMark(c);
 }
 
@@ -52,8 +52,7 @@ void UndoRecords::undoEdits(QString &text, const QList<Edit> &edits)
 {
     for (auto it = edits.crbegin(); it != edits.crend(); ++it) {
         const qsizetype at = qBound<qsizetype>(0, it->offset, text.size());
-        text.replace(at, qMin(it->insertedLength, text.size() - at),
-                     utf8text::decode(it->removed));
+        text.replace(at, qMin(it->insertedLength, text.size() - at), utf8text::decode(it->removed));
     }
 }
 
@@ -125,9 +124,9 @@ qsizetype UndoHistory::unitsOf(const QByteArray &utf8)
     for (const char ch : utf8) {
         const auto b = static_cast<unsigned char>(ch);
         if ((b & 0xC0) != 0x80)
-            ++units;      // a character's first byte
+            ++units; // a character's first byte
         if (b >= 0xF0)
-            ++units;      // four bytes: a surrogate pair
+            ++units; // four bytes: a surrogate pair
     }
     return units;
 }
@@ -173,7 +172,7 @@ bool UndoHistory::joinTyped(Step &step, const Edit &edit, const QString &typed, 
         if (edit.offset + units == last.offset) { // Backspace
             last.removed.prepend(edit.removed);
             last.offset = edit.offset;
-        } else if (edit.offset == last.offset) {  // Delete
+        } else if (edit.offset == last.offset) { // Delete
             last.removed.append(edit.removed);
         } else {
             return false;
@@ -381,8 +380,14 @@ void UndoRedo::startNewDocument()
 void UndoRedo::onKeyDown(int key, int mask)
 {
     switch (key) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
         m_history.seal(); // the caret jumps: the next keystroke starts a step of its own
         return;
     default:

@@ -134,7 +134,7 @@ private:
     struct Step {
         QList<Edit> edits;
         Kind kind = Kind::Other;
-        bool open = false;       // a typed change may still join it
+        bool open = false;        // a typed change may still join it
         bool lastWasWord = false; // the last typed character was a letter, digit or '_'
         qint64 lastTime = 0;
         qsizetype bytes = 0;
@@ -188,6 +188,7 @@ public:
         ~Group() { m_undo.m_history.endGroup(); }
         Group(const Group &) = delete;
         Group &operator=(const Group &) = delete;
+
     private:
         UndoRedo &m_undo;
     };
@@ -223,7 +224,7 @@ private:
     QByteArray m_redo; // as UTF-8, as the field holds it
     UndoHistory m_history;
     bool m_manyLevels = false;
-    bool m_keyPending = false; // a key went down and its change has not come yet
+    bool m_keyPending = false;    // a key went down and its change has not come yet
     QString m_keyText;            // the text of the last key pressed in the field
     QTimer *m_keyTimer = nullptr; // ends m_keyPending once the key's event is over
     quint64 m_changes = 0;

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <limits>
 
-WindowRegistry::WindowRegistry(QObject *parent)
-    : QObject(parent)
+WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent)
 {
     qApp->installEventFilter(this);
 }

@@ -7,9 +7,12 @@ namespace {
 QString fieldBreak(const TextField &field)
 {
     switch (field.eolMode()) {
-    case QsciScintilla::EolUnix: return QStringLiteral("\n");
-    case QsciScintilla::EolMac: return QStringLiteral("\r");
-    case QsciScintilla::EolWindows: break;
+    case QsciScintilla::EolUnix:
+        return QStringLiteral("\n");
+    case QsciScintilla::EolMac:
+        return QStringLiteral("\r");
+    case QsciScintilla::EolWindows:
+        break;
     }
     return QStringLiteral("\r\n");
 }

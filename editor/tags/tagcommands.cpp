@@ -49,8 +49,7 @@ void TagCommands::insertTagText(const QString &text)
     ::InsertTag(m_field, text);
 }
 
-void TagCommands::popUp(QPushButton *button, QMenu *menu, bool keepFocusOnButton,
-                        const QPoint &pos)
+void TagCommands::popUp(QPushButton *button, QMenu *menu, bool keepFocusOnButton, const QPoint &pos)
 {
     // A click focuses the button; the buttons whose menu ends in a tool item leave the
     // focus there when the menu is dismissed.
@@ -177,9 +176,8 @@ void TagCommands::buildMenus(QWidget *window)
         const tagtexts::Button *owner = tagtexts::button(def.button);
         if (owner && owner->focusAfterMenu) {
             // The menu hides before the chosen item runs; the focus step comes after both.
-            connect(menu, &QMenu::aboutToHide, txt, [txt] {
-                QTimer::singleShot(0, txt, [txt] { txt->SetFocus(); });
-            });
+            connect(menu, &QMenu::aboutToHide, txt,
+                    [txt] { QTimer::singleShot(0, txt, [txt] { txt->SetFocus(); }); });
         }
     }
 }

@@ -81,24 +81,28 @@ const QList<Menu> &menus()
 {
     static const QList<Menu> list = [] {
         QList<Menu> m;
-        m.append({s("mnuPopUpH"), s("cmdH"),
+        m.append({s("mnuPopUpH"),
+                  s("cmdH"),
                   {ins("mnuPopUpH1", "<h1></h1>"), ins("mnuPopUpH2", "<h2></h2>"),
                    ins("mnuPopUpH3", "<h3></h3>"), ins("mnuPopUpH4", "<h4></h4>"),
                    ins("mnuPopUpH5", "<h5></h5>"), ins("mnuPopUpH6", "<h6></h6>"), sep(),
                    tip("mnuPopUpHtip1", "H1 - the biggest,"),
                    tip("mnuPopUpHtip2", "H6 - the smallest")}});
-        m.append({s("mnupopUpA"), s("cmdA"),
+        m.append({s("mnupopUpA"),
+                  s("cmdA"),
                   {ins("mnupopUpAHref", "<a href=\"\"></a>"),
                    ins("mnupopUpAHrefTarget", "<a href=\"\" target=\"\"></a>"),
                    ins("mnuPopUpAName", "<a name=\"\"></a>")}});
         MenuItem brbr = ins("mnuPopUpBrbr", "<br>");
         brbr.kind = ItemKind::InsertDirect;
-        m.append({s("mnuPopUpBr"), s("cmdBR"),
+        m.append({s("mnuPopUpBr"),
+                  s("cmdBR"),
                   {brbr, ins("mnuPopUpBRbrClearAll", "<br clear=\"all\">"),
                    ins("mnuPopUpBRbrClearLeft", "<br clear=\"left\">"),
                    ins("mnuPopUpBrbrClearRight", "<br clear=\"right\">"), sep(),
                    tip("mnuBRTip1", "To insert <br>,"), tip("mnuBRTip2", "press Shift+Enter")}});
-        m.append({s("mnuPopUpDIV"), s("cmdDIV"),
+        m.append({s("mnuPopUpDIV"),
+                  s("cmdDIV"),
                   {ins("mnuPopUpDIVLeft", "<div align=\"left\"></div>"),
                    ins("mnuPopUpDIVCenter", "<div align=\"center\"></div>"),
                    ins("mnuPopUpDIVRight", "<div align=\"right\"></div>"),
@@ -112,32 +116,35 @@ const QList<Menu> &menus()
             it.kind = ItemKind::InsertRefocus;
         font << sep() << tool("mnuPopUpFontTool", "Start Font Tool", Tool::Font);
         m.append({s("mnuPopUpFont"), s("cmdFONT"), font});
-        m.append({s("mnuPopUpHR"), s("cmdHR"),
+        m.append({s("mnuPopUpHR"),
+                  s("cmdHR"),
                   {ins("mnuPopUpHRhr", "<hr>"), ins("mnuPopUpHRNoshade", "<hr noshade>"),
                    ins("mnuPopUpHRIEMUSTDIE", "<hr noshade color=\"\">"), sep(),
                    tip("mnuPopUpHRTip0", "Line color is supported by"),
                    tip("mnuPopUpHRTip1", "Internet Explorer only.")}});
-        m.append({s("mnuPopUpIMG"), s("cmdIMG"),
-                  {ins("mnuPopUpIMGWithParams",
-                       "<img src=\"\" width=\"\" height=\"\" alt=\"\">"),
+        m.append({s("mnuPopUpIMG"),
+                  s("cmdIMG"),
+                  {ins("mnuPopUpIMGWithParams", "<img src=\"\" width=\"\" height=\"\" alt=\"\">"),
                    sep(), tool("mnuPopUpIMGTool", "Start DurAviri Tool", Tool::DurAviri)}});
-        m.append({s("mnuPopUpMETA"), s("cmdMETA"),
+        m.append({s("mnuPopUpMETA"),
+                  s("cmdMETA"),
                   {ins("mnuPopUpKeywords", "<meta name=\"keywords\" content=\"\">"),
                    ins("mnuPopUpMETADescription", "<meta name=\"description\" content=\"\">"),
                    ins("mnuPopUpMETARobots", "<meta name=\"robots\" content=\"\">"), sep(),
                    ins("mnuPopUpMETAContentType",
                        "<meta http-equiv=\"content-type\" content=\"text/html; charset= \">"),
                    ins("mnuPopUpMETARefresh", "<meta http-equiv=\"refresh\" content=\"\">"),
-                   ins("mnuPopUpMETAPragma",
-                       "<meta http-equiv=\"pragma\" content=\"no-cache\">"),
+                   ins("mnuPopUpMETAPragma", "<meta http-equiv=\"pragma\" content=\"no-cache\">"),
                    sep(), tool("mnuPopUpMETAMMTool", "Start DidaVevavu Tool", Tool::DidaVevavu)}});
         // These show only the opening tag but insert both tags.
-        m.append({s("mnuPopUpOL"), s("cmdOL"),
+        m.append({s("mnuPopUpOL"),
+                  s("cmdOL"),
                   {ins("mnuPopUpOL1", "<ol>", "<ol></ol>"),
                    ins("mnuPopUpOLI", "<ol type=\"I\">", "<ol type=\"I\"></ol>"),
                    ins("mnuPopUpOLABig", "<ol type=\"A\">", "<ol type=\"A\"></ol>"),
                    ins("mnuPopUpOLAsmall", "<ol type=\"a\">", "<ol type=\"a\"></ol>")}});
-        m.append({s("mnuPopUpP"), s("cmdP"),
+        m.append({s("mnuPopUpP"),
+                  s("cmdP"),
                   {ins("MnuPopUpPPP", "<p></p>"), sep(),
                    ins("mnuPopUpPPcenter", "<p align=\"center\"></p>"),
                    ins("mnuPopUpPPright", "<p align=\"right\"></p>"),

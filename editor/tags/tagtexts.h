@@ -16,26 +16,26 @@ namespace tagtexts {
 
 /** What a click on a tag button does. */
 enum class ButtonAction {
-    Insert,   // insert a fixed text
-    PopUp,    // pop up a menu, then maybe give the focus to txtMain
-    Table,    // open the table builder
+    Insert, // insert a fixed text
+    PopUp,  // pop up a menu, then maybe give the focus to txtMain
+    Table,  // open the table builder
 };
 
 struct Button {
-    QString name;       // control name, e.g. "cmdB"
+    QString name; // control name, e.g. "cmdB"
     ButtonAction action;
-    QString text;       // inserted text (Insert) or menu name (PopUp)
-    QString hint;       // status-line hint; empty: none
+    QString text;                // inserted text (Insert) or menu name (PopUp)
+    QString hint;                // status-line hint; empty: none
     bool focusAfterMenu = false; // PopUp: give txtMain the focus once the menu closes
 };
 
 /** What choosing a pop-up menu item does. */
 enum class ItemKind {
-    Insert,       // InsertTag with the text
-    InsertDirect, // set the selected text directly, focus untouched
-    InsertRefocus,// InsertTag, then focus to txtMain once more
-    Tool,         // open a tag builder dialog
-    Tip,          // disabled remark
+    Insert,        // InsertTag with the text
+    InsertDirect,  // set the selected text directly, focus untouched
+    InsertRefocus, // InsertTag, then focus to txtMain once more
+    Tool,          // open a tag builder dialog
+    Tip,           // disabled remark
     Separator,
 };
 
@@ -44,15 +44,15 @@ enum class Tool { None, Font, DurAviri, DidaVevavu, RuzedAzerar };
 
 struct MenuItem {
     ItemKind kind;
-    QString name;     // control name; empty for a separator
+    QString name; // control name; empty for a separator
     QString caption;
-    QString text;     // inserted text (insert kinds)
+    QString text; // inserted text (insert kinds)
     Tool tool = Tool::None;
 };
 
 struct Menu {
-    QString name;     // control name, e.g. "mnuPopUpH"
-    QString button;   // the button that pops it up
+    QString name;   // control name, e.g. "mnuPopUpH"
+    QString button; // the button that pops it up
     QList<MenuItem> items;
 };
 

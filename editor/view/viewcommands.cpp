@@ -177,8 +177,7 @@ void ViewCommands::applyHighlighting()
         // The tag and script words come from QScintilla's HTML lexer; Scintilla's own HTML
         // lexer styles the text with them (lexing only styles, the text stays).
         QsciLexerHTML words;
-        m_field.SendScintilla(QsciScintillaBase::SCI_SETLEXER,
-                              long(QsciScintillaBase::SCLEX_HTML));
+        m_field.SendScintilla(QsciScintillaBase::SCI_SETLEXER, long(QsciScintillaBase::SCLEX_HTML));
         for (int set = 1; set <= 2; ++set) {
             if (const char *list = words.keywords(set))
                 m_field.SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, set - 1, list);
@@ -199,13 +198,16 @@ void ViewCommands::applyStyleColors()
     const long text = long(m_field.TextColor());
     const long back = long(m_field.BackColor());
     // The line numbers take the field's colours too.
-    m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_LINENUMBER, text);
-    m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_LINENUMBER, back);
+    m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_LINENUMBER,
+                          text);
+    m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_LINENUMBER,
+                          back);
     if (!m_lexing)
         return;
     // Plain text and the field keep the preference colours; marks get their own.
     for (int style = 0; style < 128; ++style) {
-        if (style >= QsciScintillaBase::STYLE_DEFAULT && style <= QsciScintillaBase::STYLE_LASTPREDEFINED)
+        if (style >= QsciScintillaBase::STYLE_DEFAULT
+            && style <= QsciScintillaBase::STYLE_LASTPREDEFINED)
             continue;
         m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, text);
         m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, back);
@@ -215,8 +217,10 @@ void ViewCommands::applyStyleColors()
         m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, c.style,
                               bgr(dark ? c.onDark : c.onLight));
     // Selector, property, value, comment: as tag, attribute, string and comment.
-    const QRgb css[4][2] = {{0x000080, 0x82AAFF}, {0xA03000, 0xFFB86C},
-                            {0x800080, 0xE6A0E6}, {0x008000, 0x7FC97F}};
+    const QRgb css[4][2] = {{0x000080, 0x82AAFF},
+                            {0xA03000, 0xFFB86C},
+                            {0x800080, 0xE6A0E6},
+                            {0x008000, 0x7FC97F}};
     for (int i = 0; i < 4; ++i)
         m_field.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kFirstCssIndicator + i,
                               bgr(css[i][dark ? 1 : 0]));
@@ -272,12 +276,15 @@ void ViewCommands::updateCaret()
     constexpr qsizetype kScanLimit = 1 << 16;
     const qsizetype pos = m_field.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const qsizetype anchor = m_field.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    const qsizetype line = m_field.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, long(pos));
-    const qsizetype lineStart = m_field.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(line));
+    const qsizetype line = m_field.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                 long(pos));
+    const qsizetype lineStart = m_field.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                      long(line));
     qsizetype column = 0;
     if (pos - lineStart <= kScanLimit) {
-        const auto *p = reinterpret_cast<const char *>(m_field.SendScintilla(
-            QsciScintillaBase::SCI_GETRANGEPOINTER, long(lineStart), long(pos - lineStart)));
+        const auto *p = reinterpret_cast<const char *>(
+            m_field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(lineStart),
+                                  long(pos - lineStart)));
         column = p ? viewlogic::countCharacters(QByteArrayView(p, pos - lineStart)) : 0;
     } else {
         // A very long line: the field's offsets (a character outside the BMP counts two).
@@ -319,8 +326,9 @@ void ViewCommands::RestoreWindowPlace(QWidget *window,
     const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
     const QRect available = availableAt ? availableAt(stored.center()) : QRect();
     window->setGeometry(viewlogic::placeInside(stored, available, minimum));
-    if (viewlogic::switchFromSetting(
-            m_settings.ReadSetting(kApp, kSection, kWindowMaximized, QString()), false))
+    if (viewlogic::switchFromSetting(m_settings.ReadSetting(kApp, kSection, kWindowMaximized,
+                                                            QString()),
+                                     false))
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 

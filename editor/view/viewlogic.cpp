@@ -70,7 +70,7 @@ void markCss(QByteArrayView css, qsizetype base, QList<CssMark> &marks)
             --e;
         if (e > s) {
             const CssMark::Kind kind = depth == 0 ? CssMark::Selector
-                                       : inValue  ? CssMark::Value
+                                     : inValue    ? CssMark::Value
                                                   : CssMark::Property;
             marks.append({base + s, e - s, kind});
         }

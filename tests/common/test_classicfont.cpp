@@ -24,8 +24,8 @@ private slots:
 private:
     static bool wineFacesPresent()
     {
-        return QFile::exists(QDir(classicfont::wineFontFolder())
-                                 .filePath(QStringLiteral("ms_sans_serif.ttf")));
+        return QFile::exists(
+            QDir(classicfont::wineFontFolder()).filePath(QStringLiteral("ms_sans_serif.ttf")));
     }
 };
 
@@ -88,8 +88,9 @@ void TestClassicFont::wineFolderGivesTheDesignedFaces()
     QCOMPARE(classicfont::loadClassicFaces(), families);
 
     // The designed names now reach the loaded faces, at the pixel sizes of 96 dots per inch.
-    for (classicfont::StandIns standIns : {classicfont::StandIns::Nearest, classicfont::StandIns::Narrow,
-                                           classicfont::StandIns::TahomaFirst}) {
+    for (classicfont::StandIns standIns :
+         {classicfont::StandIns::Nearest, classicfont::StandIns::Narrow,
+          classicfont::StandIns::TahomaFirst}) {
         const QFontInfo dialog(classicfont::dialogFont(8.25, standIns));
         QCOMPARE(dialog.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(dialog.pixelSize(), 13);
@@ -121,7 +122,8 @@ void TestClassicFont::boldClassicFaceIsBoldTahoma()
 {
     if (!classicfont::classicFacesLoaded())
         QSKIP("fonts-wine is not installed");
-    const QFontInfo bold(classicfont::bolded(classicfont::dialogFont(8, classicfont::StandIns::Narrow)));
+    const QFontInfo bold(
+        classicfont::bolded(classicfont::dialogFont(8, classicfont::StandIns::Narrow)));
     QCOMPARE(bold.family(), QStringLiteral("Tahoma"));
     QVERIFY(bold.bold());
     QFont tahoma(QStringLiteral("Tahoma"));

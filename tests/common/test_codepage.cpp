@@ -30,14 +30,22 @@ void TestCodePage::knownPages_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("canonical");
-    QTest::newRow("windows-1251") << "windows-1251" << "windows-1251";
-    QTest::newRow("windows-1252") << "windows-1252" << "windows-1252";
-    QTest::newRow("koi8-r") << "koi8-r" << "koi8-r";
-    QTest::newRow("iso-8859-1") << "iso-8859-1" << "iso-8859-1";
-    QTest::newRow("upper-case") << "WINDOWS-1251" << "windows-1251";
-    QTest::newRow("blanks-around") << "  koi8-r \t" << "koi8-r";
-    QTest::newRow("cp1251") << "cp1251" << "windows-1251";
-    QTest::newRow("latin1") << "latin1" << "iso-8859-1";
+    QTest::newRow("windows-1251") << "windows-1251"
+                                  << "windows-1251";
+    QTest::newRow("windows-1252") << "windows-1252"
+                                  << "windows-1252";
+    QTest::newRow("koi8-r") << "koi8-r"
+                            << "koi8-r";
+    QTest::newRow("iso-8859-1") << "iso-8859-1"
+                                << "iso-8859-1";
+    QTest::newRow("upper-case") << "WINDOWS-1251"
+                                << "windows-1251";
+    QTest::newRow("blanks-around") << "  koi8-r \t"
+                                   << "koi8-r";
+    QTest::newRow("cp1251") << "cp1251"
+                            << "windows-1251";
+    QTest::newRow("latin1") << "latin1"
+                            << "iso-8859-1";
 }
 
 void TestCodePage::knownPages()
@@ -125,15 +133,15 @@ void TestCodePage::unencodableIsReported_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("cjk-in-1251") << "windows-1251" << QStringLiteral("ab\u4E2Dc\u4E2D")
                                  << qsizetype(2) << QByteArray("ab?c?");
-    QTest::newRow("cyrillic-in-1252") << "windows-1252" << QStringLiteral("x\u0416")
-                                      << qsizetype(1) << QByteArray("x?");
-    QTest::newRow("euro-in-latin1") << "iso-8859-1" << QStringLiteral("\u20AC") << qsizetype(0)
-                                    << QByteArray("?");
+    QTest::newRow("cyrillic-in-1252")
+        << "windows-1252" << QStringLiteral("x\u0416") << qsizetype(1) << QByteArray("x?");
+    QTest::newRow("euro-in-latin1")
+        << "iso-8859-1" << QStringLiteral("\u20AC") << qsizetype(0) << QByteArray("?");
     // A code point the page leaves undefined is not the byte that decodes to something else.
-    QTest::newRow("c1-81-in-1251") << "windows-1251" << QStringLiteral("\u0081")
-                                   << qsizetype(0) << QByteArray("?");
-    QTest::newRow("non-bmp-two-units") << "koi8-r" << QStringLiteral("a\U0001F600")
-                                       << qsizetype(1) << QByteArray("a??");
+    QTest::newRow("c1-81-in-1251")
+        << "windows-1251" << QStringLiteral("\u0081") << qsizetype(0) << QByteArray("?");
+    QTest::newRow("non-bmp-two-units")
+        << "koi8-r" << QStringLiteral("a\U0001F600") << qsizetype(1) << QByteArray("a??");
     QTest::newRow("all-fine") << "koi8-r" << QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442")
                               << qsizetype(-1) << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4");
 }
@@ -194,8 +202,10 @@ void TestCodePage::systemReportsUnknownName_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("warns");
-    QTest::newRow("unknown") << "klingon-1" << "windows-1251" << true;
-    QTest::newRow("koi8-r") << "koi8-r" << "koi8-r" << false;
+    QTest::newRow("unknown") << "klingon-1"
+                             << "windows-1251" << true;
+    QTest::newRow("koi8-r") << "koi8-r"
+                            << "koi8-r" << false;
 }
 
 void TestCodePage::systemReportsUnknownName()

@@ -70,13 +70,14 @@ void TestCommandLine::parse_data()
     QTest::addColumn<QStringList>("files");
 
     const QString version = QStringLiteral("tagloom %1\nRelease date: %2\n")
-                                .arg(QLatin1String(tagloom::kVersion), QLatin1String(tagloom::kReleaseDate));
+                                .arg(QLatin1String(tagloom::kVersion),
+                                     QLatin1String(tagloom::kReleaseDate));
     QTest::newRow("none") << true << QList<QByteArray>{} << false << 0 << QString() << QString()
                           << QStringList{};
     QTest::newRow("version") << true << QList<QByteArray>{"--version"} << true << 0 << version
                              << QString() << QStringList{};
-    QTest::newRow("version-short") << true << QList<QByteArray>{"-v"} << true << 0 << version
-                                   << QString() << QStringList{};
+    QTest::newRow("version-short")
+        << true << QList<QByteArray>{"-v"} << true << 0 << version << QString() << QStringList{};
     QTest::newRow("version-one-dash") << true << QList<QByteArray>{"-version"} << true << 0
                                       << version << QString() << QStringList{};
     QTest::newRow("version-wins-over-files") << true << QList<QByteArray>{"a.htm", "--version"}
@@ -87,37 +88,38 @@ void TestCommandLine::parse_data()
     QTest::newRow("help-short") << true << QList<QByteArray>{"-h"} << true << 0
                                 << QStringLiteral("--version") << QString() << QStringList{};
     QTest::newRow("unknown-long") << true << QList<QByteArray>{"--frobnicate"} << true << 2
-                                  << QString() << QStringLiteral("tagloom: Unknown option 'frobnicate'.")
+                                  << QString()
+                                  << QStringLiteral("tagloom: Unknown option 'frobnicate'.")
                                   << QStringList{};
-    QTest::newRow("unknown-one-dash-word") << true << QList<QByteArray>{"-style", "x.htm"} << true
-                                           << 2 << QString()
-                                           << QStringLiteral("Unknown option 'style'") << QStringList{};
-    QTest::newRow("unknown-says-where-help-is") << true << QList<QByteArray>{"--x"} << true << 2
-                                                << QString()
-                                                << QStringLiteral("Try 'tagloom --help'")
-                                                << QStringList{};
+    QTest::newRow("unknown-one-dash-word")
+        << true << QList<QByteArray>{"-style", "x.htm"} << true << 2 << QString()
+        << QStringLiteral("Unknown option 'style'") << QStringList{};
+    QTest::newRow("unknown-says-where-help-is")
+        << true << QList<QByteArray>{"--x"} << true << 2 << QString()
+        << QStringLiteral("Try 'tagloom --help'") << QStringList{};
     QTest::newRow("one-file") << true << QList<QByteArray>{"page.htm"} << false << 0 << QString()
                               << QString() << QStringList{QStringLiteral("page.htm")};
     QTest::newRow("several-files-in-order")
         << true << QList<QByteArray>{"b.htm", "/tmp/a b.htm", "c.htm"} << false << 0 << QString()
         << QString()
-        << QStringList{QStringLiteral("b.htm"), QStringLiteral("/tmp/a b.htm"), QStringLiteral("c.htm")};
+        << QStringList{QStringLiteral("b.htm"), QStringLiteral("/tmp/a b.htm"),
+                       QStringLiteral("c.htm")};
     QTest::newRow("double-dash-ends-options")
         << true << QList<QByteArray>{"--", "--version", "-x.htm"} << false << 0 << QString()
         << QString() << QStringList{QStringLiteral("--version"), QStringLiteral("-x.htm")};
-    QTest::newRow("companion-version") << false << QList<QByteArray>{"--version"} << true << 0
-                                       << QStringLiteral("snipforge %1").arg(QLatin1String(tagloom::kVersion))
-                                       << QString() << QStringList{};
-    QTest::newRow("companion-unknown") << false << QList<QByteArray>{"--geometry"} << true << 2
-                                       << QString() << QStringLiteral("snipforge: Unknown option")
-                                       << QStringList{};
-    QTest::newRow("companion-takes-no-files") << false << QList<QByteArray>{"page.htm"} << true << 2
-                                              << QString()
-                                              << QStringLiteral("takes no file arguments: 'page.htm'")
-                                              << QStringList{};
-    QTest::newRow("companion-help-has-no-files") << false << QList<QByteArray>{"--help"} << true << 0
-                                                 << QStringLiteral("Usage: snipforge [options]\n")
-                                                 << QString() << QStringList{};
+    QTest::newRow("companion-version")
+        << false << QList<QByteArray>{"--version"} << true << 0
+        << QStringLiteral("snipforge %1").arg(QLatin1String(tagloom::kVersion)) << QString()
+        << QStringList{};
+    QTest::newRow("companion-unknown")
+        << false << QList<QByteArray>{"--geometry"} << true << 2 << QString()
+        << QStringLiteral("snipforge: Unknown option") << QStringList{};
+    QTest::newRow("companion-takes-no-files")
+        << false << QList<QByteArray>{"page.htm"} << true << 2 << QString()
+        << QStringLiteral("takes no file arguments: 'page.htm'") << QStringList{};
+    QTest::newRow("companion-help-has-no-files")
+        << false << QList<QByteArray>{"--help"} << true << 0
+        << QStringLiteral("Usage: snipforge [options]\n") << QString() << QStringList{};
 }
 
 void TestCommandLine::parse()
@@ -152,7 +154,8 @@ void TestCommandLine::fileNamesKeepTheirBytes_data()
     QTest::newRow("utf-8") << QByteArray("/home/u/\xd0\x9f\xd1\x80\xd0\xb8.htm");
     QTest::newRow("utf-8-and-1251-mixed") << QByteArray("\xd0\x9f-\xcf\xf0/\xe2.htm");
     QTest::newRow("truncated-utf-8-sequence") << QByteArray("a\xd0");
-    QTest::newRow("overlong-slash") << QByteArray("a\xc0\xaf" "b");
+    QTest::newRow("overlong-slash") << QByteArray("a\xc0\xaf"
+                                                  "b");
     QTest::newRow("encoded-surrogate") << QByteArray("\xed\xb3\x8f.htm");
     QTest::newRow("four-byte-utf-8") << QByteArray("\xf0\x9f\x98\x80.htm");
 }
@@ -173,8 +176,11 @@ void TestCommandLine::fileNamesKeepTheirBytes()
 
 void TestCommandLine::valueOption()
 {
-    const commandline::Program helper{QStringLiteral("tagloom-quickpreview"), QString(), false,
-                                      {{QStringLiteral("caption"), QStringLiteral("text"), QString()}}};
+    const commandline::Program helper{QStringLiteral("tagloom-quickpreview"),
+                                      QString(),
+                                      false,
+                                      {{QStringLiteral("caption"), QStringLiteral("text"),
+                                        QString()}}};
     commandline::Result r = commandline::parse(helper, {"--caption", "Quick \xd0\x9f"});
     QVERIFY(!r.exit);
     QCOMPARE(r.values.value(QStringLiteral("caption")), QString::fromUtf8("Quick \xd0\x9f"));
@@ -189,23 +195,24 @@ void TestCommandLine::joinedPath_data()
     QTest::addColumn<QList<QByteArray>>("args");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("blanks-joined") << QList<QByteArray>{"my page.htm"}
-                                   << QList<QByteArray>{"my", "page.htm"} << QByteArray("my page.htm");
-    QTest::newRow("option-lookalike") << QList<QByteArray>{"-style my page.htm"}
-                                      << QList<QByteArray>{"-style", "my", "page.htm"}
-                                      << QByteArray("-style my page.htm");
+    QTest::newRow("blanks-joined")
+        << QList<QByteArray>{"my page.htm"} << QList<QByteArray>{"my", "page.htm"}
+        << QByteArray("my page.htm");
+    QTest::newRow("option-lookalike")
+        << QList<QByteArray>{"-style my page.htm"} << QList<QByteArray>{"-style", "my", "page.htm"}
+        << QByteArray("-style my page.htm");
     QTest::newRow("a-single-argument-names-a-file")
         << QList<QByteArray>{"my page.htm", "page.htm"} << QList<QByteArray>{"my", "page.htm"}
         << QByteArray();
-    QTest::newRow("joined-names-nothing") << QList<QByteArray>{} << QList<QByteArray>{"a", "b"}
-                                          << QByteArray();
-    QTest::newRow("one-argument-is-never-joined") << QList<QByteArray>{"a"} << QList<QByteArray>{"a"}
-                                                  << QByteArray();
-    QTest::newRow("double-dash-reads-as-options") << QList<QByteArray>{"-- a"}
-                                                  << QList<QByteArray>{"--", "a"} << QByteArray();
-    QTest::newRow("windows-1251-bytes") << QList<QByteArray>{"a " + kCyrillic1251}
-                                        << QList<QByteArray>{"a", kCyrillic1251}
-                                        << QByteArray("a " + kCyrillic1251);
+    QTest::newRow("joined-names-nothing")
+        << QList<QByteArray>{} << QList<QByteArray>{"a", "b"} << QByteArray();
+    QTest::newRow("one-argument-is-never-joined")
+        << QList<QByteArray>{"a"} << QList<QByteArray>{"a"} << QByteArray();
+    QTest::newRow("double-dash-reads-as-options")
+        << QList<QByteArray>{"-- a"} << QList<QByteArray>{"--", "a"} << QByteArray();
+    QTest::newRow("windows-1251-bytes")
+        << QList<QByteArray>{"a " + kCyrillic1251} << QList<QByteArray>{"a", kCyrillic1251}
+        << QByteArray("a " + kCyrillic1251);
 }
 
 void TestCommandLine::joinedPath()
@@ -235,17 +242,20 @@ void TestCommandLine::unreadableFilesAreNamed_data()
     QTest::addColumn<QString>("shownName");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing") << QByteArray("missing.htm") << QString() << QStringLiteral("missing.htm")
+    QTest::newRow("missing") << QByteArray("missing.htm") << QString()
+                             << QStringLiteral("missing.htm")
                              << QStringLiteral("No such file or directory");
     QTest::newRow("missing-windows-1251-name")
-        << kCyrillic1251 << QString() << QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.htm")
+        << kCyrillic1251 << QString()
+        << QString::fromUtf8("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.htm")
         << QStringLiteral("No such file or directory");
     QTest::newRow("directory") << QByteArray("folder.htm") << QStringLiteral("dir")
                                << QStringLiteral("folder.htm") << QStringLiteral("Is a directory");
     QTest::newRow("fifo") << QByteArray("pipe.htm") << QStringLiteral("fifo")
                           << QStringLiteral("pipe.htm") << QStringLiteral("Not a regular file");
-    QTest::newRow("no-permission") << QByteArray("secret.htm") << QStringLiteral("noread")
-                                   << QStringLiteral("secret.htm") << QStringLiteral("Permission denied");
+    QTest::newRow("no-permission")
+        << QByteArray("secret.htm") << QStringLiteral("noread") << QStringLiteral("secret.htm")
+        << QStringLiteral("Permission denied");
 }
 
 void TestCommandLine::unreadableFilesAreNamed()
@@ -270,7 +280,8 @@ void TestCommandLine::unreadableFilesAreNamed()
     qputenv("TAGLOOM_CODEPAGE", "windows-1251");
     ScriptedDialogs dialogs;
     const QString given = nativepath::fromNative(path);
-    QCOMPARE(commandline::readableOrReport(given, dialogs, nullptr, QStringLiteral("Tagloom")), QString());
+    QCOMPARE(commandline::readableOrReport(given, dialogs, nullptr, QStringLiteral("Tagloom")),
+             QString());
     QCOMPARE(dialogs.asked.size(), 1);
     const ScriptedDialogs::Asked &a = dialogs.asked.constFirst();
     QCOMPARE(a.title, QStringLiteral("Tagloom"));
@@ -288,7 +299,8 @@ void TestCommandLine::readableFileShowsNothing()
     QVERIFY(writeRaw(path, "<p>x</p>"));
     ScriptedDialogs dialogs;
     const QString given = nativepath::fromNative(path);
-    QCOMPARE(commandline::readableOrReport(given, dialogs, nullptr, QStringLiteral("Tagloom")), given);
+    QCOMPARE(commandline::readableOrReport(given, dialogs, nullptr, QStringLiteral("Tagloom")),
+             given);
     QVERIFY(dialogs.asked.isEmpty());
 }
 

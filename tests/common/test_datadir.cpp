@@ -19,16 +19,16 @@ private slots:
 
 void TestDataDir::dataDir_data()
 {
-    QTest::addColumn<QString>("program");   // the program's folder below the root
+    QTest::addColumn<QString>("program");     // the program's folder below the root
     QTest::addColumn<QStringList>("folders"); // data folders that exist below the root
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("build-tree-beside") << QStringLiteral("build/bin")
-                                       << QStringList{QStringLiteral("build/bin/codes")}
-                                       << QStringLiteral("build/bin/codes");
-    QTest::newRow("installed-bin") << QStringLiteral("usr/bin")
-                                   << QStringList{QStringLiteral("usr/share/tagloom/codes")}
-                                   << QStringLiteral("usr/share/tagloom/codes");
+    QTest::newRow("build-tree-beside")
+        << QStringLiteral("build/bin") << QStringList{QStringLiteral("build/bin/codes")}
+        << QStringLiteral("build/bin/codes");
+    QTest::newRow("installed-bin")
+        << QStringLiteral("usr/bin") << QStringList{QStringLiteral("usr/share/tagloom/codes")}
+        << QStringLiteral("usr/share/tagloom/codes");
     QTest::newRow("installed-lib-tagloom") << QStringLiteral("usr/lib/tagloom")
                                            << QStringList{QStringLiteral("usr/share/tagloom/codes")}
                                            << QStringLiteral("usr/share/tagloom/codes");
@@ -36,8 +36,8 @@ void TestDataDir::dataDir_data()
                                  << QStringList{QStringLiteral("usr/bin/codes"),
                                                 QStringLiteral("usr/share/tagloom/codes")}
                                  << QStringLiteral("usr/bin/codes");
-    QTest::newRow("nowhere-gives-beside") << QStringLiteral("usr/bin") << QStringList{}
-                                          << QStringLiteral("usr/bin/codes");
+    QTest::newRow("nowhere-gives-beside")
+        << QStringLiteral("usr/bin") << QStringList{} << QStringLiteral("usr/bin/codes");
     QTest::newRow("another-programs-share-is-not-ours")
         << QStringLiteral("usr/bin") << QStringList{QStringLiteral("usr/share/codes")}
         << QStringLiteral("usr/bin/codes");
@@ -53,7 +53,8 @@ void TestDataDir::dataDir()
     QVERIFY(QDir().mkpath(root.filePath(program)));
     for (const QString &f : folders)
         QVERIFY(QDir().mkpath(root.filePath(f)));
-    QCOMPARE(datadir::dataDir(QStringLiteral("codes"), root.filePath(program)), root.filePath(expected));
+    QCOMPARE(datadir::dataDir(QStringLiteral("codes"), root.filePath(program)),
+             root.filePath(expected));
 }
 
 void TestDataDir::userDataDir_data()
@@ -61,9 +62,11 @@ void TestDataDir::userDataDir_data()
     QTest::addColumn<QByteArray>("xdgDataHome");
     QTest::addColumn<QString>("expected");
     QTest::newRow("set") << QByteArray("/data/home") << QStringLiteral("/data/home/tagloom/codes");
-    QTest::newRow("unset") << QByteArray() << QDir::homePath() + QStringLiteral("/.local/share/tagloom/codes");
+    QTest::newRow("unset") << QByteArray()
+                           << QDir::homePath() + QStringLiteral("/.local/share/tagloom/codes");
     // The XDG rules ignore a relative value.
-    QTest::newRow("relative") << QByteArray("data") << QDir::homePath() + QStringLiteral("/.local/share/tagloom/codes");
+    QTest::newRow("relative") << QByteArray("data")
+                              << QDir::homePath() + QStringLiteral("/.local/share/tagloom/codes");
 }
 
 void TestDataDir::userDataDir()

@@ -82,7 +82,8 @@ void TestDialogs::escapeAnswers_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("ok") << int(Dialogs::Buttons::Ok) << int(Dialogs::Answer::Ok);
     QTest::newRow("yes-no") << int(Dialogs::Buttons::YesNo) << int(Dialogs::Answer::No);
-    QTest::newRow("yes-no-cancel") << int(Dialogs::Buttons::YesNoCancel) << int(Dialogs::Answer::Cancel);
+    QTest::newRow("yes-no-cancel")
+        << int(Dialogs::Buttons::YesNoCancel) << int(Dialogs::Answer::Cancel);
 }
 
 void TestDialogs::escapeAnswers()
@@ -101,11 +102,16 @@ void TestDialogs::buttonsAnswer_data()
     QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("standard");
     QTest::addColumn<int>("answer");
-    QTest::newRow("yes") << int(Dialogs::Buttons::YesNoCancel) << int(QMessageBox::Yes) << int(Dialogs::Answer::Yes);
-    QTest::newRow("no") << int(Dialogs::Buttons::YesNoCancel) << int(QMessageBox::No) << int(Dialogs::Answer::No);
-    QTest::newRow("cancel") << int(Dialogs::Buttons::YesNoCancel) << int(QMessageBox::Cancel) << int(Dialogs::Answer::Cancel);
-    QTest::newRow("yes-of-two") << int(Dialogs::Buttons::YesNo) << int(QMessageBox::Yes) << int(Dialogs::Answer::Yes);
-    QTest::newRow("ok") << int(Dialogs::Buttons::Ok) << int(QMessageBox::Ok) << int(Dialogs::Answer::Ok);
+    QTest::newRow("yes") << int(Dialogs::Buttons::YesNoCancel) << int(QMessageBox::Yes)
+                         << int(Dialogs::Answer::Yes);
+    QTest::newRow("no") << int(Dialogs::Buttons::YesNoCancel) << int(QMessageBox::No)
+                        << int(Dialogs::Answer::No);
+    QTest::newRow("cancel") << int(Dialogs::Buttons::YesNoCancel) << int(QMessageBox::Cancel)
+                            << int(Dialogs::Answer::Cancel);
+    QTest::newRow("yes-of-two") << int(Dialogs::Buttons::YesNo) << int(QMessageBox::Yes)
+                                << int(Dialogs::Answer::Yes);
+    QTest::newRow("ok") << int(Dialogs::Buttons::Ok) << int(QMessageBox::Ok)
+                        << int(Dialogs::Answer::Ok);
 }
 
 void TestDialogs::buttonsAnswer()
@@ -122,8 +128,9 @@ void TestDialogs::buttonsAnswer()
         if (b)
             b->click();
     });
-    const Dialogs::Answer a = dialogs.message(nullptr, QStringLiteral("Question"), QStringLiteral("Title"),
-                                              Dialogs::Buttons(buttons), Dialogs::Icon::Warning);
+    const Dialogs::Answer a = dialogs.message(nullptr, QStringLiteral("Question"),
+                                              QStringLiteral("Title"), Dialogs::Buttons(buttons),
+                                              Dialogs::Icon::Warning);
     QVERIFY(sawButton);
     QCOMPARE(int(a), answer);
 }
@@ -176,7 +183,8 @@ void TestDialogs::fileDialogStart()
     QtDialogs dialogs;
     Dialogs::FileRequest r;
     r.title = QStringLiteral("Choose");
-    r.filters = QStringList{QStringLiteral("HTML Files (*.htm *.html)"), QStringLiteral("All files (*)")};
+    r.filters = QStringList{QStringLiteral("HTML Files (*.htm *.html)"),
+                            QStringLiteral("All files (*)")};
     r.startName = nameAbsolute ? dir.filePath(startName) : startName;
     r.startDir = withDir ? dir.path() : QString();
     r.confirmOverwrite = true;
@@ -240,8 +248,9 @@ void TestDialogs::scriptedRecordsAndAnswers()
     d.answers << Dialogs::Answer::Yes;
     d.files << QStringLiteral("/tmp/a.htm");
     d.colors << Dialogs::ColorResult{true, QColor(Qt::red)};
-    QCOMPARE(d.message(nullptr, QStringLiteral("Save document?"), QStringLiteral("Document Not Saved"),
-                       Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None),
+    QCOMPARE(d.message(nullptr, QStringLiteral("Save document?"),
+                       QStringLiteral("Document Not Saved"), Dialogs::Buttons::YesNoCancel,
+                       Dialogs::Icon::None),
              Dialogs::Answer::Yes);
     Dialogs::FileRequest r;
     r.title = QStringLiteral("Open");
@@ -265,7 +274,8 @@ void TestDialogs::scriptedDefaults_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("ok") << int(Dialogs::Buttons::Ok) << int(Dialogs::Answer::Ok);
     QTest::newRow("yes-no") << int(Dialogs::Buttons::YesNo) << int(Dialogs::Answer::No);
-    QTest::newRow("yes-no-cancel") << int(Dialogs::Buttons::YesNoCancel) << int(Dialogs::Answer::Cancel);
+    QTest::newRow("yes-no-cancel")
+        << int(Dialogs::Buttons::YesNoCancel) << int(Dialogs::Answer::Cancel);
 }
 
 // With nothing queued the scripted box answers as Escape does in the real one.

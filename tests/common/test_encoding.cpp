@@ -11,21 +11,25 @@ using encoding::How;
 namespace {
 
 // Sentences for detection rows (not the benchmark's).
-const QString kRussianShort = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.");
+const QString kRussianShort = QStringLiteral(
+    "Съешь же ещё этих мягких французских булок, да выпей чаю.");
 const QString kRussianLong = QStringLiteral(
     "Утром над рекой стоял густой туман, и рыбаки долго не решались выйти на лодках. "
     "Когда солнце поднялось выше, ветер разогнал белую пелену, и стало видно дальний берег. "
     "Старший из них, Николай Иванович, первым столкнул лодку в воду и махнул остальным рукой. "
     "К полудню улов оказался богатым: щуки, окуни и даже один большой сом, которого "
     "пришлось тащить вдвоём.\r\nВечером вся деревня собралась у костра слушать его рассказы.");
-const QString kUkrainianShort = QStringLiteral("Жовтий ґудзик їжака лежав біля ґанку, і всі дивилися.");
+const QString kUkrainianShort = QStringLiteral(
+    "Жовтий ґудзик їжака лежав біля ґанку, і всі дивилися.");
 const QString kUkrainianLong = QStringLiteral(
     "Щороку наприкінці серпня у нашому селі збирають яблука, і кожна родина допомагає сусідам. "
     "Діти носять кошики, дорослі трясуть гілки, а бабусі варять повидло у великих мідних казанах. "
     "Увечері всі сідають за довгий стіл просто неба, їдять пироги й співають старих пісень. "
     "Мій дід завжди розповідає, як колись ці сади садив його батько, ще до війни.");
-const QString kUkrainianNoGhe = QStringLiteral("Жовтий м'яч їжака лежав біля хати, і всі дивилися на нього.");
-const QString kBulgarianShort = QStringLiteral("Щъркелът кацна на комина и загледа двора с големи очи.");
+const QString kUkrainianNoGhe = QStringLiteral(
+    "Жовтий м'яч їжака лежав біля хати, і всі дивилися на нього.");
+const QString kBulgarianShort = QStringLiteral(
+    "Щъркелът кацна на комина и загледа двора с големи очи.");
 const QString kBulgarianLong = QStringLiteral(
     "Всяка пролет баба ми засаждаше домати, чушки и краставици в малката градина зад къщата. "
     "Аз помагах да нося вода от кладенеца, а тя ми разказваше приказки за змейове и юнаци. "
@@ -51,17 +55,28 @@ bool encodable(Encoding e, const QString &text)
 QByteArray iconvName(Encoding e)
 {
     switch (e.id()) {
-    case Encoding::Windows1251: return "CP1251";
-    case Encoding::Koi8R: return "KOI8-R";
-    case Encoding::Koi8U: return "KOI8-U";
-    case Encoding::Ibm866: return "IBM866";
-    case Encoding::Iso8859_5: return "ISO-8859-5";
-    case Encoding::MacCyrillic: return "MAC-CYRILLIC";
-    case Encoding::Windows1252: return "CP1252";
-    case Encoding::Iso8859_1: return "ISO-8859-1";
-    case Encoding::Utf16Le: return "UTF-16LE";
-    case Encoding::Utf16Be: return "UTF-16BE";
-    default: return "UTF-8";
+    case Encoding::Windows1251:
+        return "CP1251";
+    case Encoding::Koi8R:
+        return "KOI8-R";
+    case Encoding::Koi8U:
+        return "KOI8-U";
+    case Encoding::Ibm866:
+        return "IBM866";
+    case Encoding::Iso8859_5:
+        return "ISO-8859-5";
+    case Encoding::MacCyrillic:
+        return "MAC-CYRILLIC";
+    case Encoding::Windows1252:
+        return "CP1252";
+    case Encoding::Iso8859_1:
+        return "ISO-8859-1";
+    case Encoding::Utf16Le:
+        return "UTF-16LE";
+    case Encoding::Utf16Be:
+        return "UTF-16BE";
+    default:
+        return "UTF-8";
     }
 }
 
@@ -161,7 +176,8 @@ void TestEncoding::labels()
     QFETCH(QString, expected);
     const std::optional<Encoding> e = Encoding::fromLabel(QByteArrayView(label));
     QCOMPARE(e ? e->name() : QString(), expected);
-    const std::optional<Encoding> fromString = Encoding::fromLabel(QStringView(QString::fromUtf8(label)));
+    const std::optional<Encoding> fromString = Encoding::fromLabel(
+        QStringView(QString::fromUtf8(label)));
     QCOMPARE(fromString ? fromString->name() : QString(), expected);
 }
 
@@ -253,17 +269,19 @@ void TestEncoding::validTextMatchesIconv_data()
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<QString>("text");
     const QString mixed = kRussianLong + QStringLiteral(" \u00AB\u2014\u00BB ") + kUkrainianShort
-        + kBulgarianShort + QStringLiteral(" €, ✓, 😀, 𝄞, \u00E9t\u00E9, NUL:") + QChar(0)
-        + QStringLiteral(" \uFEFF end");
+                        + kBulgarianShort + QStringLiteral(" €, ✓, 😀, 𝄞, \u00E9t\u00E9, NUL:")
+                        + QChar(0) + QStringLiteral(" \uFEFF end");
     QTest::newRow("utf-8") << Encoding(Encoding::Utf8) << mixed;
     QTest::newRow("utf-16le") << Encoding(Encoding::Utf16Le) << mixed;
     QTest::newRow("utf-16be") << Encoding(Encoding::Utf16Be) << mixed;
-    QTest::newRow("windows-1251") << Encoding(Encoding::Windows1251) << kRussianLong + kUkrainianShort + kBulgarianLong;
+    QTest::newRow("windows-1251") << Encoding(Encoding::Windows1251)
+                                  << kRussianLong + kUkrainianShort + kBulgarianLong;
     QTest::newRow("koi8-r") << Encoding(Encoding::Koi8R) << kRussianLong + kBulgarianLong;
     QTest::newRow("koi8-u") << Encoding(Encoding::Koi8U) << kUkrainianLong + kUkrainianShort;
     QTest::newRow("ibm866") << Encoding(Encoding::Ibm866) << kRussianLong + kBulgarianShort;
     QTest::newRow("iso-8859-5") << Encoding(Encoding::Iso8859_5) << kRussianShort + kUkrainianNoGhe;
-    QTest::newRow("x-mac-cyrillic") << Encoding(Encoding::MacCyrillic) << kUkrainianLong + kRussianShort + kUkrainianShort;
+    QTest::newRow("x-mac-cyrillic")
+        << Encoding(Encoding::MacCyrillic) << kUkrainianLong + kRussianShort + kUkrainianShort;
 }
 
 void TestEncoding::validTextMatchesIconv()
@@ -286,29 +304,52 @@ void TestEncoding::invalidBytesSurvive_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text"); // what the bytes decode to
     const Encoding u8(Encoding::Utf8), le(Encoding::Utf16Le), be(Encoding::Utf16Be);
-    QTest::newRow("utf8-stray-ff") << u8 << QByteArray("a\xFF" "b") << QStringLiteral("a\uEFFFb");
-    QTest::newRow("utf8-lone-continuation") << u8 << QByteArray("\x80x") << QStringLiteral("\uEF80x");
-    QTest::newRow("utf8-truncated-at-end") << u8 << QByteArray("\xD0\x9F\xD1") << QStringLiteral("П\uEFD1");
-    QTest::newRow("utf8-truncated-inside") << u8 << QByteArray("\xE2\x82z") << QStringLiteral("\uEFE2\uEF82z");
-    QTest::newRow("utf8-overlong") << u8 << QByteArray("\xC0\xAF") << QStringLiteral("\uEFC0\uEFAF");
-    QTest::newRow("utf8-encoded-surrogate") << u8 << QByteArray("\xED\xA0\x80") << QStringLiteral("\uEFED\uEFA0\uEF80");
-    QTest::newRow("utf8-above-10ffff") << u8 << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\uEFF4\uEF90\uEF80\uEF80");
-    QTest::newRow("utf8-real-escape-block-char") << u8 << QByteArray("\xEE\xBE\x80") << QStringLiteral("\uEFEE\uEFBE\uEF80");
-    QTest::newRow("utf8-nul") << u8 << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
-    QTest::newRow("utf8-bom-kept-in-codec") << u8 << QByteArray("\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx");
-    QTest::newRow("utf8-cp1251-bytes") << u8 << QByteArray("\xCF\xF0\xE8") << QStringLiteral("\uEFCF\uEFF0\uEFE8");
+    QTest::newRow("utf8-stray-ff") << u8
+                                   << QByteArray("a\xFF"
+                                                 "b")
+                                   << QStringLiteral("a\uEFFFb");
+    QTest::newRow("utf8-lone-continuation")
+        << u8 << QByteArray("\x80x") << QStringLiteral("\uEF80x");
+    QTest::newRow("utf8-truncated-at-end")
+        << u8 << QByteArray("\xD0\x9F\xD1") << QStringLiteral("П\uEFD1");
+    QTest::newRow("utf8-truncated-inside")
+        << u8 << QByteArray("\xE2\x82z") << QStringLiteral("\uEFE2\uEF82z");
+    QTest::newRow("utf8-overlong")
+        << u8 << QByteArray("\xC0\xAF") << QStringLiteral("\uEFC0\uEFAF");
+    QTest::newRow("utf8-encoded-surrogate")
+        << u8 << QByteArray("\xED\xA0\x80") << QStringLiteral("\uEFED\uEFA0\uEF80");
+    QTest::newRow("utf8-above-10ffff")
+        << u8 << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\uEFF4\uEF90\uEF80\uEF80");
+    QTest::newRow("utf8-real-escape-block-char")
+        << u8 << QByteArray("\xEE\xBE\x80") << QStringLiteral("\uEFEE\uEFBE\uEF80");
+    QTest::newRow("utf8-nul") << u8 << QByteArray("a\0b", 3)
+                              << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+    QTest::newRow("utf8-bom-kept-in-codec")
+        << u8 << QByteArray("\xEF\xBB\xBFx") << QStringLiteral("\uFEFFx");
+    QTest::newRow("utf8-cp1251-bytes")
+        << u8 << QByteArray("\xCF\xF0\xE8") << QStringLiteral("\uEFCF\uEFF0\uEFE8");
     QTest::newRow("utf8-long-invalid-after-valid-blocks")
-        << u8 << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\xD0\xB0 \xFF")
+        << u8
+        << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
+                      "\xD0\xBC\xD0\xB8\xD1\x80\xD0\xB0 \xFF")
         << QStringLiteral("Привет мира \uEFFF");
     QTest::newRow("utf16le-odd-length") << le << QByteArray("a\0b", 3) << QStringLiteral("a\uEF62");
-    QTest::newRow("utf16le-lone-high") << le << QByteArray("\x3D\xD8" "a\0", 4) << QStringLiteral("\uEF3D\uEFD8a");
-    QTest::newRow("utf16le-lone-low") << le << QByteArray("\x00\xDC", 2) << QStringLiteral("\uEF00\uEFDC");
-    QTest::newRow("utf16le-reversed-pair") << le << QByteArray("\x00\xDE\x3D\xD8", 4)
-                                           << QStringLiteral("\uEF00\uEFDE\uEF3D\uEFD8");
+    QTest::newRow("utf16le-lone-high") << le
+                                       << QByteArray("\x3D\xD8"
+                                                     "a\0",
+                                                     4)
+                                       << QStringLiteral("\uEF3D\uEFD8a");
+    QTest::newRow("utf16le-lone-low")
+        << le << QByteArray("\x00\xDC", 2) << QStringLiteral("\uEF00\uEFDC");
+    QTest::newRow("utf16le-reversed-pair")
+        << le << QByteArray("\x00\xDE\x3D\xD8", 4) << QStringLiteral("\uEF00\uEFDE\uEF3D\uEFD8");
     QTest::newRow("utf16le-pair") << le << QByteArray("\x3D\xD8\x00\xDE", 4) << QStringLiteral("😀");
-    QTest::newRow("utf16le-escape-block-char") << le << QByteArray("\x41\xEF", 2) << QStringLiteral("\uEF41\uEFEF");
-    QTest::newRow("utf16be-odd-length") << be << QByteArray("\0a\x04", 3) << QStringLiteral("a\uEF04");
-    QTest::newRow("utf16be-lone-high-at-end") << be << QByteArray("\0a\xD8\x3D", 4) << QStringLiteral("a\uEFD8\uEF3D");
+    QTest::newRow("utf16le-escape-block-char")
+        << le << QByteArray("\x41\xEF", 2) << QStringLiteral("\uEF41\uEFEF");
+    QTest::newRow("utf16be-odd-length")
+        << be << QByteArray("\0a\x04", 3) << QStringLiteral("a\uEF04");
+    QTest::newRow("utf16be-lone-high-at-end")
+        << be << QByteArray("\0a\xD8\x3D", 4) << QStringLiteral("a\uEFD8\uEF3D");
 }
 
 void TestEncoding::invalidBytesSurvive()
@@ -341,10 +382,10 @@ void TestEncoding::randomBytesRoundTrip()
 {
     QFETCH(Encoding, encoding);
     QRandomGenerator rng(42);
-    static const unsigned char interesting[] = {0x00, 0x0A, 0x0D, 0x3D, 0x41, 0x7F, 0x80, 0x8F,
-                                                0xA0, 0xBC, 0xBF, 0xC0, 0xC2, 0xD0, 0xD1, 0xD8,
-                                                0xDC, 0xDF, 0xE0, 0xED, 0xEE, 0xEF, 0xF0, 0xF4,
-                                                0xF5, 0xFE, 0xFF};
+    static const unsigned char interesting[] = {0x00, 0x0A, 0x0D, 0x3D, 0x41, 0x7F, 0x80,
+                                                0x8F, 0xA0, 0xBC, 0xBF, 0xC0, 0xC2, 0xD0,
+                                                0xD1, 0xD8, 0xDC, 0xDF, 0xE0, 0xED, 0xEE,
+                                                0xEF, 0xF0, 0xF4, 0xF5, 0xFE, 0xFF};
     for (int round = 0; round < 3000; ++round) {
         const int len = int(rng.bounded(round < 2000 ? 40 : 300));
         QByteArray b(len, Qt::Uninitialized);
@@ -372,16 +413,28 @@ void TestEncoding::unencodableIsReported_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qsizetype>("position");     // UTF-16 offset
     QTest::addColumn<qsizetype>("utf8Position"); // byte offset in the text's UTF-8
-    QTest::newRow("cyrillic-in-1252") << Encoding(Encoding::Windows1252) << QStringLiteral("ab я") << qsizetype(3) << qsizetype(3);
-    QTest::newRow("ghe-upturn-in-koi8-r") << Encoding(Encoding::Koi8R) << QStringLiteral("ґанок") << qsizetype(0) << qsizetype(0);
-    QTest::newRow("i-in-ibm866") << Encoding(Encoding::Ibm866) << QStringLiteral("дім і сад") << qsizetype(1) << qsizetype(2);
-    QTest::newRow("euro-in-iso-8859-5") << Encoding(Encoding::Iso8859_5) << QStringLiteral("5 €") << qsizetype(2) << qsizetype(2);
-    QTest::newRow("emoji-in-1251") << Encoding(Encoding::Windows1251) << QStringLiteral("да 😀") << qsizetype(3) << qsizetype(5);
-    QTest::newRow("escape-in-1251") << Encoding(Encoding::Windows1251) << QStringLiteral("x\uEFFF") << qsizetype(1) << qsizetype(1);
-    QTest::newRow("ascii-escape-in-utf8") << Encoding(Encoding::Utf8) << QStringLiteral("ok\uEF41") << qsizetype(2) << qsizetype(2);
-    QTest::newRow("lone-surrogate-in-utf8") << Encoding(Encoding::Utf8) << QString(QStringLiteral("ab") + QChar(0xD800)) << qsizetype(2) << qsizetype(-1);
-    QTest::newRow("lone-surrogate-in-utf16") << Encoding(Encoding::Utf16Le) << QString(QChar(0xDC00) + QStringLiteral("z")) << qsizetype(0) << qsizetype(-1);
-    QTest::newRow("all-fine") << Encoding(Encoding::Koi8U) << QStringLiteral("Ґава їсть") << qsizetype(-1) << qsizetype(-1);
+    QTest::newRow("cyrillic-in-1252") << Encoding(Encoding::Windows1252) << QStringLiteral("ab я")
+                                      << qsizetype(3) << qsizetype(3);
+    QTest::newRow("ghe-upturn-in-koi8-r")
+        << Encoding(Encoding::Koi8R) << QStringLiteral("ґанок") << qsizetype(0) << qsizetype(0);
+    QTest::newRow("i-in-ibm866") << Encoding(Encoding::Ibm866) << QStringLiteral("дім і сад")
+                                 << qsizetype(1) << qsizetype(2);
+    QTest::newRow("euro-in-iso-8859-5")
+        << Encoding(Encoding::Iso8859_5) << QStringLiteral("5 €") << qsizetype(2) << qsizetype(2);
+    QTest::newRow("emoji-in-1251") << Encoding(Encoding::Windows1251) << QStringLiteral("да 😀")
+                                   << qsizetype(3) << qsizetype(5);
+    QTest::newRow("escape-in-1251") << Encoding(Encoding::Windows1251) << QStringLiteral("x\uEFFF")
+                                    << qsizetype(1) << qsizetype(1);
+    QTest::newRow("ascii-escape-in-utf8")
+        << Encoding(Encoding::Utf8) << QStringLiteral("ok\uEF41") << qsizetype(2) << qsizetype(2);
+    QTest::newRow("lone-surrogate-in-utf8")
+        << Encoding(Encoding::Utf8) << QString(QStringLiteral("ab") + QChar(0xD800)) << qsizetype(2)
+        << qsizetype(-1);
+    QTest::newRow("lone-surrogate-in-utf16")
+        << Encoding(Encoding::Utf16Le) << QString(QChar(0xDC00) + QStringLiteral("z"))
+        << qsizetype(0) << qsizetype(-1);
+    QTest::newRow("all-fine") << Encoding(Encoding::Koi8U) << QStringLiteral("Ґава їсть")
+                              << qsizetype(-1) << qsizetype(-1);
 }
 
 void TestEncoding::unencodableIsReported()
@@ -407,13 +460,27 @@ void TestEncoding::bomLayer_data()
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("utf8-bom") << Encoding(Encoding::Utf8Bom) << QByteArray("\xEF\xBB\xBF\xD0\xB4\xD0\xB0") << QStringLiteral("да");
-    QTest::newRow("utf8-bom-then-invalid") << Encoding(Encoding::Utf8Bom) << QByteArray("\xEF\xBB\xBF\xFF\xFE") << QStringLiteral("\uEFFF\uEFFE");
-    QTest::newRow("utf8-bom-twice") << Encoding(Encoding::Utf8Bom) << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF") << QStringLiteral("\uFEFF");
-    QTest::newRow("utf16le-bom") << Encoding(Encoding::Utf16Le) << QByteArray("\xFF\xFE\x34\x04\x30\x04", 6) << QStringLiteral("да");
-    QTest::newRow("utf16be-bom") << Encoding(Encoding::Utf16Be) << QByteArray("\xFE\xFF\x04\x34\x04\x30", 6) << QStringLiteral("да");
-    QTest::newRow("utf16le-bom-odd") << Encoding(Encoding::Utf16Le) << QByteArray("\xFF\xFE" "a", 3) << QStringLiteral("\uEF61");
-    QTest::newRow("plain-utf8-keeps-bom-as-text") << Encoding(Encoding::Utf8) << QByteArray("\xEF\xBB\xBFz") << QStringLiteral("\uFEFFz");
+    QTest::newRow("utf8-bom") << Encoding(Encoding::Utf8Bom)
+                              << QByteArray("\xEF\xBB\xBF\xD0\xB4\xD0\xB0") << QStringLiteral("да");
+    QTest::newRow("utf8-bom-then-invalid")
+        << Encoding(Encoding::Utf8Bom) << QByteArray("\xEF\xBB\xBF\xFF\xFE")
+        << QStringLiteral("\uEFFF\uEFFE");
+    QTest::newRow("utf8-bom-twice")
+        << Encoding(Encoding::Utf8Bom) << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")
+        << QStringLiteral("\uFEFF");
+    QTest::newRow("utf16le-bom") << Encoding(Encoding::Utf16Le)
+                                 << QByteArray("\xFF\xFE\x34\x04\x30\x04", 6)
+                                 << QStringLiteral("да");
+    QTest::newRow("utf16be-bom") << Encoding(Encoding::Utf16Be)
+                                 << QByteArray("\xFE\xFF\x04\x34\x04\x30", 6)
+                                 << QStringLiteral("да");
+    QTest::newRow("utf16le-bom-odd") << Encoding(Encoding::Utf16Le)
+                                     << QByteArray("\xFF\xFE"
+                                                   "a",
+                                                   3)
+                                     << QStringLiteral("\uEF61");
+    QTest::newRow("plain-utf8-keeps-bom-as-text")
+        << Encoding(Encoding::Utf8) << QByteArray("\xEF\xBB\xBFz") << QStringLiteral("\uFEFFz");
 }
 
 void TestEncoding::bomLayer()
@@ -436,28 +503,47 @@ void TestEncoding::prescan_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected"); // name(), empty for none
-    QTest::newRow("meta-charset") << QByteArray("<html><head><meta charset=\"koi8-r\">") << "koi8-r";
+    QTest::newRow("meta-charset") << QByteArray("<html><head><meta charset=\"koi8-r\">")
+                                  << "koi8-r";
     QTest::newRow("meta-charset-unquoted") << QByteArray("<meta charset=cp866>") << "ibm866";
-    QTest::newRow("meta-charset-single-quotes-upper") << QByteArray("<META CHARSET='Windows-1251'>") << "windows-1251";
-    QTest::newRow("meta-charset-spaces") << QByteArray("<meta  charset = \" koi8-u \" >") << "koi8-u";
+    QTest::newRow("meta-charset-single-quotes-upper")
+        << QByteArray("<META CHARSET='Windows-1251'>") << "windows-1251";
+    QTest::newRow("meta-charset-spaces")
+        << QByteArray("<meta  charset = \" koi8-u \" >") << "koi8-u";
     QTest::newRow("meta-slash") << QByteArray("<meta/charset=iso-8859-5>") << "iso-8859-5";
-    QTest::newRow("http-equiv") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">") << "koi8-r";
-    QTest::newRow("http-equiv-after-content") << QByteArray("<meta content='text/html;charset=\"cp1251\"' http-equiv=content-type>") << "windows-1251";
-    QTest::newRow("content-without-pragma") << QByteArray("<meta name=x content=\"text/html; charset=koi8-r\">") << "";
-    QTest::newRow("content-charset-no-equals") << QByteArray("<meta http-equiv=content-type content=\"charset koi8-r\">") << "";
-    QTest::newRow("first-attribute-wins") << QByteArray("<meta charset=koi8-r charset=cp1251>") << "koi8-r";
-    QTest::newRow("in-comment") << QByteArray("<!-- <meta charset=koi8-r> --><meta charset=ibm866>") << "ibm866";
+    QTest::newRow("http-equiv") << QByteArray(
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">")
+                                << "koi8-r";
+    QTest::newRow("http-equiv-after-content")
+        << QByteArray("<meta content='text/html;charset=\"cp1251\"' http-equiv=content-type>")
+        << "windows-1251";
+    QTest::newRow("content-without-pragma")
+        << QByteArray("<meta name=x content=\"text/html; charset=koi8-r\">") << "";
+    QTest::newRow("content-charset-no-equals")
+        << QByteArray("<meta http-equiv=content-type content=\"charset koi8-r\">") << "";
+    QTest::newRow("first-attribute-wins")
+        << QByteArray("<meta charset=koi8-r charset=cp1251>") << "koi8-r";
+    QTest::newRow("in-comment") << QByteArray("<!-- <meta charset=koi8-r> --><meta charset=ibm866>")
+                                << "ibm866";
     QTest::newRow("short-comment") << QByteArray("<!--><meta charset=koi8-u>") << "koi8-u";
-    QTest::newRow("inside-attribute-value") << QByteArray("<div title=\"<meta charset=koi8-r>\"></div>") << "";
-    QTest::newRow("after-other-tags") << QByteArray("<!DOCTYPE html><html lang=ru><head><title>x</title><meta charset=utf-8>") << "utf-8";
+    QTest::newRow("inside-attribute-value")
+        << QByteArray("<div title=\"<meta charset=koi8-r>\"></div>") << "";
+    QTest::newRow("after-other-tags")
+        << QByteArray("<!DOCTYPE html><html lang=ru><head><title>x</title><meta charset=utf-8>")
+        << "utf-8";
     QTest::newRow("metacharset-is-no-meta") << QByteArray("<metacharset=koi8-r>") << "";
     QTest::newRow("utf-16-means-utf-8") << QByteArray("<meta charset=utf-16le>") << "utf-8";
-    QTest::newRow("x-user-defined") << QByteArray("<meta charset=x-user-defined>") << "windows-1252";
-    QTest::newRow("unknown-then-known") << QByteArray("<meta charset=x-foo><meta charset=koi8-r>") << "koi8-r";
-    QTest::newRow("processing-instruction") << QByteArray("<?php echo 1 ?><meta charset=cp866>") << "ibm866";
+    QTest::newRow("x-user-defined")
+        << QByteArray("<meta charset=x-user-defined>") << "windows-1252";
+    QTest::newRow("unknown-then-known")
+        << QByteArray("<meta charset=x-foo><meta charset=koi8-r>") << "koi8-r";
+    QTest::newRow("processing-instruction")
+        << QByteArray("<?php echo 1 ?><meta charset=cp866>") << "ibm866";
     QTest::newRow("unterminated-comment") << QByteArray("<!-- <meta charset=koi8-r>") << "";
-    QTest::newRow("after-1024-bytes") << QByteArray(1100, ' ') + "<meta charset=koi8-r>" << "";
-    QTest::newRow("just-within-1024-bytes") << QByteArray(1000, ' ') + "<meta charset=koi8-r>" << "koi8-r";
+    QTest::newRow("after-1024-bytes") << QByteArray(1100, ' ') + "<meta charset=koi8-r>"
+                                      << "";
+    QTest::newRow("just-within-1024-bytes") << QByteArray(1000, ' ') + "<meta charset=koi8-r>"
+                                            << "koi8-r";
 }
 
 void TestEncoding::prescan()
@@ -472,11 +558,12 @@ void TestEncoding::prescan()
 // gives is a declared label.
 void TestEncoding::prescanSurvivesNoise()
 {
-    static const char *pieces[] = {"<meta", "<META", " ", "/", "charset", "=", "\"", "'", ">",
-                                   "<!--", "-->", "--", "<?", "<!", "</", "<a", "content",
-                                   "http-equiv", "content-type", "text/html;", "koi8-r",
-                                   "utf-16", "x-foo", "<?xml", "encoding", "@charset \"", "\";",
-                                   "\t", "\xD0", "\xFF", ";"};
+    static const char *pieces[] = {
+        "<meta",  "<META", " ",       "/",          "charset",      "=",          "\"",
+        "'",      ">",     "<!--",    "-->",        "--",           "<?",         "<!",
+        "</",     "<a",    "content", "http-equiv", "content-type", "text/html;", "koi8-r",
+        "utf-16", "x-foo", "<?xml",   "encoding",   "@charset \"",  "\";",        "\t",
+        "\xD0",   "\xFF",  ";"};
     QRandomGenerator rng(3);
     for (int round = 0; round < 20000; ++round) {
         QByteArray b;
@@ -498,41 +585,72 @@ void TestEncoding::detect_data()
     QTest::addColumn<Encoding>("defaultEncoding");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<How>("how");
-    const Encoding cp1251(Encoding::Windows1251), koi(Encoding::Koi8R), w1252(Encoding::Windows1252);
+    const Encoding cp1251(Encoding::Windows1251), koi(Encoding::Koi8R),
+        w1252(Encoding::Windows1252);
     const QByteArray ru1251 = enc(cp1251, kRussianLong);
     const QByteArray head = "<html><head>";
-    QTest::newRow("bom-utf8") << QByteArray("\xEF\xBB\xBFhello") << cp1251 << "utf-8-bom" << How::Bom;
-    QTest::newRow("bom-utf16le") << QByteArray("\xFF\xFEh\0", 4) << cp1251 << "utf-16le" << How::Bom;
-    QTest::newRow("bom-utf16be") << QByteArray("\xFE\xFF\0h", 4) << cp1251 << "utf-16be" << How::Bom;
-    QTest::newRow("bom-beats-declaration") << QByteArray("\xEF\xBB\xBF<meta charset=koi8-r>") << cp1251 << "utf-8-bom" << How::Bom;
-    QTest::newRow("declared-koi8-r") << head + "<meta charset=koi8-r>" + ru1251 << cp1251 << "koi8-r" << How::Declaration;
-    QTest::newRow("declared-http-equiv") << head + "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
-                                            + ru1251 << koi << "windows-1251" << How::Declaration;
-    QTest::newRow("declared-utf8-valid") << head + "<meta charset=utf-8>" + kRussianShort.toUtf8() << cp1251 << "utf-8" << How::Declaration;
-    QTest::newRow("declared-utf8-ascii") << head + "<meta charset=utf-8>hello" << cp1251 << "utf-8" << How::Declaration;
-    QTest::newRow("declared-utf8-but-cp1251") << head + "<meta charset=utf-8>" + ru1251 << w1252 << "windows-1251" << How::Statistics;
-    QTest::newRow("declared-utf16-is-utf8") << head + "<meta charset=utf-16>" + kRussianShort.toUtf8() << cp1251 << "utf-8" << How::Declaration;
-    QTest::newRow("unknown-label") << head + "<meta charset=x-foo>" + ru1251 << w1252 << "windows-1251" << How::Statistics;
-    QTest::newRow("declaration-after-1024") << head + QByteArray(1100, ' ') + "<meta charset=koi8-r>" + ru1251
-                                            << w1252 << "windows-1251" << How::Statistics;
-    QTest::newRow("xml-declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r>") + ru1251 << cp1251 << "koi8-r" << How::Declaration;
-    QTest::newRow("xml-declaration-single-quotes") << QByteArray("<?xml version='1.0' encoding = 'cp866'?>") << cp1251 << "ibm866" << How::Declaration;
-    QTest::newRow("xml-declaration-not-at-start") << QByteArray(" <?xml version=\"1.0\" encoding=\"koi8-r\"?>") + ru1251 << w1252 << "windows-1251" << How::Statistics;
-    QTest::newRow("css-charset") << QByteArray("@charset \"koi8-u\";\nbody { color: red }") << cp1251 << "koi8-u" << How::Declaration;
-    QTest::newRow("css-charset-not-at-start") << QByteArray("\n@charset \"koi8-u\";") << cp1251 << "windows-1251" << How::Default;
-    QTest::newRow("css-charset-single-quotes") << QByteArray("@charset 'koi8-u';") << koi << "koi8-r" << How::Default;
+    QTest::newRow("bom-utf8") << QByteArray("\xEF\xBB\xBFhello") << cp1251 << "utf-8-bom"
+                              << How::Bom;
+    QTest::newRow("bom-utf16le") << QByteArray("\xFF\xFEh\0", 4) << cp1251 << "utf-16le"
+                                 << How::Bom;
+    QTest::newRow("bom-utf16be") << QByteArray("\xFE\xFF\0h", 4) << cp1251 << "utf-16be"
+                                 << How::Bom;
+    QTest::newRow("bom-beats-declaration")
+        << QByteArray("\xEF\xBB\xBF<meta charset=koi8-r>") << cp1251 << "utf-8-bom" << How::Bom;
+    QTest::newRow("declared-koi8-r")
+        << head + "<meta charset=koi8-r>" + ru1251 << cp1251 << "koi8-r" << How::Declaration;
+    QTest::newRow("declared-http-equiv")
+        << head + "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
+               + ru1251
+        << koi << "windows-1251" << How::Declaration;
+    QTest::newRow("declared-utf8-valid") << head + "<meta charset=utf-8>" + kRussianShort.toUtf8()
+                                         << cp1251 << "utf-8" << How::Declaration;
+    QTest::newRow("declared-utf8-ascii")
+        << head + "<meta charset=utf-8>hello" << cp1251 << "utf-8" << How::Declaration;
+    QTest::newRow("declared-utf8-but-cp1251")
+        << head + "<meta charset=utf-8>" + ru1251 << w1252 << "windows-1251" << How::Statistics;
+    QTest::newRow("declared-utf16-is-utf8")
+        << head + "<meta charset=utf-16>" + kRussianShort.toUtf8() << cp1251 << "utf-8"
+        << How::Declaration;
+    QTest::newRow("unknown-label")
+        << head + "<meta charset=x-foo>" + ru1251 << w1252 << "windows-1251" << How::Statistics;
+    QTest::newRow("declaration-after-1024")
+        << head + QByteArray(1100, ' ') + "<meta charset=koi8-r>" + ru1251 << w1252
+        << "windows-1251" << How::Statistics;
+    QTest::newRow("xml-declaration")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"KOI8-R\"?><r>") + ru1251 << cp1251
+        << "koi8-r" << How::Declaration;
+    QTest::newRow("xml-declaration-single-quotes")
+        << QByteArray("<?xml version='1.0' encoding = 'cp866'?>") << cp1251 << "ibm866"
+        << How::Declaration;
+    QTest::newRow("xml-declaration-not-at-start")
+        << QByteArray(" <?xml version=\"1.0\" encoding=\"koi8-r\"?>") + ru1251 << w1252
+        << "windows-1251" << How::Statistics;
+    QTest::newRow("css-charset") << QByteArray("@charset \"koi8-u\";\nbody { color: red }")
+                                 << cp1251 << "koi8-u" << How::Declaration;
+    QTest::newRow("css-charset-not-at-start")
+        << QByteArray("\n@charset \"koi8-u\";") << cp1251 << "windows-1251" << How::Default;
+    QTest::newRow("css-charset-single-quotes")
+        << QByteArray("@charset 'koi8-u';") << koi << "koi8-r" << How::Default;
     QTest::newRow("valid-utf8") << kRussianShort.toUtf8() << cp1251 << "utf-8" << How::ValidUtf8;
-    QTest::newRow("valid-utf8-one-char") << QByteArray("price: 5 \xE2\x82\xAC") << cp1251 << "utf-8" << How::ValidUtf8;
-    QTest::newRow("ascii-default-1251") << QByteArray("<p>plain</p>") << cp1251 << "windows-1251" << How::Default;
-    QTest::newRow("ascii-default-koi8") << QByteArray("<p>plain</p>") << koi << "koi8-r" << How::Default;
+    QTest::newRow("valid-utf8-one-char")
+        << QByteArray("price: 5 \xE2\x82\xAC") << cp1251 << "utf-8" << How::ValidUtf8;
+    QTest::newRow("ascii-default-1251")
+        << QByteArray("<p>plain</p>") << cp1251 << "windows-1251" << How::Default;
+    QTest::newRow("ascii-default-koi8")
+        << QByteArray("<p>plain</p>") << koi << "koi8-r" << How::Default;
     QTest::newRow("empty") << QByteArray() << koi << "koi8-r" << How::Default;
     QTest::newRow("latin1-french-is-default")
-        << enc(w1252, QStringLiteral("L'été dernier, nous sommes allés à la mer près de Bordeaux ; c'était très agréable, même sous la pluie."))
+        << enc(w1252, QStringLiteral("L'été dernier, nous sommes allés à la mer près de Bordeaux ; "
+                                     "c'était très agréable, même sous la pluie."))
         << w1252 << "windows-1252" << How::Default;
-    QTest::newRow("latin1-german-is-default")
-        << enc(w1252, QStringLiteral("Über die Brücke gehen wir morgen früh zum Bäcker und kaufen süße Brötchen für alle."))
-        << w1252 << "windows-1252" << How::Default;
-    QTest::newRow("mixed-utf8-and-cp1251") << kRussianShort.toUtf8() + "\r\n" + ru1251 << w1252 << "windows-1251" << How::Statistics;
+    QTest::newRow("latin1-german-is-default") << enc(
+        w1252,
+        QStringLiteral(
+            "Über die Brücke gehen wir morgen früh zum Bäcker und kaufen süße Brötchen für alle."))
+                                              << w1252 << "windows-1252" << How::Default;
+    QTest::newRow("mixed-utf8-and-cp1251")
+        << kRussianShort.toUtf8() + "\r\n" + ru1251 << w1252 << "windows-1251" << How::Statistics;
 }
 
 void TestEncoding::detect()
@@ -556,14 +674,15 @@ void TestEncoding::detectIsStatisticsForEveryCodePage_data()
     const struct {
         const char *name;
         QString text;
-    } texts[] = {{"ru-short", kRussianShort}, {"ru-long", kRussianLong},
-                 {"uk-short", kUkrainianShort}, {"uk-long", kUkrainianLong},
+    } texts[] = {{"ru-short", kRussianShort},          {"ru-long", kRussianLong},
+                 {"uk-short", kUkrainianShort},        {"uk-long", kUkrainianLong},
                  {"uk-short-no-ghe", kUkrainianNoGhe}, {"bg-short", kBulgarianShort},
                  {"bg-long", kBulgarianLong}};
     for (Encoding e : Encoding::cyrillicCodePages())
         for (const auto &t : texts)
             if (encodable(e, t.text))
-                QTest::newRow(qPrintable(e.name() + QLatin1Char('-') + QLatin1String(t.name))) << e << t.text;
+                QTest::newRow(qPrintable(e.name() + QLatin1Char('-') + QLatin1String(t.name)))
+                    << e << t.text;
 }
 
 // Texts in every 8-bit Cyrillic code page that can hold them, with no declaration:
@@ -590,7 +709,8 @@ void TestEncoding::lineEnds_data()
     QTest::newRow("lf") << QByteArray("a\nb\nc\n") << int(encoding::LineEnd::Lf);
     QTest::newRow("cr") << QByteArray("a\rb\rc") << int(encoding::LineEnd::Cr);
     QTest::newRow("mixed-mostly-lf") << QByteArray("a\r\nb\nc\nd\re") << int(encoding::LineEnd::Lf);
-    QTest::newRow("mixed-mostly-crlf") << QByteArray("a\r\nb\r\nc\nd\r") << int(encoding::LineEnd::CrLf);
+    QTest::newRow("mixed-mostly-crlf")
+        << QByteArray("a\r\nb\r\nc\nd\r") << int(encoding::LineEnd::CrLf);
     QTest::newRow("none") << QByteArray("no breaks here") << int(encoding::LineEnd::CrLf);
     QTest::newRow("empty") << QByteArray() << int(encoding::LineEnd::CrLf);
     QTest::newRow("terminal-cr") << QByteArray("one line\r") << int(encoding::LineEnd::Cr);

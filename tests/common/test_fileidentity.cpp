@@ -20,7 +20,8 @@ namespace {
 bool ageFile(const QString &path)
 {
     const struct timespec times[2] = {{946684800, 123456789}, {946684800, 123456789}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW)
+        == 0;
 }
 
 // Another program writing into the same file (same inode), as many bytes as there were.
@@ -112,7 +113,8 @@ void TestFileIdentity::changeSinceRead()
     } else if (action == QLatin1String("rename")) {
         QVERIFY(testenv::writeAll(path(QStringLiteral("fresh.tmp")), bytes));
         QCOMPARE(::rename(QFile::encodeName(path(QStringLiteral("fresh.tmp"))).constData(),
-                          QFile::encodeName(real).constData()), 0);
+                          QFile::encodeName(real).constData()),
+                 0);
     } else if (action == QLatin1String("link")) {
         QVERIFY(QFile::remove(real));
         QVERIFY(QFile::link(other, real));

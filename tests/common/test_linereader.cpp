@@ -84,8 +84,7 @@ void TestLineReader::lines_data()
     QTest::newRow("nul-inside") << QByteArray("a\0b\r\n", 5) << L{QByteArray("a\0b", 3)};
     QByteArray boundary(kChunk - 1, 'x');
     boundary += "\r\nnext";
-    QTest::newRow("crlf-split-at-chunk-end") << boundary
-                                             << L{QByteArray(kChunk - 1, 'x'), "next"};
+    QTest::newRow("crlf-split-at-chunk-end") << boundary << L{QByteArray(kChunk - 1, 'x'), "next"};
     QByteArray loneAtEnd(kChunk - 1, 'y');
     loneAtEnd += "\rz";
     QTest::newRow("lone-cr-at-chunk-end") << loneAtEnd << L{QByteArray(kChunk - 1, 'y'), "z"};
@@ -129,8 +128,8 @@ void TestLineReader::loneLfEndsLine_data()
     QTest::newRow("nul-inside") << QByteArray("a\0b\n", 4) << L{QByteArray("a\0b", 3)};
     QByteArray crlfAtEdge(kChunk - 1, 'x');
     crlfAtEdge += "\r\nnext\n";
-    QTest::newRow("crlf-split-at-chunk-end") << crlfAtEdge
-                                             << L{QByteArray(kChunk - 1, 'x'), "next"};
+    QTest::newRow("crlf-split-at-chunk-end")
+        << crlfAtEdge << L{QByteArray(kChunk - 1, 'x'), "next"};
     QByteArray lfAtEdge(kChunk - 1, 'y');
     lfAtEdge += "\nz";
     QTest::newRow("lf-at-chunk-end") << lfAtEdge << L{QByteArray(kChunk - 1, 'y'), "z"};
@@ -143,7 +142,9 @@ void TestLineReader::loneLfEndsLine_data()
         crLines << "ab";
     }
     crThenLf += "c\nd\r\ne";
-    crLines << "c" << "d" << "e";
+    crLines << "c"
+            << "d"
+            << "e";
     QTest::newRow("cr-lines-then-one-lf-across-fills") << crThenLf << crLines;
 }
 

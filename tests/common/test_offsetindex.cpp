@@ -96,7 +96,8 @@ void checkAll(OffsetIndex &index, const QByteArray &text, quint32 seed = 1)
     for (qsizetype p : order) {
         if (index.offsetFromPosition(p) != ref.offsetFromPosition(p))
             QFAIL(qPrintable(QStringLiteral("offsetFromPosition(%1): %2, want %3")
-                                 .arg(p).arg(index.offsetFromPosition(p))
+                                 .arg(p)
+                                 .arg(index.offsetFromPosition(p))
                                  .arg(ref.offsetFromPosition(p))));
     }
     for (qsizetype o = -2; o <= ref.units() + 2; ++o) {
@@ -105,10 +106,14 @@ void checkAll(OffsetIndex &index, const QByteArray &text, quint32 seed = 1)
         const qsizetype want2 = ref.positionFromOffset(o2);
         if (index.positionFromOffset(o2) != want2)
             QFAIL(qPrintable(QStringLiteral("positionFromOffset(%1): %2, want %3")
-                                 .arg(o2).arg(index.positionFromOffset(o2)).arg(want2)));
+                                 .arg(o2)
+                                 .arg(index.positionFromOffset(o2))
+                                 .arg(want2)));
         if (index.positionFromOffset(o) != want)
             QFAIL(qPrintable(QStringLiteral("positionFromOffset(%1): %2, want %3")
-                                 .arg(o).arg(index.positionFromOffset(o)).arg(want)));
+                                 .arg(o)
+                                 .arg(index.positionFromOffset(o))
+                                 .arg(want)));
     }
 }
 
@@ -142,16 +147,24 @@ void TestOffsetIndex::mapsBothWays_data()
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("ascii") << u8("hello, world\r\n");
     QTest::newRow("cyrillic") << u8("\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
-    QTest::newRow("three-byte") << u8("a\xE2\x82\xAC" "b\xE2\x82\xAC");
+    QTest::newRow("three-byte") << u8("a\xE2\x82\xAC"
+                                      "b\xE2\x82\xAC");
     QTest::newRow("surrogate-pairs") << u8("\xF0\x9F\x98\x80x\xF0\x9F\x98\x80\xF0\x9F\x98\x81");
     QTest::newRow("nul") << QByteArray("a\0b\0\0\xD0\xB6", 7);
-    QTest::newRow("bom-first") << u8("\xEF\xBB\xBF" "ab");
-    QTest::newRow("bom-inside") << u8("a\xEF\xBB\xBF\xEF\xBB\xBF" "b");
-    QTest::newRow("invalid-stray-continuation") << u8("a\x80\x80" "b\xBF");
-    QTest::newRow("invalid-leading-continuation") << u8("\x80\x81" "ab");
-    QTest::newRow("invalid-truncated-lead") << u8("\xE0" "a\xF0" "b\xD0");
+    QTest::newRow("bom-first") << u8("\xEF\xBB\xBF"
+                                     "ab");
+    QTest::newRow("bom-inside") << u8("a\xEF\xBB\xBF\xEF\xBB\xBF"
+                                      "b");
+    QTest::newRow("invalid-stray-continuation") << u8("a\x80\x80"
+                                                      "b\xBF");
+    QTest::newRow("invalid-leading-continuation") << u8("\x80\x81"
+                                                        "ab");
+    QTest::newRow("invalid-truncated-lead") << u8("\xE0"
+                                                  "a\xF0"
+                                                  "b\xD0");
     QTest::newRow("invalid-four-byte-lead-only") << u8("\xF0\x80");
-    QTest::newRow("invalid-f8-ff") << u8("\xF8\xFF" "a\xFE");
+    QTest::newRow("invalid-f8-ff") << u8("\xF8\xFF"
+                                         "a\xFE");
     QTest::newRow("long-continuation-run") << u8("a") + QByteArray(10000, '\x80') + u8("b");
     QTest::newRow("only-continuation") << QByteArray(9000, '\xA0');
     // Long enough for marks, with a character across every possible block end.
@@ -159,8 +172,7 @@ void TestOffsetIndex::mapsBothWays_data()
     for (int i = 0; mixed.size() < 70000; ++i)
         mixed += (i % 3 == 0) ? u8("\xF0\x9F\x98\x80") : (i % 3 == 1) ? u8("\xD0\xB6") : u8("q");
     QTest::newRow("long-mixed") << mixed;
-    QTest::newRow("long-cyrillic-lines")
-        << QByteArray("\xD0\xB6\xD0\xB7 abc\r\n").repeated(20000);
+    QTest::newRow("long-cyrillic-lines") << QByteArray("\xD0\xB6\xD0\xB7 abc\r\n").repeated(20000);
     QTest::newRow("long-ascii") << QByteArray(50000, 'x');
     QTest::newRow("long-ascii-then-one-cyrillic") << QByteArray(50000, 'x') + u8("\xD0\xB6");
 }
@@ -206,13 +218,15 @@ void TestOffsetIndex::referenceAgreesWithQString()
 void TestOffsetIndex::editsMoveMarks_data()
 {
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<int>("edit"); // Edit
-    QTest::addColumn<int>("at");   // in bytes; kEnd: the end, kOnMark: the first mark
+    QTest::addColumn<int>("edit");         // Edit
+    QTest::addColumn<int>("at");           // in bytes; kEnd: the end, kOnMark: the first mark
     QTest::addColumn<QByteArray>("bytes"); // inserted; for a removal only its length counts
 
     // Groups of 7 and 6 bytes: a multiple of 42 is a character's start in both.
     const QByteArray cyr = QByteArray("\xD0\xB6\xD0\xB7\xD0\xB8 ").repeated(12000);
-    const QByteArray smiles = QByteArray("\xF0\x9F\x98\x80" "ab").repeated(12000);
+    const QByteArray smiles = QByteArray("\xF0\x9F\x98\x80"
+                                         "ab")
+                                  .repeated(12000);
     const int ins = int(Edit::Insert);
     const int rem = int(Edit::Remove);
     for (const auto &[name, text] : {std::pair{"cyrillic", cyr}, std::pair{"non-bmp", smiles}}) {
@@ -230,7 +244,8 @@ void TestOffsetIndex::editsMoveMarks_data()
         row("remove-before-marks") << text << rem << 0 << QByteArray(42, ' ');
         row("remove-inside-marks") << text << rem << 42000 << QByteArray(42, ' ');
         row("remove-from-mark") << text << rem << kOnMark << QByteArray(42, ' ');
-        row("remove-across-marks") << text << rem << 42 * 70 << QByteArray(qsizetype(42) * 700, ' ');
+        row("remove-across-marks")
+            << text << rem << 42 * 70 << QByteArray(qsizetype(42) * 700, ' ');
         row("remove-after-marks") << text << rem << int(text.size() - 42) << QByteArray(42, ' ');
         row("remove-all") << text << rem << 0 << QByteArray(text.size(), ' ');
         // Not on a character's start: the index still follows its rule.
@@ -251,13 +266,14 @@ void TestOffsetIndex::editsMoveMarks()
     src.text = text;
     OffsetIndex index(&src);
     // Marks over the whole text first.
-    QCOMPARE(index.offsetFromPosition(text.size() - 1), Reference(text).offsetFromPosition(text.size() - 1));
+    QCOMPARE(index.offsetFromPosition(text.size() - 1),
+             Reference(text).offsetFromPosition(text.size() - 1));
     QVERIFY(index.markCount() > 10);
     // Walks from the start keep their first mark on the character start at or before
     // kMarkSpacing.
-    const qsizetype pos = at == kEnd ? text.size()
-        : at == kOnMark              ? Reference(text).start[OffsetIndex::kMarkSpacing]
-                                     : at;
+    const qsizetype pos = at == kEnd    ? text.size()
+                        : at == kOnMark ? Reference(text).start[OffsetIndex::kMarkSpacing]
+                                        : at;
     if (Edit(edit) == Edit::Insert) {
         index.beforeInsert(pos, bytes.size());
         src.text.insert(pos, bytes);
@@ -275,7 +291,8 @@ void TestOffsetIndex::randomEditsOnLargeTexts_data()
     QTest::addColumn<bool>("valid");
     QTest::newRow("ascii") << u8("a|bc|\r\n|defgh") << true;
     QTest::newRow("cyrillic") << u8("\xD0\xB6|\xD1\x8F\xD1\x8F| |\r\n") << true;
-    QTest::newRow("mixed") << u8("q|\xD0\xB6|\xE2\x82\xAC|\xF0\x9F\x98\x80|\xEF\xBB\xBF|\r") << true;
+    QTest::newRow("mixed") << u8("q|\xD0\xB6|\xE2\x82\xAC|\xF0\x9F\x98\x80|\xEF\xBB\xBF|\r")
+                           << true;
     QTest::newRow("invalid") << u8("q|\x80|\xF0|\xE2\x82|\xD0\xB6|\xFF") << false;
 }
 
@@ -295,7 +312,8 @@ void TestOffsetIndex::randomEditsOnLargeTexts()
     };
     // Edits of valid text stay on character starts, as Scintilla's do.
     auto charStart = [&](const QByteArray &t, qsizetype p) {
-        while (valid && p > 0 && p < t.size() && (static_cast<unsigned char>(t.at(p)) & 0xC0) == 0x80)
+        while (valid && p > 0 && p < t.size()
+               && (static_cast<unsigned char>(t.at(p)) & 0xC0) == 0x80)
             --p;
         return p;
     };
@@ -317,7 +335,9 @@ void TestOffsetIndex::randomEditsOnLargeTexts()
             break;
         }
         case 1: {
-            const qsizetype end = charStart(src.text, qMin<qsizetype>(src.text.size(), pos + rng.bounded(rng.bounded(4) == 0 ? 20000 : 10)));
+            const qsizetype end = charStart(
+                src.text, qMin<qsizetype>(src.text.size(),
+                                          pos + rng.bounded(rng.bounded(4) == 0 ? 20000 : 10)));
             index.beforeRemove(pos, end - pos);
             src.text.remove(pos, end - pos);
             break;
@@ -337,7 +357,8 @@ void TestOffsetIndex::randomEditsOnLargeTexts()
                 index.beforeInsert(elsewhere, more.size());
                 src.text.insert(elsewhere, more);
             } else {
-                const qsizetype to = charStart(src.text, qMin<qsizetype>(src.text.size(), elsewhere + 900));
+                const qsizetype to = charStart(src.text,
+                                               qMin<qsizetype>(src.text.size(), elsewhere + 900));
                 index.beforeRemove(elsewhere, to - elsewhere);
                 src.text.remove(elsewhere, to - elsewhere);
             }

@@ -63,8 +63,8 @@ Journal sample(const QString &path, const ProcessStamp &owner)
     j.encoding = "windows-1251";
     j.written = QDateTime::fromMSecsSinceEpoch(1766400000123, Qt::UTC);
     j.owner = owner;
-    j.text = QStringLiteral("<p>\u041f\u0440\u0438\u0432\u0435\u0442</p>\r\nLF\nCR\r\u0000end")
-                 .toUtf8();
+    j.text =
+        QStringLiteral("<p>\u041f\u0440\u0438\u0432\u0435\u0442</p>\r\nLF\nCR\r\u0000end").toUtf8();
     return j;
 }
 
@@ -174,7 +174,9 @@ void TestRecoveryJournal::roundTripKeepsBytes()
     const ReadResult r = store.read(file);
     QVERIFY2(r.ok, qPrintable(r.error));
     QCOMPARE(r.journal.text, j.text);
-    QCOMPARE(r.journal.text, QByteArray("<p>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82</p>\r\nLF\nCR\r\0end", 31));
+    QCOMPARE(r.journal.text,
+             QByteArray("<p>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82</p>\r\nLF\nCR\r\0end",
+                        31));
     QCOMPARE(r.journal.documentPath, path);
     QCOMPARE(r.journal.encoding, QByteArray("windows-1251"));
     QCOMPARE(r.journal.written, j.written);
@@ -187,7 +189,8 @@ void TestRecoveryJournal::refusesDamagedJournal_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    const QByteArray good = encodeJournal(sample(QStringLiteral("/p.htm"), ProcessStamp::current()));
+    const QByteArray good = encodeJournal(
+        sample(QStringLiteral("/p.htm"), ProcessStamp::current()));
     QByteArray flipped = good;
     flipped[flipped.size() - 2] = 'X';
     QByteArray otherVersion = good;
@@ -200,7 +203,8 @@ void TestRecoveryJournal::refusesDamagedJournal_data()
     QTest::newRow("foreign-file") << QByteArray("<html>\n\n</html>") << "Not a recovery journal";
     QTest::newRow("header-only-cut") << good.left(40) << "Not a recovery journal";
     QTest::newRow("text-cut-short") << good.left(good.size() - 5) << "cut short";
-    QTest::newRow("bytes-past-end") << good + "more" << "past its end";
+    QTest::newRow("bytes-past-end") << good + "more"
+                                    << "past its end";
     QTest::newRow("byte-changed") << flipped << "checksum";
     QTest::newRow("other-version") << otherVersion << "format version";
     QTest::newRow("no-length") << noLength << "incomplete";
@@ -276,8 +280,9 @@ void TestRecoveryJournal::questions()
 {
     const QDateTime when(QDate(2026, 12, 22), QTime(9, 5), Qt::LocalTime);
     QCOMPARE(restoreQuestion(QStringLiteral("/home/u/page.htm"), when),
-             QStringLiteral("Tagloom was closed on 2026-12-22 09:05 before the changes to "
-                            "/home/u/page.htm were saved. Do you want to restore the unsaved text?"));
+             QStringLiteral(
+                 "Tagloom was closed on 2026-12-22 09:05 before the changes to "
+                 "/home/u/page.htm were saved. Do you want to restore the unsaved text?"));
     QCOMPARE(restoreQuestion(QString(), when),
              QStringLiteral("Tagloom was closed on 2026-12-22 09:05 before a new document was "
                             "saved. Do you want to restore the unsaved text?"));
@@ -320,8 +325,9 @@ void TestRecoveryJournal::writerKeepsLatestAndDiscardRemoves()
         QSignalSpy spy(&writer, &JournalWriter::written);
         // The work is done away from the thread that hands it over.
         QThread *doneIn = nullptr;
-        connect(&writer, &JournalWriter::written, &writer,
-                [&doneIn] { doneIn = QThread::currentThread(); }, Qt::DirectConnection);
+        connect(
+            &writer, &JournalWriter::written, &writer,
+            [&doneIn] { doneIn = QThread::currentThread(); }, Qt::DirectConnection);
         for (int i = 0; i < 50; ++i) {
             j.text = QByteArray("version ") + QByteArray::number(i);
             writer.submit(file, j);

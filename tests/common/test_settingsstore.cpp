@@ -18,10 +18,12 @@ const QString kApp = QStringLiteral("Tagloom");
 // as UTF-8 with the line break escaped.
 int childMain()
 {
-    const QStringList args = QString::fromUtf8(qgetenv("TAGLOOM_SETTINGS_CHILD")).split(QLatin1Char('|'));
+    const QStringList args =
+        QString::fromUtf8(qgetenv("TAGLOOM_SETTINGS_CHILD")).split(QLatin1Char('|'));
     SettingsStore store;
     if (args.value(0) == QLatin1String("read")) {
-        const QString v = store.ReadSetting(kApp, args.value(1), args.value(2), QStringLiteral("<default>"));
+        const QString v = store.ReadSetting(kApp, args.value(1), args.value(2),
+                                            QStringLiteral("<default>"));
         std::printf("=%s\n", v.toUtf8().toPercentEncoding().constData());
     } else if (args.value(0) == QLatin1String("section")) {
         for (const SettingsStore::Row &r : store.ReadSection(kApp, args.value(1)))
@@ -98,13 +100,16 @@ void TestSettingsStore::filePath()
 void TestSettingsStore::defaults()
 {
     SettingsStore store;
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("*")),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                               QStringLiteral("*")),
              QStringLiteral("*"));
-    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"), QStringLiteral("0"));
+    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"),
+                       QStringLiteral("0"));
     QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("BackColor"),
                                QStringLiteral("16777215")),
              QStringLiteral("16777215"));
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QString()), QString());
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QString()),
+             QString());
     QVERIFY(store.ReadSection(kApp, QStringLiteral("Menu")).isEmpty());
     QVERIFY(QFileInfo(conf()).isFile());
 }
@@ -121,7 +126,8 @@ void TestSettingsStore::valuesRoundTrip_data()
     QTest::newRow("hash") << "#not a comment";
     QTest::newRow("quotes") << "\"quoted\" 'too'";
     QTest::newRow("at-sign") << "@Invalid()";
-    QTest::newRow("cyrillic") << QStringLiteral("/home/\u0438\u0432\u0430\u043D/\u0441\u0430\u0439\u0442.htm");
+    QTest::newRow("cyrillic") << QStringLiteral(
+        "/home/\u0438\u0432\u0430\u043D/\u0441\u0430\u0439\u0442.htm");
     QTest::newRow("leading-blank") << "  lead";
     QTest::newRow("trailing-blank") << "trail  ";
     QTest::newRow("only-blanks") << "   ";
@@ -136,7 +142,8 @@ void TestSettingsStore::valuesRoundTrip()
 {
     QFETCH(QString, value);
     SettingsStore().WriteSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), value);
-    QCOMPARE(SettingsStore().ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("*")),
+    QCOMPARE(SettingsStore().ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                                         QStringLiteral("*")),
              value);
     QCOMPARE(SettingsStore().ReadSection(kApp, QStringLiteral("Menu")),
              (QList<SettingsStore::Row>{{QStringLiteral("0"), value}}));
@@ -147,9 +154,12 @@ void TestSettingsStore::valuesRoundTrip()
 void TestSettingsStore::replaceValue()
 {
     SettingsStore store;
-    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("IEPath"), QStringLiteral("old"));
-    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("IEPath"), QStringLiteral("new"));
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("IEPath"), QString()),
+    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("IEPath"),
+                       QStringLiteral("old"));
+    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("IEPath"),
+                       QStringLiteral("new"));
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("IEPath"),
+                               QString()),
              QStringLiteral("new"));
     QCOMPARE(store.ReadSection(kApp, QStringLiteral("Settings")).size(), 1);
 }
@@ -161,7 +171,8 @@ void TestSettingsStore::sectionRows()
     for (int k : {10, 2, 0, 11, 1, 5})
         store.WriteSetting(kApp, QStringLiteral("Menu"), QString::number(k),
                            QStringLiteral("/docs/file%1.htm").arg(k));
-    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("0"), QStringLiteral("other"));
+    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("0"),
+                       QStringLiteral("other"));
     QList<SettingsStore::Row> want;
     for (int k : {0, 1, 2, 5, 10, 11})
         want << SettingsStore::Row(QString::number(k), QStringLiteral("/docs/file%1.htm").arg(k));
@@ -176,7 +187,8 @@ void TestSettingsStore::sectionOfOtherKeys()
 {
     SettingsStore store;
     for (const char *k : {"b", "10", "a", "2"})
-        store.WriteSetting(kApp, QStringLiteral("Mixed"), QString::fromLatin1(k), QStringLiteral("v"));
+        store.WriteSetting(kApp, QStringLiteral("Mixed"), QString::fromLatin1(k),
+                           QStringLiteral("v"));
     QStringList keys;
     for (const SettingsStore::Row &r : store.ReadSection(kApp, QStringLiteral("Mixed")))
         keys << r.first;
@@ -189,31 +201,41 @@ void TestSettingsStore::deleteSection()
     SettingsStore store;
     store.WriteSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("a.htm"));
     store.WriteSetting(kApp, QStringLiteral("Menu"), QStringLiteral("1"), QStringLiteral("b.htm"));
-    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"), QStringLiteral("255"));
+    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"),
+                       QStringLiteral("255"));
     QVERIFY(store.DeleteSection(kApp, QStringLiteral("Menu")));
     QVERIFY(store.ReadSection(kApp, QStringLiteral("Menu")).isEmpty());
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("*")),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                               QStringLiteral("*")),
              QStringLiteral("*"));
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"), QString()),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"),
+                               QString()),
              QStringLiteral("255"));
     // A section that is not there: a failure the caller may ignore, nothing else changes.
     QVERIFY(!store.DeleteSection(kApp, QStringLiteral("Menu")));
     QVERIFY(!store.DeleteSection(kApp, QStringLiteral("Nowhere")));
-    QCOMPARE(runChild(config(), QStringLiteral("read|Menu|1")), QStringList{QStringLiteral("<default>")});
-    QCOMPARE(runChild(config(), QStringLiteral("read|Settings|TextColor")), QStringList{QStringLiteral("255")});
+    QCOMPARE(runChild(config(), QStringLiteral("read|Menu|1")),
+             QStringList{QStringLiteral("<default>")});
+    QCOMPARE(runChild(config(), QStringLiteral("read|Settings|TextColor")),
+             QStringList{QStringLiteral("255")});
 }
 
 void TestSettingsStore::secondInstanceAndChildAgree()
 {
     SettingsStore one;
     SettingsStore two;
-    one.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"), QStringLiteral("/opt/o"));
-    QCOMPARE(two.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"), QString()),
+    one.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"),
+                     QStringLiteral("/opt/o"));
+    QCOMPARE(two.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"),
+                             QString()),
              QStringLiteral("/opt/o"));
-    two.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"), QStringLiteral("/opt/p"));
-    QCOMPARE(one.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"), QString()),
+    two.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"),
+                     QStringLiteral("/opt/p"));
+    QCOMPARE(one.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("OperaPath"),
+                             QString()),
              QStringLiteral("/opt/p"));
-    QCOMPARE(runChild(config(), QStringLiteral("read|Settings|OperaPath")), QStringList{QStringLiteral("/opt/p")});
+    QCOMPARE(runChild(config(), QStringLiteral("read|Settings|OperaPath")),
+             QStringList{QStringLiteral("/opt/p")});
     // The file itself, read without the store, holds it too.
     QSettings raw(conf(), QSettings::IniFormat);
     QCOMPARE(raw.value(QStringLiteral("Settings/OperaPath")).toString(), QStringLiteral("/opt/p"));
@@ -222,10 +244,12 @@ void TestSettingsStore::secondInstanceAndChildAgree()
 void TestSettingsStore::childWritesParentReads()
 {
     SettingsStore store;
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("*")),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                               QStringLiteral("*")),
              QStringLiteral("*"));
     QCOMPARE(runChild(config(), QStringLiteral("write|Menu|0|/a, b.htm")), QStringList());
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("*")),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                               QStringLiteral("*")),
              QStringLiteral("/a, b.htm"));
 }
 
@@ -237,18 +261,21 @@ void TestSettingsStore::handWrittenList()
     SettingsStore store;
     QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QString()),
              QStringLiteral("/a,b.htm"));
-    QCOMPARE(store.ReadSection(kApp, QStringLiteral("Menu")).value(0).second, QStringLiteral("/a,b.htm"));
+    QCOMPARE(store.ReadSection(kApp, QStringLiteral("Menu")).value(0).second,
+             QStringLiteral("/a,b.htm"));
 }
 
 void TestSettingsStore::brokenFileSetAside_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("nul-bytes") << QByteArray("[Menu]\n0=a.htm\n\0\0\0\0", 19);
-    QTest::newRow("binary-junk") << QByteArray("\x7F" "ELF\x02\x01\x01\xFF\xFE\xC3\x28 junk\n");
+    QTest::newRow("binary-junk") << QByteArray("\x7F"
+                                               "ELF\x02\x01\x01\xFF\xFE\xC3\x28 junk\n");
     QTest::newRow("invalid-utf8") << QByteArray("[Menu]\n0=\xFF\xFE\n");
     QTest::newRow("unterminated-section") << QByteArray("[Menu\n0=a.htm\n");
     QTest::newRow("line-without-equals") << QByteArray("this is not a settings file\n");
-    QTest::newRow("far-too-large") << (QByteArray("[Menu]\n") + QByteArray("k=v\n").repeated(300000));
+    QTest::newRow("far-too-large")
+        << (QByteArray("[Menu]\n") + QByteArray("k=v\n").repeated(300000));
 }
 
 void TestSettingsStore::brokenFileSetAside()
@@ -257,14 +284,18 @@ void TestSettingsStore::brokenFileSetAside()
     QDir().mkpath(QFileInfo(conf()).absolutePath());
     QVERIFY(testenv::writeAll(conf(), bytes));
     SettingsStore store;
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("*")),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                               QStringLiteral("*")),
              QStringLiteral("*"));
     QCOMPARE(testenv::readAll(conf() + QStringLiteral(".bad")), bytes);
-    store.WriteSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("new.htm"));
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QStringLiteral("*")),
+    store.WriteSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                       QStringLiteral("new.htm"));
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                               QStringLiteral("*")),
              QStringLiteral("new.htm"));
     QCOMPARE(testenv::readAll(conf() + QStringLiteral(".bad")), bytes);
-    QCOMPARE(runChild(config(), QStringLiteral("read|Menu|0")), QStringList{QStringLiteral("new.htm")});
+    QCOMPARE(runChild(config(), QStringLiteral("read|Menu|0")),
+             QStringList{QStringLiteral("new.htm")});
 }
 
 // An unreadable store, even for root: a folder where the file should be.
@@ -273,10 +304,13 @@ void TestSettingsStore::directoryInPlace()
     QVERIFY(QDir().mkpath(conf()));
     QVERIFY(testenv::writeAll(conf() + QStringLiteral("/inside"), "kept"));
     SettingsStore store;
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"), QStringLiteral("0")),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"),
+                               QStringLiteral("0")),
              QStringLiteral("0"));
-    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"), QStringLiteral("255"));
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"), QStringLiteral("0")),
+    store.WriteSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"),
+                       QStringLiteral("255"));
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"),
+                               QStringLiteral("0")),
              QStringLiteral("255"));
     QVERIFY(QFileInfo(conf()).isFile());
     QCOMPARE(testenv::readAll(conf() + QStringLiteral(".bad/inside")), QByteArray("kept"));
@@ -288,7 +322,8 @@ void TestSettingsStore::soundFileKept()
     const QByteArray bytes("[Settings]\nTextColor=255\n; a comment\n\n[Menu]\n0=/x.htm\n");
     QVERIFY(testenv::writeAll(conf(), bytes));
     SettingsStore store;
-    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"), QString()),
+    QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Settings"), QStringLiteral("TextColor"),
+                               QString()),
              QStringLiteral("255"));
     QCOMPARE(store.ReadSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"), QString()),
              QStringLiteral("/x.htm"));

@@ -48,12 +48,12 @@ void TestShownLine::cutLines_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("short-lines-any-breaks")
         << QStringLiteral("ab\r\ncd\ref\ngh") << QStringLiteral("ab\r\ncd\ref\ngh");
-    QTest::newRow("long-line-crlf") << QStringLiteral("abcdef\r\nab\r\n")
-                                    << QStringLiteral(u"abcd\u2026\r\nab\r\n");
-    QTest::newRow("long-lines-cr-lf") << QStringLiteral("abcdef\rabcdefg\nx")
-                                      << QStringLiteral(u"abcd\u2026\rabcd\u2026\nx");
-    QTest::newRow("break-counts-as-no-character") << QStringLiteral("abcd\r\nabcd")
-                                                  << QStringLiteral("abcd\r\nabcd");
+    QTest::newRow("long-line-crlf")
+        << QStringLiteral("abcdef\r\nab\r\n") << QStringLiteral(u"abcd\u2026\r\nab\r\n");
+    QTest::newRow("long-lines-cr-lf")
+        << QStringLiteral("abcdef\rabcdefg\nx") << QStringLiteral(u"abcd\u2026\rabcd\u2026\nx");
+    QTest::newRow("break-counts-as-no-character")
+        << QStringLiteral("abcd\r\nabcd") << QStringLiteral("abcd\r\nabcd");
     QTest::newRow("empty-lines") << QStringLiteral("\r\n\r\nabcdefgh\n\n")
                                  << QStringLiteral(u"\r\n\r\nabcd\u2026\n\n");
 }

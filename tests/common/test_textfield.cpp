@@ -28,7 +28,9 @@ public:
     explicit Recorder(TextField *f)
     {
         connect(f, &TextField::modified, this,
-                [this](qsizetype o, const QString &r, const QString &i) { pending << Modification{o, r, i}; });
+                [this](qsizetype o, const QString &r, const QString &i) {
+                    pending << Modification{o, r, i};
+                });
         // The length-only report must say the same, with the inserted text's length.
         connect(f, &TextField::edited, this, [this](qsizetype o, const QByteArray &r, qsizetype n) {
             edits << Modification{o, utf8text::decode(r), QString(n, QLatin1Char('?'))};
@@ -78,10 +80,16 @@ const QString kNul = QString(QChar(0));
 QString mixedText(qsizetype pieces, quint32 seed, bool withBreaks)
 {
     QRandomGenerator rng(seed);
-    const QString kinds[] = {QStringLiteral("a"), QStringLiteral("\u044F"), kSmile,
-                             QStringLiteral("\u20AC"), kNul, QStringLiteral("\x1A"),
-                             QStringLiteral("bcdefgh"), QStringLiteral("\r\n"),
-                             QStringLiteral("\r"), QStringLiteral("\n")};
+    const QString kinds[] = {QStringLiteral("a"),
+                             QStringLiteral("\u044F"),
+                             kSmile,
+                             QStringLiteral("\u20AC"),
+                             kNul,
+                             QStringLiteral("\x1A"),
+                             QStringLiteral("bcdefgh"),
+                             QStringLiteral("\r\n"),
+                             QStringLiteral("\r"),
+                             QStringLiteral("\n")};
     QString t;
     for (qsizetype i = 0; i < pieces; ++i)
         t += kinds[rng.bounded(withBreaks ? 10 : 7)];
@@ -258,20 +266,29 @@ void TestTextField::setTextWritesOnlyTheDifference_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("utf8");
-    QTest::addColumn<int>("offset");     // where the rewritten stretch starts (-1: no change)
+    QTest::addColumn<int>("offset");      // where the rewritten stretch starts (-1: no change)
     QTest::addColumn<QString>("removed"); // the old text of the stretch
     const QString smile2 = QStringLiteral("\U0001F601"); // shares three bytes with kSmile
     const QString pageA = kCyr.repeated(3000) + QStringLiteral("\r\n");
-    QTest::newRow("change-at-start") << "Xbcdef" << "Ybcdef" << false << 0 << "X";
-    QTest::newRow("change-at-end") << "abcdeX" << "abcdeY" << false << 5 << "X";
-    QTest::newRow("no-change") << "abc" << "abc" << false << -1 << "";
+    QTest::newRow("change-at-start") << "Xbcdef"
+                                     << "Ybcdef" << false << 0 << "X";
+    QTest::newRow("change-at-end") << "abcdeX"
+                                   << "abcdeY" << false << 5 << "X";
+    QTest::newRow("no-change") << "abc"
+                               << "abc" << false << -1 << "";
     QTest::newRow("no-change-utf8") << kCyr << kCyr << true << -1 << "";
-    QTest::newRow("whole") << "abc" << "xyz" << false << 0 << "abc";
-    QTest::newRow("empty-to-text") << "" << "abc" << false << 0 << "";
-    QTest::newRow("text-to-empty") << "abc" << "" << false << 0 << "abc";
-    QTest::newRow("insert-in-middle") << "abcdef" << "abcXYdef" << false << 3 << "";
-    QTest::newRow("delete-in-middle") << "abcXYdef" << "abcdef" << false << 3 << "XY";
-    QTest::newRow("grow-at-end") << "abc" << "abcdef" << false << 3 << "";
+    QTest::newRow("whole") << "abc"
+                           << "xyz" << false << 0 << "abc";
+    QTest::newRow("empty-to-text") << ""
+                                   << "abc" << false << 0 << "";
+    QTest::newRow("text-to-empty") << "abc"
+                                   << "" << false << 0 << "abc";
+    QTest::newRow("insert-in-middle") << "abcdef"
+                                      << "abcXYdef" << false << 3 << "";
+    QTest::newRow("delete-in-middle") << "abcXYdef"
+                                      << "abcdef" << false << 3 << "XY";
+    QTest::newRow("grow-at-end") << "abc"
+                                 << "abcdef" << false << 3 << "";
     QTest::newRow("surrogate-pairs-at-the-edge")
         << QStringLiteral("aa") + kSmile + QStringLiteral("bb")
         << QStringLiteral("aa") + smile2 + QStringLiteral("bb") << false << 2 << kSmile;
@@ -282,20 +299,27 @@ void TestTextField::setTextWritesOnlyTheDifference_data()
     QTest::newRow("cyrillic-shared-lead-byte")
         << QStringLiteral("a\u0436b") << QStringLiteral("a\u0437b") << false << 1
         << QStringLiteral("\u0436");
-    QTest::newRow("cyrillic-utf8") << kCyr + QStringLiteral("!") << kCyrUpper.left(1) + kCyr.mid(1) + QStringLiteral("!")
-                                   << true << 0 << kCyr.left(1);
-    QTest::newRow("crlf-split-at-the-start") << "ab\r\ncd" << "ab\rcd" << false << 3 << "\n";
-    QTest::newRow("between-cr-and-lf") << "ab\r\ncd" << "ab\rX\ncd" << false << 3 << "";
-    QTest::newRow("cr-and-lf-joined") << "ab\rX\ncd" << "ab\r\ncd" << false << 3 << "X";
-    QTest::newRow("line-end-removed") << "a\r\n\r\nb" << "a\r\nb" << false << 3 << "\r\n";
-    QTest::newRow("nul-bytes") << QStringLiteral("a") + kNul + QStringLiteral("b") + kNul + QStringLiteral("c")
-                               << QStringLiteral("a") + kNul + QStringLiteral("x") + kNul + QStringLiteral("c")
+    QTest::newRow("cyrillic-utf8")
+        << kCyr + QStringLiteral("!") << kCyrUpper.left(1) + kCyr.mid(1) + QStringLiteral("!")
+        << true << 0 << kCyr.left(1);
+    QTest::newRow("crlf-split-at-the-start") << "ab\r\ncd"
+                                             << "ab\rcd" << false << 3 << "\n";
+    QTest::newRow("between-cr-and-lf") << "ab\r\ncd"
+                                       << "ab\rX\ncd" << false << 3 << "";
+    QTest::newRow("cr-and-lf-joined") << "ab\rX\ncd"
+                                      << "ab\r\ncd" << false << 3 << "X";
+    QTest::newRow("line-end-removed") << "a\r\n\r\nb"
+                                      << "a\r\nb" << false << 3 << "\r\n";
+    QTest::newRow("nul-bytes") << QStringLiteral("a") + kNul + QStringLiteral("b") + kNul
+                                      + QStringLiteral("c")
+                               << QStringLiteral("a") + kNul + QStringLiteral("x") + kNul
+                                      + QStringLiteral("c")
                                << false << 2 << "b";
-    QTest::newRow("nul-written-in") << "abcd" << QStringLiteral("ab") + kNul + QStringLiteral("d") << false
-                                    << 2 << "c";
+    QTest::newRow("nul-written-in")
+        << "abcd" << QStringLiteral("ab") + kNul + QStringLiteral("d") << false << 2 << "c";
     // Keeping less than half the old text, the field writes everything anew.
-    QTest::newRow("mostly-changed-is-whole") << "abcdefghij" << "ABCDEFGHij" << false << 0
-                                             << "abcdefghij";
+    QTest::newRow("mostly-changed-is-whole") << "abcdefghij"
+                                             << "ABCDEFGHij" << false << 0 << "abcdefghij";
     QTest::newRow("large-page-one-letter")
         << pageA + QStringLiteral("x") + pageA << pageA + QStringLiteral("y") + pageA << false
         << int(pageA.size()) << "x";
@@ -376,7 +400,8 @@ void TestTextField::setTextResetsCaretViewAndColours()
     QVERIFY(m_field->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) > 0);
     QCOMPARE(m_field->colorAt(15), quint32(0x0000FF));
 
-    const QString changed = text.left(text.size() / 2) + QStringLiteral("X") + text.mid(text.size() / 2 + 1);
+    const QString changed = text.left(text.size() / 2) + QStringLiteral("X")
+                          + text.mid(text.size() / 2 + 1);
     m_field->SetText(changed);
     QCOMPARE(m_field->Text(), changed);
     QCOMPARE(m_field->SelStart(), qsizetype(0));
@@ -432,17 +457,31 @@ void TestTextField::selTextWrite_data()
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("changes");
-    QTest::newRow("insert-at-caret") << "ac" << 1 << 0 << "b" << "abc" << 1;
-    QTest::newRow("replace-selection") << "a<x>c" << 1 << 3 << "<b></b>" << "a<b></b>c" << 1;
-    QTest::newRow("delete-selection") << "abc" << 1 << 1 << "" << "ac" << 1;
-    QTest::newRow("nothing-to-do") << "abc" << 1 << 0 << "" << "abc" << 0;
-    QTest::newRow("at-end") << "abc" << 3 << 0 << "\r\n" << "abc\r\n" << 1;
-    QTest::newRow("into-empty") << "" << 0 << 0 << "<p>" << "<p>" << 1;
-    QTest::newRow("cyrillic-over-cyrillic") << kCyr << 1 << 4 << kCyrUpper << QStringLiteral("\u043F") + kCyrUpper + QStringLiteral("\u0442") << 1;
-    QTest::newRow("nul-inserted") << "ab" << 1 << 0 << kNul + kNul << QStringLiteral("a") + kNul + kNul + QStringLiteral("b") << 1;
-    QTest::newRow("non-bmp-replaced") << QStringLiteral("x") + kSmile + QStringLiteral("y") << 1 << 2 << "z" << "xzy" << 1;
-    QTest::newRow("between-cr-and-lf") << "a\r\nb" << 2 << 0 << "|" << "a\r|\nb" << 1;
-    QTest::newRow("same-text-again") << "abc" << 0 << 3 << "abc" << "abc" << 1;
+    QTest::newRow("insert-at-caret") << "ac" << 1 << 0 << "b"
+                                     << "abc" << 1;
+    QTest::newRow("replace-selection") << "a<x>c" << 1 << 3 << "<b></b>"
+                                       << "a<b></b>c" << 1;
+    QTest::newRow("delete-selection") << "abc" << 1 << 1 << ""
+                                      << "ac" << 1;
+    QTest::newRow("nothing-to-do") << "abc" << 1 << 0 << ""
+                                   << "abc" << 0;
+    QTest::newRow("at-end") << "abc" << 3 << 0 << "\r\n"
+                            << "abc\r\n"
+                            << 1;
+    QTest::newRow("into-empty") << "" << 0 << 0 << "<p>"
+                                << "<p>" << 1;
+    QTest::newRow("cyrillic-over-cyrillic")
+        << kCyr << 1 << 4 << kCyrUpper
+        << QStringLiteral("\u043F") + kCyrUpper + QStringLiteral("\u0442") << 1;
+    QTest::newRow("nul-inserted") << "ab" << 1 << 0 << kNul + kNul
+                                  << QStringLiteral("a") + kNul + kNul + QStringLiteral("b") << 1;
+    QTest::newRow("non-bmp-replaced")
+        << QStringLiteral("x") + kSmile + QStringLiteral("y") << 1 << 2 << "z"
+        << "xzy" << 1;
+    QTest::newRow("between-cr-and-lf") << "a\r\nb" << 2 << 0 << "|"
+                                       << "a\r|\nb" << 1;
+    QTest::newRow("same-text-again") << "abc" << 0 << 3 << "abc"
+                                     << "abc" << 1;
 }
 
 void TestTextField::selTextWrite()
@@ -480,7 +519,8 @@ void TestTextField::selectionReads_data()
     QTest::newRow("cyrillic") << kCyr + QStringLiteral("\r\n") + kCyrUpper << 3 << 6;
     QTest::newRow("after-non-bmp") << kSmile + kSmile + QStringLiteral("abc") << 4 << 2;
     QTest::newRow("non-bmp-whole") << QStringLiteral("a") + kSmile + QStringLiteral("b") << 1 << 2;
-    QTest::newRow("nul-around") << kNul + QStringLiteral("x") + kNul + QStringLiteral("y") << 1 << 3;
+    QTest::newRow("nul-around") << kNul + QStringLiteral("x") + kNul + QStringLiteral("y") << 1
+                                << 3;
     QTest::newRow("lone-cr-and-lf") << "a\rb\nc\r\nd" << 1 << 6;
 }
 
@@ -613,8 +653,11 @@ void TestTextField::longLineOffsetsAfterEdits()
     m_field->SetText(model);
     QRandomGenerator rng(5);
     // Some edits are longer than the field's 4 KiB between remembered places.
-    const QString inserts[] = {QStringLiteral("X"), QStringLiteral("\u0416\u0416"), kSmile,
-                               QString(), QStringLiteral("\r\n"),
+    const QString inserts[] = {QStringLiteral("X"),
+                               QStringLiteral("\u0416\u0416"),
+                               kSmile,
+                               QString(),
+                               QStringLiteral("\r\n"),
                                QStringLiteral("\u0416").repeated(5000) + kSmile};
     for (int step = 0; step < 120; ++step) {
         // Map somewhere far along first, so there is something to be stale.
@@ -625,7 +668,9 @@ void TestTextField::longLineOffsetsAfterEdits()
         qsizetype at = rng.bounded(int(model.size()));
         if (!onBoundary(model, at))
             --at;
-        qsizetype del = rng.bounded(3) == 0 ? rng.bounded(40) : rng.bounded(4) == 0 ? rng.bounded(20000) : 0;
+        qsizetype del = rng.bounded(3) == 0 ? rng.bounded(40)
+                      : rng.bounded(4) == 0 ? rng.bounded(20000)
+                                            : 0;
         del = qMin(del, model.size() - at);
         if (!onBoundary(model, at + del))
             ++del;
@@ -642,8 +687,8 @@ void TestTextField::longLineOffsetsAfterEdits()
             --probe;
         m_field->SetSelStart(probe);
         m_field->SetSelLength(10);
-        QCOMPARE(m_field->SelText(), model.mid(probe, 10).left(
-                                         onBoundary(model, probe + 10) ? 10 : 9));
+        QCOMPARE(m_field->SelText(),
+                 model.mid(probe, 10).left(onBoundary(model, probe + 10) ? 10 : 9));
         QCOMPARE(m_field->SelStart(), probe);
     }
     QCOMPARE(m_field->length(), model.size());
@@ -789,26 +834,43 @@ void TestTextField::find_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("found");
-    QTest::newRow("ascii") << "<p>one</p>" << "one" << 0 << 3;
-    QTest::newRow("any-case") << "<P>One</P>" << "<p>" << 0 << 0;
-    QTest::newRow("cyrillic-upper-finds-lower") << QStringLiteral("x ") + kCyr << kCyrUpper << 0 << 2;
+    QTest::newRow("ascii") << "<p>one</p>"
+                           << "one" << 0 << 3;
+    QTest::newRow("any-case") << "<P>One</P>"
+                              << "<p>" << 0 << 0;
+    QTest::newRow("cyrillic-upper-finds-lower")
+        << QStringLiteral("x ") + kCyr << kCyrUpper << 0 << 2;
     QTest::newRow("cyrillic-lower-finds-upper") << kCyrUpper << kCyr << 0 << 0;
-    QTest::newRow("yo") << QStringLiteral("\u0401\u043B\u043A\u0430") << QStringLiteral("\u0451\u041B\u041A\u0410") << 0 << 0;
-    QTest::newRow("from-offset") << "ab ab ab" << "ab" << 1 << 3;
-    QTest::newRow("start-on-match") << "ab ab" << "ab" << 3 << 3;
-    QTest::newRow("absent") << "abc" << "x" << 0 << -1;
-    QTest::newRow("only-before-start") << "ab cd" << "ab" << 1 << -1;
-    QTest::newRow("start-past-end") << "abc" << "c" << 10 << -1;
-    QTest::newRow("start-at-end") << "abc" << "c" << 3 << -1;
-    QTest::newRow("negative-start") << "abc" << "a" << -4 << 0;
-    QTest::newRow("empty-what") << "abc" << "" << 0 << -1;
-    QTest::newRow("after-crlf") << "a\r\nb\r\nc" << "c" << 0 << 6;
-    QTest::newRow("across-crlf") << "a\r\nb" << "a\r\nB" << 0 << 0;
-    QTest::newRow("nul-in-text") << QStringLiteral("a") + kNul + QStringLiteral("b") << QStringLiteral("b") << 0 << 2;
-    QTest::newRow("nul-in-what") << QStringLiteral("xa") + kNul + QStringLiteral("b") << QStringLiteral("A") + kNul + QStringLiteral("B") << 0 << 1;
+    QTest::newRow("yo") << QStringLiteral("\u0401\u043B\u043A\u0430")
+                        << QStringLiteral("\u0451\u041B\u041A\u0410") << 0 << 0;
+    QTest::newRow("from-offset") << "ab ab ab"
+                                 << "ab" << 1 << 3;
+    QTest::newRow("start-on-match") << "ab ab"
+                                    << "ab" << 3 << 3;
+    QTest::newRow("absent") << "abc"
+                            << "x" << 0 << -1;
+    QTest::newRow("only-before-start") << "ab cd"
+                                       << "ab" << 1 << -1;
+    QTest::newRow("start-past-end") << "abc"
+                                    << "c" << 10 << -1;
+    QTest::newRow("start-at-end") << "abc"
+                                  << "c" << 3 << -1;
+    QTest::newRow("negative-start") << "abc"
+                                    << "a" << -4 << 0;
+    QTest::newRow("empty-what") << "abc"
+                                << "" << 0 << -1;
+    QTest::newRow("after-crlf") << "a\r\nb\r\nc"
+                                << "c" << 0 << 6;
+    QTest::newRow("across-crlf") << "a\r\nb"
+                                 << "a\r\nB" << 0 << 0;
+    QTest::newRow("nul-in-text") << QStringLiteral("a") + kNul + QStringLiteral("b")
+                                 << QStringLiteral("b") << 0 << 2;
+    QTest::newRow("nul-in-what") << QStringLiteral("xa") + kNul + QStringLiteral("b")
+                                 << QStringLiteral("A") + kNul + QStringLiteral("B") << 0 << 1;
     QTest::newRow("after-non-bmp") << kSmile + QStringLiteral("Z") << "z" << 0 << 2;
     QTest::newRow("non-bmp-what") << QStringLiteral("ab") + kSmile << kSmile << 1 << 2;
-    QTest::newRow("start-inside-pair") << QStringLiteral("x") + kSmile + QStringLiteral("y") << kSmile << 2 << -1;
+    QTest::newRow("start-inside-pair")
+        << QStringLiteral("x") + kSmile + QStringLiteral("y") << kSmile << 2 << -1;
 }
 
 void TestTextField::find()
@@ -850,7 +912,8 @@ void TestTextField::findAcrossPieces()
     QFETCH(int, to);
     const QString needle = QStringLiteral("<\u041F\u0420\u0415>");
     for (int count = from; count < to; ++count) {
-        const QString text = filler.repeated(count) + QStringLiteral("<\u043F\u0440\u0435>") + filler;
+        const QString text = filler.repeated(count) + QStringLiteral("<\u043F\u0440\u0435>")
+                           + filler;
         m_field->SetText(text);
         const qsizetype at = filler.size() * count;
         QCOMPARE(m_field->Find(needle, 0), at);
@@ -899,8 +962,9 @@ void TestTextField::byteOrderMarkIsAnOrdinaryCharacter()
 // The callers' loop: the next search starts at the previous start + length.
 void TestTextField::findEveryMatch()
 {
-    const QString text = QStringLiteral("<PRE> \u0436 <pre>\r\n") + QString(200000, QLatin1Char('.'))
-        + QStringLiteral("<Pre>") + kSmile + QStringLiteral("<pre>");
+    const QString text = QStringLiteral("<PRE> \u0436 <pre>\r\n")
+                       + QString(200000, QLatin1Char('.')) + QStringLiteral("<Pre>") + kSmile
+                       + QStringLiteral("<pre>");
     m_field->SetText(text);
     QList<qsizetype> found;
     qsizetype from = 0;
@@ -909,7 +973,8 @@ void TestTextField::findEveryMatch()
         from = m_field->SelStart() + m_field->SelLength();
     }
     QList<qsizetype> want;
-    for (qsizetype i = 0; (i = text.indexOf(QStringLiteral("<pre>"), i, Qt::CaseInsensitive)) >= 0; i += 5)
+    for (qsizetype i = 0; (i = text.indexOf(QStringLiteral("<pre>"), i, Qt::CaseInsensitive)) >= 0;
+         i += 5)
         want << i;
     QCOMPARE(found, want);
     QCOMPARE(found.size(), 4);
@@ -945,11 +1010,15 @@ void TestTextField::enterInsertsCrLf_data()
     QTest::addColumn<int>("mask");
     QTest::newRow("enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << 0;
     QTest::newRow("keypad-enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 0;
-    QTest::newRow("shift-enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << int(TextField::ShiftBit);
-    QTest::newRow("ctrl-enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << int(TextField::CtrlBit);
-    QTest::newRow("alt-enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << int(TextField::AltBit);
-    QTest::newRow("ctrl-shift-enter") << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                      << int(TextField::CtrlBit | TextField::ShiftBit);
+    QTest::newRow("shift-enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier)
+                                 << int(TextField::ShiftBit);
+    QTest::newRow("ctrl-enter") << int(Qt::Key_Return) << int(Qt::ControlModifier)
+                                << int(TextField::CtrlBit);
+    QTest::newRow("alt-enter") << int(Qt::Key_Return) << int(Qt::AltModifier)
+                               << int(TextField::AltBit);
+    QTest::newRow("ctrl-shift-enter")
+        << int(Qt::Key_Return) << int(Qt::ControlModifier | Qt::ShiftModifier)
+        << int(TextField::CtrlBit | TextField::ShiftBit);
 }
 
 void TestTextField::enterInsertsCrLf()
@@ -1012,14 +1081,25 @@ void TestTextField::clashingKeysReachWindow_data()
     QTest::addColumn<bool>("windowGetsIt");
     const int ctrl = int(Qt::ControlModifier);
     const int shift = int(Qt::ShiftModifier);
-    for (auto [name, key] : std::initializer_list<std::pair<const char *, Qt::Key>>{
-             {"ctrl-z", Qt::Key_Z}, {"ctrl-y", Qt::Key_Y}, {"ctrl-l", Qt::Key_L},
-             {"ctrl-d", Qt::Key_D}, {"ctrl-u", Qt::Key_U}, {"ctrl-h", Qt::Key_H},
-             {"ctrl-q", Qt::Key_Q}, {"ctrl-p", Qt::Key_P}, {"ctrl-a", Qt::Key_A},
-             {"ctrl-x", Qt::Key_X}, {"ctrl-c", Qt::Key_C}, {"ctrl-v", Qt::Key_V},
-             {"ctrl-t", Qt::Key_T}, {"ctrl-n", Qt::Key_N}, {"ctrl-o", Qt::Key_O},
-             {"ctrl-s", Qt::Key_S}, {"ctrl-insert", Qt::Key_Insert},
-             {"ctrl-f3", Qt::Key_F3}})
+    for (auto [name, key] :
+         std::initializer_list<std::pair<const char *, Qt::Key>>{{"ctrl-z", Qt::Key_Z},
+                                                                 {"ctrl-y", Qt::Key_Y},
+                                                                 {"ctrl-l", Qt::Key_L},
+                                                                 {"ctrl-d", Qt::Key_D},
+                                                                 {"ctrl-u", Qt::Key_U},
+                                                                 {"ctrl-h", Qt::Key_H},
+                                                                 {"ctrl-q", Qt::Key_Q},
+                                                                 {"ctrl-p", Qt::Key_P},
+                                                                 {"ctrl-a", Qt::Key_A},
+                                                                 {"ctrl-x", Qt::Key_X},
+                                                                 {"ctrl-c", Qt::Key_C},
+                                                                 {"ctrl-v", Qt::Key_V},
+                                                                 {"ctrl-t", Qt::Key_T},
+                                                                 {"ctrl-n", Qt::Key_N},
+                                                                 {"ctrl-o", Qt::Key_O},
+                                                                 {"ctrl-s", Qt::Key_S},
+                                                                 {"ctrl-insert", Qt::Key_Insert},
+                                                                 {"ctrl-f3", Qt::Key_F3}})
         QTest::newRow(name) << int(key) << ctrl << true;
     QTest::newRow("ctrl-shift-u") << int(Qt::Key_U) << (ctrl | shift) << true;
     QTest::newRow("ctrl-shift-l") << int(Qt::Key_L) << (ctrl | shift) << true;
@@ -1043,7 +1123,8 @@ void TestTextField::clashingKeysReachWindow()
     auto *field = new TextField(&window);
     window.setCentralWidget(field);
     auto *action = new QAction(QStringLiteral("Item"), &window);
-    action->setShortcut(QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
+    action->setShortcut(
+        QKeySequence(QKeyCombination(Qt::KeyboardModifiers(modifiers), Qt::Key(key))));
     window.addAction(action);
     QSignalSpy triggered(action, &QAction::triggered);
     window.show();
@@ -1072,7 +1153,8 @@ void TestTextField::noContextMenu()
     m_field->SetText(QStringLiteral("abc def"));
     m_field->SetSelStart(4);
     m_field->SetSelLength(3);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), m_field->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            m_field->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(m_field->viewport(), &event);
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     // A right click elsewhere leaves the selection for the window's menu to act on.
@@ -1140,19 +1222,22 @@ void TestTextField::modificationsInvert_data()
     QTest::newRow("enter-over-selection") << kCyr << 1 << 2 << "key:return";
     QTest::newRow("backspace-crlf") << "a\r\nb" << 3 << 0 << "key:backspace";
     QTest::newRow("delete-cyrillic") << kCyr << 0 << 0 << "key:delete";
-    QTest::newRow("ctrl-backspace-word") << QStringLiteral("one ") + kCyr << 10 << 0 << "key:ctrl-backspace";
+    QTest::newRow("ctrl-backspace-word")
+        << QStringLiteral("one ") + kCyr << 10 << 0 << "key:ctrl-backspace";
     QTest::newRow("seltext-insert") << "ab" << 1 << 0 << "seltext:<b></b>";
-    QTest::newRow("seltext-replace-cyrillic") << kCyr + kSmile << 3 << 5 << QStringLiteral("seltext:") + kCyrUpper;
+    QTest::newRow("seltext-replace-cyrillic")
+        << kCyr + kSmile << 3 << 5 << QStringLiteral("seltext:") + kCyrUpper;
     QTest::newRow("seltext-delete") << "a\r\nb" << 0 << 3 << "seltext:";
     QTest::newRow("seltext-nul") << "ab" << 1 << 1 << QStringLiteral("seltext:") + kNul;
     QTest::newRow("settext") << "old text\r\n" << 0 << 0 << QStringLiteral("settext:new ") + kCyr;
     QTest::newRow("settext-empty") << kCyr << 0 << 0 << "settext:";
     QTest::newRow("settext-from-empty") << "" << 0 << 0 << "settext:abc";
-    QTest::newRow("settext-utf8") << "old text\r\n" << 0 << 0 << QStringLiteral("utf8:new ") + kCyr + kSmile;
+    QTest::newRow("settext-utf8") << "old text\r\n"
+                                  << 0 << 0 << QStringLiteral("utf8:new ") + kCyr + kSmile;
     QTest::newRow("delete-leading-mark") << QStringLiteral("\uFEFFab") << 0 << 0 << "key:delete";
     QTest::newRow("seltext-over-mark") << QStringLiteral("a\uFEFFb") << 1 << 2 << "seltext:x";
-    QTest::newRow("settext-mark-to-mark") << QStringLiteral("\uFEFFold") << 0 << 0
-                                          << QStringLiteral("settext:\uFEFFnew");
+    QTest::newRow("settext-mark-to-mark")
+        << QStringLiteral("\uFEFFold") << 0 << 0 << QStringLiteral("settext:\uFEFFnew");
 }
 
 // Applying the inverses of one change's modifications, last to first, gives back the text

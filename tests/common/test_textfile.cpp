@@ -81,16 +81,20 @@ void TestTextFile::writeTextBytes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("crlf");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("abc-crlf") << "windows-1251" << "abc" << true << QByteArray("abc\r\n");
-    QTest::newRow("abc-bare") << "windows-1251" << "abc" << false << QByteArray("abc");
-    QTest::newRow("empty-crlf") << "windows-1251" << "" << true << QByteArray("\r\n");
-    QTest::newRow("empty-bare") << "windows-1251" << "" << false << QByteArray();
-    QTest::newRow("line-ends-kept") << "windows-1251" << "a\r\nb\nc\r" << false
-                                    << QByteArray("a\r\nb\nc\r");
-    QTest::newRow("cyrillic-1251") << "windows-1251" << QStringLiteral("\u0416\u0451") << true
-                                   << QByteArray("\xC6\xB8\r\n");
-    QTest::newRow("cyrillic-koi8") << "koi8-r" << QStringLiteral("\u0416\u0451") << false
-                                   << QByteArray("\xF6\xA3");
+    QTest::newRow("abc-crlf") << "windows-1251"
+                              << "abc" << true << QByteArray("abc\r\n");
+    QTest::newRow("abc-bare") << "windows-1251"
+                              << "abc" << false << QByteArray("abc");
+    QTest::newRow("empty-crlf") << "windows-1251"
+                                << "" << true << QByteArray("\r\n");
+    QTest::newRow("empty-bare") << "windows-1251"
+                                << "" << false << QByteArray();
+    QTest::newRow("line-ends-kept") << "windows-1251"
+                                    << "a\r\nb\nc\r" << false << QByteArray("a\r\nb\nc\r");
+    QTest::newRow("cyrillic-1251")
+        << "windows-1251" << QStringLiteral("\u0416\u0451") << true << QByteArray("\xC6\xB8\r\n");
+    QTest::newRow("cyrillic-koi8")
+        << "koi8-r" << QStringLiteral("\u0416\u0451") << false << QByteArray("\xF6\xA3");
     QTest::newRow("nul-and-1a") << "windows-1251" << QStringLiteral("a") + QChar(0) + QChar(0x1A)
                                 << false << QByteArray("a\0\x1A", 3);
     QTest::newRow("c1-controls") << "windows-1251" << QStringLiteral("\u0098") << false
@@ -242,8 +246,8 @@ void TestTextFile::writeFailsCleanly()
 {
     QFETCH(QString, name);
     QVERIFY(testenv::writeAll(path(QStringLiteral("plain.txt")), "plain"));
-    const textfile::WriteResult w =
-        textfile::writeBytes(name.isEmpty() ? QString() : path(name), "data");
+    const textfile::WriteResult w = textfile::writeBytes(name.isEmpty() ? QString() : path(name),
+                                                         "data");
     QVERIFY(!w.ok);
     QVERIFY(!w.error.isEmpty());
     QCOMPARE(testenv::readAll(path(QStringLiteral("plain.txt"))), QByteArray("plain"));
@@ -345,7 +349,7 @@ void TestTextFile::readRefusesTooLarge()
 void TestTextFile::openRegularFile_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QByteArray>("bytes");   // what the file holds, when it is one
+    QTest::addColumn<QByteArray>("bytes"); // what the file holds, when it is one
     QTest::addColumn<qint64>("maxSize");
     QTest::addColumn<bool>("opens");
     QTest::newRow("regular") << "file" << QByteArray("a\r\nb") << textfile::kMaxFileSize << true;
@@ -354,7 +358,8 @@ void TestTextFile::openRegularFile_data()
     QTest::newRow("over-the-limit") << "file" << QByteArray(101, 'x') << qint64(100) << false;
     QTest::newRow("missing") << "missing" << QByteArray() << textfile::kMaxFileSize << false;
     QTest::newRow("directory") << "directory" << QByteArray() << textfile::kMaxFileSize << false;
-    QTest::newRow("fifo-without-writer") << "fifo" << QByteArray() << textfile::kMaxFileSize << false;
+    QTest::newRow("fifo-without-writer")
+        << "fifo" << QByteArray() << textfile::kMaxFileSize << false;
     QTest::newRow("device") << "device" << QByteArray() << textfile::kMaxFileSize << false;
 }
 

@@ -59,7 +59,7 @@ private slots:
 void TestUtf8Text::step_data()
 {
     QTest::addColumn<QByteArray>("utf8");
-    QTest::addColumn<int>("avail");  // bytes step() may read; -1: all of utf8
+    QTest::addColumn<int>("avail"); // bytes step() may read; -1: all of utf8
     QTest::addColumn<uint>("code");
     QTest::addColumn<int>("length"); // 0: not valid
 
@@ -207,7 +207,8 @@ void TestUtf8Text::firstInvalid_data()
     QTest::newRow("valid-mixed") << text << -1;
     QTest::newRow("long-ascii-run") << QByteArray(100, 'x') << -1;
     QTest::newRow("after-an-ascii-run") << QByteArray(9, 'x') + bytes({0x80}) << 9;
-    QTest::newRow("inside-an-eight-byte-word") << QByteArray("abc") + bytes({0xFF}) + "defghijk" << 3;
+    QTest::newRow("inside-an-eight-byte-word")
+        << QByteArray("abc") + bytes({0xFF}) + "defghijk" << 3;
     QTest::newRow("after-multibyte-text") << text + bytes({0xC0, 0x80}) + text << int(text.size());
     QTest::newRow("truncated-at-the-end") << text + bytes({0xE2, 0x82}) << int(text.size());
     QTest::newRow("surrogate-inside") << QByteArray("ab") + bytes({0xED, 0xA0, 0x80}) + "cd" << 2;

@@ -19,8 +19,8 @@
 namespace faults {
 
 struct ChildResult {
-    bool ok = false;     // the child ran to its end and its checks held
-    QString report;      // what went wrong, for the test's failure message
+    bool ok = false; // the child ran to its end and its checks held
+    QString report;  // what went wrong, for the test's failure message
 };
 
 constexpr rlim_t kNoLimit = RLIM_INFINITY;
@@ -111,7 +111,8 @@ private:
 /** Every name in a folder, hidden ones too (a save's temporary file would show here). */
 inline QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                   | QDir::NoDotAndDotDot,
                                QDir::Name);
 }
 

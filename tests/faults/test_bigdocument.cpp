@@ -20,7 +20,8 @@ constexpr qint64 kSize = qint64(200) << 20;
 // 200 MB of lines of mixed letters and upper-half bytes, with CR LF, lone CR and lone LF.
 QByteArray line(int i)
 {
-    QByteArray l = "<p class=\"x\">line " + QByteArray::number(i) + " \xCF\xF0\xE8\xE2\xE5\xF2 &amp; ";
+    QByteArray l = "<p class=\"x\">line " + QByteArray::number(i)
+                 + " \xCF\xF0\xE8\xE2\xE5\xF2 &amp; ";
     l += (i % 3 == 0) ? "\r\n" : (i % 3 == 1) ? "\r" : "\n";
     return l;
 }

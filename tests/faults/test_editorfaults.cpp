@@ -122,8 +122,11 @@ void TestEditorFaults::garbageSettingsAreSetAside_data()
 {
     QTest::addColumn<QByteArray>("garbage");
     QTest::newRow("nul-bytes") << QByteArray("[Settings]\nTextColor=255\0\0\0BGColor=0\n", 38);
-    QTest::newRow("not-utf8") << QByteArray("[Settings]\nTextColor=255\nIEPath=/usr/bin/\xFF\xFE\xC0\n");
-    QTest::newRow("random-binary") << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0", 20);
+    QTest::newRow("not-utf8") << QByteArray(
+        "[Settings]\nTextColor=255\nIEPath=/usr/bin/\xFF\xFE\xC0\n");
+    QTest::newRow("random-binary") << QByteArray("\x7F"
+                                                 "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0",
+                                                 20);
     QTest::newRow("utf16-bom") << QByteArray("\xFF\xFE[\0S\0e\0t\0]\0\n\0", 14);
 }
 
@@ -148,7 +151,8 @@ void TestEditorFaults::garbageSettingsAreSetAside()
         editor.LoadApplication(QString());
         c.check(!editor.startupEnded(), QStringLiteral("start-up ended"));
         c.check(editor.main()->isVisible(), QStringLiteral("no main window"));
-        c.check(dialogs.messages().isEmpty(), QStringLiteral("messages: ") + dialogs.messages().join(QLatin1Char('|')));
+        c.check(dialogs.messages().isEmpty(),
+                QStringLiteral("messages: ") + dialogs.messages().join(QLatin1Char('|')));
         frmPreferences *w = editor.preferences()->window();
         c.check(w->Text1->text() == QStringLiteral("/usr/bin/xdg-open"),
                 QStringLiteral("IEPath is ") + w->Text1->text());
@@ -156,19 +160,22 @@ void TestEditorFaults::garbageSettingsAreSetAside()
                 QStringLiteral("MurzillaPath is ") + w->Text3->text());
         c.check(w->textColor() == 0x000000, QStringLiteral("text colour %1").arg(w->textColor()));
         c.check(w->backColor() == 0xFFFFFF, QStringLiteral("back colour %1").arg(w->backColor()));
-        c.check(editor.recent()->entries().isEmpty(), QStringLiteral("recent entries from garbage"));
+        c.check(editor.recent()->entries().isEmpty(),
+                QStringLiteral("recent entries from garbage"));
         editor.main()->close();
         return c.report();
     });
     const QStringList left = faults::entries(QFileInfo(conf).absolutePath());
     testenv::isolateSettings(m_config);
-    QVERIFY2(r.ok, qPrintable(r.report + QStringLiteral("; settings folder: ") + left.join(QLatin1Char(' '))));
+    QVERIFY2(r.ok, qPrintable(r.report + QStringLiteral("; settings folder: ")
+                              + left.join(QLatin1Char(' '))));
     // Nothing of the bad file is lost, and the store is sound again.
     QCOMPARE(testenv::readAll(conf + QStringLiteral(".bad")), garbage);
     QVERIFY(SettingsStore::looksSound(testenv::readAll(conf)));
     QSettings fresh(conf, QSettings::IniFormat);
     QCOMPARE(fresh.status(), QSettings::NoError);
-    QCOMPARE(fresh.value(QStringLiteral("Settings/BGColor")).toString(), QStringLiteral("16777215"));
+    QCOMPARE(fresh.value(QStringLiteral("Settings/BGColor")).toString(),
+             QStringLiteral("16777215"));
 }
 
 void TestEditorFaults::recentFileGoneBeforeChosen_data()
@@ -219,7 +226,8 @@ void TestEditorFaults::recentFileGoneBeforeChosen()
             c.check(editor.main()->text_is_changed, QStringLiteral("changed flag cleared"));
             c.check(editor.documents()->fileName() == mine,
                     QStringLiteral("file name is now ") + editor.documents()->fileName());
-            c.check(dialogs.asked.size() == 1, QStringLiteral("%1 questions").arg(dialogs.asked.size()));
+            c.check(dialogs.asked.size() == 1,
+                    QStringLiteral("%1 questions").arg(dialogs.asked.size()));
             return c.report();
         },
         faults::kNoLimit, 30000);

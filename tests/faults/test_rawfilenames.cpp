@@ -88,11 +88,12 @@ void TestRawFileNames::openAndSaveKeepName_data()
 {
     QTest::addColumn<QByteArray>("folder");
     QTest::addColumn<QByteArray>("name");
-    QTest::newRow("windows-1251-name") << QByteArray() << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2.htm");
-    QTest::newRow("koi8-r-folder-and-name") << QByteArray("\xf3\xc1\xca\xd4")
-                                           << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4.html");
+    QTest::newRow("windows-1251-name")
+        << QByteArray() << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2.htm");
+    QTest::newRow("koi8-r-folder-and-name")
+        << QByteArray("\xf3\xc1\xca\xd4") << QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4.html");
     QTest::newRow("utf-8-folder-1251-name") << QByteArray("\xd0\xa1\xd0\xb0\xd0\xb9\xd1\x82")
-                                           << QByteArray("\xc3\xeb\xe0\xe2\xed\xe0\xff.htm");
+                                            << QByteArray("\xc3\xeb\xe0\xe2\xed\xe0\xff.htm");
 }
 
 void TestRawFileNames::openAndSaveKeepName()

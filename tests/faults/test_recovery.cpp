@@ -89,9 +89,11 @@ QByteArray oldBytes()
 // Typed: Cyrillic letters and CR LF line ends, longer than the full-disk limit.
 QString typedText()
 {
-    return QStringLiteral("\u0430\u0431\u0432 long line\r\n").repeated(20) + QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!\r\n"
-                          "\u0412\u0442\u043E\u0440\u0430\u044F \u0441\u0442\u0440\u043E\u043A\u0430\r\n"
-                          "end");
+    return QStringLiteral("\u0430\u0431\u0432 long line\r\n").repeated(20)
+         + QStringLiteral(
+               "\u041F\u0440\u0438\u0432\u0435\u0442, \u043C\u0438\u0440!\r\n"
+               "\u0412\u0442\u043E\u0440\u0430\u044F \u0441\u0442\u0440\u043E\u043A\u0430\r\n"
+               "end");
 }
 
 enum class Failure { ReadOnlyFolderWritableFile, ReadOnlyFile, FullDisk, Fifo };
@@ -266,7 +268,7 @@ void TestRecovery::failedSaveIsSaidAloud()
     QVERIFY(testenv::writeAll(page, oldBytes()));
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
     const bool plainUser = failure == Failure::ReadOnlyFolderWritableFile
-        || failure == Failure::ReadOnlyFile;
+                        || failure == Failure::ReadOnlyFile;
     if (plainUser) {
         QVERIFY(setMode(page, failure == Failure::ReadOnlyFile ? 0444 : 0644));
         QVERIFY(giveToPlainUser(page));
@@ -309,7 +311,8 @@ void TestRecovery::failedSaveIsSaidAloud()
             c.check(editor.main()->txtMain->Text() == text, QStringLiteral("the text changed"));
             const QStringList shown = dialogs.messages();
             if (expectOk) {
-                c.check(shown.isEmpty(), QStringLiteral("messages: ") + shown.join(QLatin1Char('|')));
+                c.check(shown.isEmpty(),
+                        QStringLiteral("messages: ") + shown.join(QLatin1Char('|')));
                 return c.report();
             }
             c.check(shown.size() == 1, QStringLiteral("messages: ") + shown.join(QLatin1Char('|')));
@@ -325,8 +328,8 @@ void TestRecovery::failedSaveIsSaidAloud()
         },
         failure == Failure::FullDisk ? rlim_t(64) : faults::kNoLimit, 30000);
     QVERIFY2(r.ok, qPrintable(r.report));
-    QCOMPARE(testenv::readAll(page), expectOk ? CodePage::system().encode(text) + "\r\n"
-                                              : oldBytes());
+    QCOMPARE(testenv::readAll(page),
+             expectOk ? CodePage::system().encode(text) + "\r\n" : oldBytes());
     // In place: the same file; otherwise nothing new beside it, and the FIFO stays one.
     QCOMPARE(inodeOf(page), inode);
     QCOMPARE(faults::entries(folder), before);

@@ -133,11 +133,15 @@ void TestSafeWrite::readOnlyFolder_data()
     QTest::addColumn<bool>("backupPlace");
     QTest::addColumn<bool>("expectOk");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("writable-file-rewritten-in-place") << 0644 << 3000 << faults::kNoLimit << true << true << "";
+    QTest::newRow("writable-file-rewritten-in-place")
+        << 0644 << 3000 << faults::kNoLimit << true << true << "";
     QTest::newRow("in-place-shorter-text") << 0600 << 5 << faults::kNoLimit << true << true << "";
-    QTest::newRow("in-place-disk-full-undone") << 0644 << 1000 << kLimit << true << false << "File too large";
-    QTest::newRow("read-only-file") << 0444 << 100 << faults::kNoLimit << true << false << "Permission denied";
-    QTest::newRow("no-place-for-backup") << 0644 << 100 << faults::kNoLimit << false << false << "no backup";
+    QTest::newRow("in-place-disk-full-undone")
+        << 0644 << 1000 << kLimit << true << false << "File too large";
+    QTest::newRow("read-only-file")
+        << 0444 << 100 << faults::kNoLimit << true << false << "Permission denied";
+    QTest::newRow("no-place-for-backup")
+        << 0644 << 100 << faults::kNoLimit << false << false << "no backup";
 }
 
 // A folder that takes no new file, holding a file the user may write: the file is
@@ -191,7 +195,8 @@ void TestSafeWrite::readOnlyFolder()
                 c.check(w.identity.valid && w.identity.size == bytes.size(),
                         QStringLiteral("no identity of the written file"));
             } else {
-                c.check(w.message.startsWith(QStringLiteral("Could not save ") + page + QStringLiteral(": ")),
+                c.check(w.message.startsWith(QStringLiteral("Could not save ") + page
+                                             + QStringLiteral(": ")),
                         QStringLiteral("message: ") + w.message);
                 c.check(w.message.contains(reason), QStringLiteral("no reason: ") + w.message);
                 c.check(!w.error.isEmpty(), QStringLiteral("no error"));
@@ -220,9 +225,11 @@ void TestSafeWrite::failuresKeepOldFile_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("disk-full-small-write") << "page.htm" << kLimit << "File too large";
     QTest::newRow("disk-full-large-write") << "page.htm" << rlim_t(4096) << "File too large";
-    QTest::newRow("dev-full-is-a-device") << "/dev/full" << faults::kNoLimit << "Not a regular file";
+    QTest::newRow("dev-full-is-a-device")
+        << "/dev/full" << faults::kNoLimit << "Not a regular file";
     QTest::newRow("fifo") << "fifo" << faults::kNoLimit << "Not a regular file";
-    QTest::newRow("missing-folder") << "no/such/page.htm" << faults::kNoLimit << "No such file or directory";
+    QTest::newRow("missing-folder")
+        << "no/such/page.htm" << faults::kNoLimit << "No such file or directory";
 }
 
 void TestSafeWrite::failuresKeepOldFile()
@@ -232,7 +239,8 @@ void TestSafeWrite::failuresKeepOldFile()
     QFETCH(QString, reason);
     const QString page = m_dir->filePath(QStringLiteral("page.htm"));
     QVERIFY(testenv::writeAll(page, kOld));
-    QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
+    QCOMPARE(::mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("fifo"))).constData(), 0644),
+             0);
     const QString path = target.startsWith(QLatin1Char('/')) ? target : m_dir->filePath(target);
     const QStringList before = faults::entries(m_dir->path());
     const faults::ChildResult r = faults::runInChild(
@@ -282,7 +290,8 @@ void TestSafeWrite::linkSwappedInIsRefused()
     options.openedAs = &id;
     const textfile::WriteResult w = textfile::writeBytes(page, "overwritten", options);
     QVERIFY(!w.ok);
-    QVERIFY2(w.message.startsWith(QStringLiteral("Could not save %1: ").arg(page)), qPrintable(w.message));
+    QVERIFY2(w.message.startsWith(QStringLiteral("Could not save %1: ").arg(page)),
+             qPrintable(w.message));
     QVERIFY2(w.error.contains(QLatin1String("symbolic link")), qPrintable(w.error));
     QCOMPARE(testenv::readAll(victim), QByteArray("precious"));
     QVERIFY(QFileInfo(page).isSymLink());
@@ -351,7 +360,8 @@ void TestSafeWrite::ownerAndModeSetBeforeRename()
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
     QVERIFY(::inotify_add_watch(watch, QFile::encodeName(m_dir->path()).constData(),
-                                IN_ATTRIB | IN_MOVED_TO) >= 0);
+                                IN_ATTRIB | IN_MOVED_TO)
+            >= 0);
     const textfile::WriteResult w = textfile::writeBytes(page, newBytes(500));
     QVERIFY2(w.ok, qPrintable(w.message));
 
@@ -363,7 +373,7 @@ void TestSafeWrite::ownerAndModeSetBeforeRename()
             const QString name = e->len ? QFile::decodeName(e->name) : QString();
             const bool temp = name != QLatin1String("page.htm");
             events << QStringLiteral("%1:%2").arg((e->mask & IN_MOVED_TO) ? "move" : "attrib",
-                                                 temp ? "temp" : "page");
+                                                  temp ? "temp" : "page");
             p += sizeof(struct inotify_event) + e->len;
         }
     }

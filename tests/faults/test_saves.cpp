@@ -58,8 +58,8 @@ QString describe(const ScriptedDialogs &d)
 
 /** After `before` other messages: nothing more when the save worked, else one message that
  *  names the file and the reason, with a warning icon. */
-void checkFailureSaid(faults::Checks &c, const ScriptedDialogs &d, int before, const QString &target,
-                      bool expectOk)
+void checkFailureSaid(faults::Checks &c, const ScriptedDialogs &d, int before,
+                      const QString &target, bool expectOk)
 {
     const QStringList shown = d.messages();
     if (expectOk) {
@@ -101,7 +101,8 @@ QString saveAndCheck(Saver saver, const QString &target, const QString &source, 
     }
     case Saver::Wizard: {
         Form2 form(dialogs);
-        form.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(text.left(600).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
+        form.findChild<QLineEdit *>(QStringLiteral("Text1"))
+            ->setText(text.left(600).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
         const QString page = form.pageText();
         dialogs.files.enqueue(target);
         dialogs.answers.enqueue(Answer::Yes); // replace the existing file
@@ -245,11 +246,8 @@ void TestSaves::fullDiskKeepsOldFile()
     QVERIFY(testenv::writeAll(source, CodePage::system().encode(newText())));
     const QStringList before = faults::entries(m_dir->path());
 
-    const faults::ChildResult r = faults::runInChild(
-        [&] {
-            return saveAndCheck(saver, target, source, false);
-        },
-        kFullDiskAt);
+    const faults::ChildResult r =
+        faults::runInChild([&] { return saveAndCheck(saver, target, source, false); }, kFullDiskAt);
     QVERIFY2(r.ok, qPrintable(r.report));
     QCOMPARE(testenv::readAll(target), oldBytes());
     // No half-written temporary file stays behind.
@@ -271,9 +269,8 @@ void TestSaves::directoryTargetIsLeftAlone()
     QVERIFY(testenv::writeAll(source, "<p>a</p>\r\n<p>b</p>\r\n"));
     const QStringList before = faults::entries(m_dir->path());
 
-    const faults::ChildResult r = faults::runInChild([&] {
-        return saveAndCheck(saver, target, source, false);
-    });
+    const faults::ChildResult r = faults::runInChild(
+        [&] { return saveAndCheck(saver, target, source, false); });
     QVERIFY2(r.ok, qPrintable(r.report));
     QVERIFY(QFileInfo(target).isDir());
     QCOMPARE(faults::entries(target), QStringList{QStringLiteral("inside.txt")});
@@ -291,17 +288,22 @@ void TestSaves::oddPathRoundTrip()
 {
     QFETCH(Saver, saver);
     // Blanks, both quotes, a comma, a semicolon, a hash, Cyrillic and Greek letters.
-    const QString folder = m_dir->filePath(QStringLiteral("\u041C\u043E\u0438 \"\u0441\u0430\u0439\u0442\u044B\" it's"));
+    const QString folder = m_dir->filePath(
+        QStringLiteral("\u041C\u043E\u0438 \"\u0441\u0430\u0439\u0442\u044B\" it's"));
     QVERIFY(QDir().mkpath(folder));
-    const QString target = folder + QStringLiteral("/\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430 \u03B1\u03B2, x;y #1 'q' \"z\".htm");
+    const QString target =
+        folder
+        + QStringLiteral(
+            "/\u0441\u0442\u0440\u0430\u043D\u0438\u0446\u0430 \u03B1\u03B2, x;y #1 'q' \"z\".htm");
     const QByteArray old = "<p>\xEF\xF0\xE8\xE2\xE5\xF2</p>\r\n<p>two</p>";
     QVERIFY(testenv::writeAll(target, old));
-    const QString source = folder + QStringLiteral("/\u0438\u0441\u0445\u043E\u0434\u043D\u0438\u043A \"\u03C3\".css");
+    const QString source = folder
+                         + QStringLiteral(
+                               "/\u0438\u0441\u0445\u043E\u0434\u043D\u0438\u043A \"\u03C3\".css");
     QVERIFY(testenv::writeAll(source, old));
 
-    const faults::ChildResult r = faults::runInChild([&] {
-        return saveAndCheck(saver, target, source, true);
-    });
+    const faults::ChildResult r = faults::runInChild(
+        [&] { return saveAndCheck(saver, target, source, true); });
     QVERIFY2(r.ok, qPrintable(r.report));
     const QString text = newText();
     const CodePage &page = CodePage::system();
@@ -314,7 +316,8 @@ void TestSaves::oddPathRoundTrip()
     case Saver::Wizard: {
         ScriptedDialogs d;
         Form2 form(d);
-        form.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(text.left(600).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
+        form.findChild<QLineEdit *>(QStringLiteral("Text1"))
+            ->setText(text.left(600).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
         expected = page.encode(form.pageText()) + "\r\n";
         break;
     }
@@ -334,7 +337,8 @@ void TestSaves::oddPathRoundTrip()
 void TestSaves::oddPathInRecentList()
 {
     // The path comes back from the settings store exactly, and opens again.
-    const QString target = m_dir->filePath(QStringLiteral("\u0441\u0430\u0439\u0442 \"a,b\"; #c = d\\e 'f'.htm"));
+    const QString target = m_dir->filePath(
+        QStringLiteral("\u0441\u0430\u0439\u0442 \"a,b\"; #c = d\\e 'f'.htm"));
     QVERIFY(testenv::writeAll(target, "<b>x</b>"));
     {
         ScriptedDialogs dialogs;

@@ -60,17 +60,24 @@ void TestSnippetsAndCompanions::init()
 
 void TestSnippetsAndCompanions::unreadableSnippetFile_data()
 {
-    QTest::addColumn<QString>("name");   // the file replaced
+    QTest::addColumn<QString>("name"); // the file replaced
     QTest::addColumn<QString>("becomes");
-    QTest::addColumn<int>("entries");    // entries listed
+    QTest::addColumn<int>("entries");     // entries listed
     QTest::addColumn<QString>("comment"); // the second entry's comment, when listed
-    QTest::newRow("snippet-is-fifo") << "2" << "fifo" << 1 << QString();
-    QTest::newRow("snippet-is-directory") << "2" << "directory" << 1 << QString();
-    QTest::newRow("snippet-is-dangling-link") << "2" << "link" << 1 << QString();
-    QTest::newRow("snippet-is-link-to-fifo") << "2" << "link-to-fifo" << 1 << QString();
-    QTest::newRow("comment-is-fifo") << "2.cmt" << "fifo" << 3 << QString();
-    QTest::newRow("comment-is-directory") << "2.cmt" << "directory" << 3 << QString();
-    QTest::newRow("untouched") << "" << "" << 3 << "second comment";
+    QTest::newRow("snippet-is-fifo") << "2"
+                                     << "fifo" << 1 << QString();
+    QTest::newRow("snippet-is-directory") << "2"
+                                          << "directory" << 1 << QString();
+    QTest::newRow("snippet-is-dangling-link") << "2"
+                                              << "link" << 1 << QString();
+    QTest::newRow("snippet-is-link-to-fifo") << "2"
+                                             << "link-to-fifo" << 1 << QString();
+    QTest::newRow("comment-is-fifo") << "2.cmt"
+                                     << "fifo" << 3 << QString();
+    QTest::newRow("comment-is-directory") << "2.cmt"
+                                          << "directory" << 3 << QString();
+    QTest::newRow("untouched") << ""
+                               << "" << 3 << "second comment";
 }
 
 void TestSnippetsAndCompanions::unreadableSnippetFile()
@@ -114,7 +121,8 @@ void TestSnippetsAndCompanions::unreadableSnippetFile()
             c.check(list != nullptr, QStringLiteral("no List1"));
             if (!list)
                 return c.report();
-            c.check(list->count() == entries, QStringLiteral("%1 entries listed").arg(list->count()));
+            c.check(list->count() == entries,
+                    QStringLiteral("%1 entries listed").arg(list->count()));
             for (int i = 0; i < list->count(); ++i)
                 c.check(list->item(i)->text() == QStringLiteral("Title %1").arg(i + 1),
                         QStringLiteral("entry %1 is %2").arg(i).arg(list->item(i)->text()));
@@ -161,8 +169,10 @@ void TestSnippetsAndCompanions::hugeFirstLineIsShownCut()
             QCoreApplication::processEvents();
             c.check(list->item(0)->text().size() <= 1001,
                     QStringLiteral("title shown %1 long").arg(list->item(0)->text().size()));
-            c.check(list->item(0)->text().startsWith(QStringLiteral("www")), QStringLiteral("title lost"));
-            c.check(list->item(1)->text() == QStringLiteral("Second"), QStringLiteral("second title"));
+            c.check(list->item(0)->text().startsWith(QStringLiteral("www")),
+                    QStringLiteral("title lost"));
+            c.check(list->item(1)->text() == QStringLiteral("Second"),
+                    QStringLiteral("second title"));
             form.Command1_Click();
             c.check(QGuiApplication::clipboard()->text() == QStringLiteral("<p>code</p>\r\n"),
                     QStringLiteral("copied ") + QGuiApplication::clipboard()->text().left(40));
@@ -196,7 +206,8 @@ void TestSnippetsAndCompanions::companionCannotRun()
         QVERIFY(QDir().mkdir(program));
     } else if (kind == QLatin1String("garbage")) {
         // Marked executable, but neither a program nor a script the system can start.
-        QVERIFY(testenv::writeAll(program, QByteArray("\x7F" "ELF\x01\x01\x01garbage")));
+        QVERIFY(testenv::writeAll(program, QByteArray("\x7F"
+                                                      "ELF\x01\x01\x01garbage")));
         QVERIFY(::chmod(QFile::encodeName(program).constData(), 0755) == 0);
     }
 
@@ -217,12 +228,14 @@ void TestSnippetsAndCompanions::companionCannotRun()
     QCOMPARE(a.icon, Dialogs::Icon::Critical);
     QCOMPARE(a.buttons, Dialogs::Buttons::Ok);
     QVERIFY2(a.text.startsWith(QStringLiteral("Error: ")), qPrintable(a.text));
-    QVERIFY2(a.text.endsWith(QStringLiteral("\r\nThe required program must be in the same directory as Tagloom")),
+    QVERIFY2(a.text.endsWith(QStringLiteral(
+                 "\r\nThe required program must be in the same directory as Tagloom")),
              qPrintable(a.text));
     if (!description.isEmpty())
         QCOMPARE(a.text, Launcher::failureMessage(description));
     else
-        QVERIFY2(a.text.size() > int(Launcher::failureMessage(QString()).size()), qPrintable(a.text));
+        QVERIFY2(a.text.size() > int(Launcher::failureMessage(QString()).size()),
+                 qPrintable(a.text));
     // The program goes on: the editor still works.
     QVERIFY(editor.main()->txtMain != nullptr);
 }

@@ -113,7 +113,8 @@ void TestForm1::mouseClickSelects()
 {
     QListWidgetItem *item = list()->item(8);
     list()->scrollToItem(item);
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                      list()->visualItemRect(item).center());
     QCOMPARE(list()->currentRow(), 8);
     // Both guillemets in one text.
     QCOMPARE(text()->text(), QStringLiteral("&laquo;&raquo;"));

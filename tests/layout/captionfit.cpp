@@ -101,9 +101,8 @@ bool measure(QWidget *w, Measure *m)
             const bool radio = qobject_cast<QRadioButton *>(b) != nullptr;
             if (b->inherits("WrapCheckBox")) {
                 // Its caption wraps beside the indicator, from where a one-line box puts it.
-                const int left = b->style()
-                                     ->subElementRect(QStyle::SE_CheckBoxContents, &opt, b)
-                                     .left();
+                const int left =
+                    b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).left();
                 const int room = b->width() - left;
                 m->need = wrapped(fm, room, b->text());
                 m->room = QSize(room, b->height());
@@ -120,8 +119,8 @@ bool measure(QWidget *w, Measure *m)
         if (qobject_cast<QPushButton *>(b)) {
             // The caption, centred, inside the style's contents rectangle (the button less
             // its frame); the style's minimum button width is no part of the caption.
-            const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents,
-                                                              &opt, b);
+            const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt,
+                                                              b);
             m->need = fm.size(kTextFlags, b->text());
             m->room = contents.size();
             m->how = QStringLiteral("command button");

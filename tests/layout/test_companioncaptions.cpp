@@ -66,8 +66,8 @@ std::unique_ptr<QWidget> TestCompanionCaptions::make(const QString &window)
         return std::make_unique<stylewright::Form1>(m_dialogs, stylewright::screenFontFamilies());
     if (window == QLatin1String("snipforge")) {
         // The shipped snippets, so that the labels show what they show at a real start.
-        const QString codes = QDir(qEnvironmentVariable("TAGLOOM_SOURCE_DIR"))
-                                  .filePath(QStringLiteral("data/codes"));
+        const QString codes =
+            QDir(qEnvironmentVariable("TAGLOOM_SOURCE_DIR")).filePath(QStringLiteral("data/codes"));
         return std::make_unique<snipforge::Form1>(codes);
     }
     if (window == QLatin1String("leanpage"))
@@ -83,7 +83,8 @@ void TestCompanionCaptions::captionsFitTheirBoxes_data()
     QTest::addColumn<QStringList>("passedOver");
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("ru")}) {
         auto row = [&](const char *window, const char *program, const QStringList &passedOver) {
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(window), language)))
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(window), language)))
                 << language << QString::fromLatin1(program) << QString::fromLatin1(window)
                 << passedOver;
         };

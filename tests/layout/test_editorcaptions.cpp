@@ -72,7 +72,7 @@ QWidget *TestEditorCaptions::window(const QString &name) const
 void TestEditorCaptions::captionsFitTheirBoxes_data()
 {
     QTest::addColumn<QString>("language"); // "en", or "ru" with the Russian catalogue
-    QTest::addColumn<QString>("opener"); // the menu item that shows the window, if any
+    QTest::addColumn<QString>("opener");   // the menu item that shows the window, if any
     QTest::addColumn<QString>("name");
     const struct {
         const char *row;
@@ -99,7 +99,7 @@ void TestEditorCaptions::captionsFitTheirBoxes_data()
     for (const char *language : {"en", "ru"}) {
         for (const auto &w : windows) {
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QString::fromLatin1(w.row),
-                                                                   QString::fromLatin1(language))))
+                                                                  QString::fromLatin1(language))))
                 << QString::fromLatin1(language) << QString::fromLatin1(w.opener)
                 << QString::fromLatin1(w.name);
         }

@@ -96,18 +96,17 @@ void TestLeanpageForm::optimize_data()
     QTest::addColumn<bool>("replace");
     QTest::addColumn<bool>("space");
     QTest::addColumn<int>("warning");
-    QTest::addColumn<QString>("saveAs");      // "" cancels the save dialog
-    QTest::addColumn<QByteArray>("after");     // the source afterwards
-    QTest::addColumn<QByteArray>("written");   // out.htm afterwards; null: not there
+    QTest::addColumn<QString>("saveAs");     // "" cancels the save dialog
+    QTest::addColumn<QByteArray>("after");   // the source afterwards
+    QTest::addColumn<QByteArray>("written"); // out.htm afterwards; null: not there
     QTest::addColumn<QString>("caption");
 
     const QByteArray abc("a\r\nb\r\nc\r\n");
-    QTest::newRow("three-lines")
-        << abc << false << false << int(NoWarning) << "out.htm" << abc
-        << QByteArray("abc\r\n") << "Changes made: 3";
+    QTest::newRow("three-lines") << abc << false << false << int(NoWarning) << "out.htm" << abc
+                                 << QByteArray("abc\r\n") << "Changes made: 3";
     QTest::newRow("three-lines-space-per-break")
-        << abc << false << true << int(NoWarning) << "out.htm" << abc
-        << QByteArray("a b c \r\n") << "Changes made: 3";
+        << abc << false << true << int(NoWarning) << "out.htm" << abc << QByteArray("a b c \r\n")
+        << "Changes made: 3";
     QTest::newRow("empty-file-gives-crlf-alone")
         << QByteArray() << false << false << int(NoWarning) << "out.htm" << QByteArray()
         << QByteArray("\r\n") << "Changes made:";
@@ -137,27 +136,26 @@ void TestLeanpageForm::optimize_data()
         << QByteArray("<html><pre> x</pre>\r\n") << "Changes made: 4";
     QTest::newRow("pre-in-capitals-no-warning")
         << QByteArray("<PRE>\r\nx\r\n</PRE>\r\n") << false << false << int(NoWarning) << "out.htm"
-        << QByteArray("<PRE>\r\nx\r\n</PRE>\r\n") << QByteArray("<PRE>x</PRE>\r\n") << "Changes made: 3";
+        << QByteArray("<PRE>\r\nx\r\n</PRE>\r\n") << QByteArray("<PRE>x</PRE>\r\n")
+        << "Changes made: 3";
     QTest::newRow("first-pre-in-capitals-then-lower")
         << QByteArray("<Pre>a</Pre>\r\n<pre>b</pre>\r\n") << false << false << int(NoWarning)
         << "out.htm" << QByteArray("<Pre>a</Pre>\r\n<pre>b</pre>\r\n")
         << QByteArray("<Pre>a</Pre><pre>b</pre>\r\n") << "Changes made: 2";
     QTest::newRow("pre-with-attributes-no-warning")
-        << QByteArray("<pre class=\"x\">\r\ny\r\n") << false << false << int(NoWarning)
-        << "out.htm" << QByteArray("<pre class=\"x\">\r\ny\r\n")
-        << QByteArray("<pre class=\"x\">y\r\n") << "Changes made: 2";
+        << QByteArray("<pre class=\"x\">\r\ny\r\n") << false << false << int(NoWarning) << "out.htm"
+        << QByteArray("<pre class=\"x\">\r\ny\r\n") << QByteArray("<pre class=\"x\">y\r\n")
+        << "Changes made: 2";
 
-    QTest::newRow("replace-source")
-        << abc << true << false << int(NoWarning) << QString() << QByteArray("abc\r\n")
-        << QByteArray() << "Changes made: 3";
-    QTest::newRow("replace-source-pre-no")
-        << pre << true << false << int(AnswerNo) << QString() << pre << QByteArray()
-        << "Changes made: 4";
+    QTest::newRow("replace-source") << abc << true << false << int(NoWarning) << QString()
+                                    << QByteArray("abc\r\n") << QByteArray() << "Changes made: 3";
+    QTest::newRow("replace-source-pre-no") << pre << true << false << int(AnswerNo) << QString()
+                                           << pre << QByteArray() << "Changes made: 4";
     QTest::newRow("replace-source-pre-yes")
         << pre << true << true << int(AnswerYes) << QString()
         << QByteArray("<html> <pre>  x </pre> \r\n") << QByteArray() << "Changes made: 4";
-    QTest::newRow("save-cancelled-writes-nothing")
-        << abc << false << false << int(NoWarning) << "" << abc << QByteArray() << "Changes made: 3";
+    QTest::newRow("save-cancelled-writes-nothing") << abc << false << false << int(NoWarning) << ""
+                                                   << abc << QByteArray() << "Changes made: 3";
 }
 
 void TestLeanpageForm::optimize()
@@ -196,10 +194,12 @@ void TestLeanpageForm::optimize()
     if (warning != NoWarning) {
         const auto *m = firstAsked(dialogs, Kind::Message);
         QCOMPARE(m->text, leanpage::kPreWarning);
-        QCOMPARE(m->text, QStringLiteral(
-            "Warning! The selected document contains <pre> tag. If you will optimize the "
-            "document, the information beetween <pre> and </pre> may be distorted. Do you want "
-            "to proceed?"));
+        QCOMPARE(
+            m->text,
+            QStringLiteral(
+                "Warning! The selected document contains <pre> tag. If you will optimize the "
+                "document, the information beetween <pre> and </pre> may be distorted. Do you want "
+                "to proceed?"));
         QCOMPARE(m->title, QStringLiteral("Warning!"));
         QCOMPARE(m->buttons, Dialogs::Buttons::YesNo);
         QCOMPARE(m->icon, Dialogs::Icon::None);
@@ -289,7 +289,8 @@ void TestLeanpageForm::unreadableSourceDoesNothing()
     click(form, "Command1");
     QCOMPARE(dialogs.asked.size(), 1);
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("out.htm"))));
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Changes made:"));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Changes made:"));
     QVERIFY(!form.isRunning());
 }
 
@@ -311,11 +312,13 @@ void TestLeanpageForm::failedWriteIsSaidAndKeepsSource()
     leanpage::Form1 form(dialogs);
     click(form, "Command1");
     QCOMPARE(dialogs.messages().size(), 1);
-    QVERIFY(dialogs.messages().first().startsWith(QStringLiteral("Could not save ") + path(target) + QStringLiteral(": ")));
+    QVERIFY(dialogs.messages().first().startsWith(QStringLiteral("Could not save ") + path(target)
+                                                  + QStringLiteral(": ")));
     QCOMPARE(dialogs.asked.last().icon, Dialogs::Icon::Warning);
     QCOMPARE(bytesOf(src), QByteArray("a\r\nb\r\n"));
     QVERIFY(!QFileInfo(path(target)).isFile());
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Changes made: 2"));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Changes made: 2"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("page.htm")});
 }
@@ -346,7 +349,8 @@ void TestLeanpageForm::secondOptimizeDuringRunHasNoEffect()
     QCOMPARE(bytesOf(out), QByteArray("abcd\r\n"));
     QCOMPARE(bytesOf(other), QByteArray("x\r\ny\r\n"));
     QCOMPARE(bytesOf(src), QByteArray("a\r\nb\r\nc\r\nd\r\n"));
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("Changes made: 4"));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Changes made: 4"));
     QVERIFY(!form.isRunning());
 }
 

@@ -14,8 +14,7 @@ using Status = leanpage::JoinRun::Status;
 
 namespace {
 /** A clock that moves on by a fixed step each time it is read, and remembers the reads. */
-struct FakeClock
-{
+struct FakeClock {
     qint64 now = 0;
     qint64 step = 1;
     qint64 reads = 0;
@@ -68,7 +67,8 @@ void TestJoinRun::join_data()
     QTest::addColumn<QByteArray>("joined");
     QTest::addColumn<qint64>("lines");
 
-    QTest::newRow("crlf") << QByteArray("a\r\nb\r\nc\r\n") << false << QByteArray("abc") << qint64(3);
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\nc\r\n") << false << QByteArray("abc")
+                          << qint64(3);
     QTest::newRow("crlf-space-per-break")
         << QByteArray("a\r\nb\r\nc\r\n") << true << QByteArray("a b c ") << qint64(3);
     QTest::newRow("lone-cr") << QByteArray("a\rb\r") << false << QByteArray("ab") << qint64(2);
@@ -77,22 +77,21 @@ void TestJoinRun::join_data()
     QTest::newRow("lf-cr-is-two-breaks")
         << QByteArray("a\n\rb") << true << QByteArray("a  b ") << qint64(3);
     QTest::newRow("empty-file") << QByteArray() << true << QByteArray() << qint64(0);
-    QTest::newRow("no-final-break") << QByteArray("a\r\nb") << false << QByteArray("ab") << qint64(2);
+    QTest::newRow("no-final-break")
+        << QByteArray("a\r\nb") << false << QByteArray("ab") << qint64(2);
     QTest::newRow("no-final-break-space")
         << QByteArray("a\r\nb") << true << QByteArray("a b ") << qint64(2);
-    QTest::newRow("only-breaks") << QByteArray("\r\n\r\r\n") << true << QByteArray("   ") << qint64(3);
-    QTest::newRow("code-page-bytes-and-nul")
-        << QByteArray("\xcf\xf0\x00\r\n\x98\xff", 7) << false << QByteArray("\xcf\xf0\x00\x98\xff", 5)
-        << qint64(2);
+    QTest::newRow("only-breaks") << QByteArray("\r\n\r\r\n") << true << QByteArray("   ")
+                                 << qint64(3);
+    QTest::newRow("code-page-bytes-and-nul") << QByteArray("\xcf\xf0\x00\r\n\x98\xff", 7) << false
+                                             << QByteArray("\xcf\xf0\x00\x98\xff", 5) << qint64(2);
     // The reader fills 64 KiB at a time: a CR LF split across two fills is one break.
-    QTest::newRow("crlf-across-a-fill")
-        << QByteArray((1 << 16) - 1, 'x') + "\r\ny" << false << QByteArray((1 << 16) - 1, 'x') + "y"
-        << qint64(2);
-    QTest::newRow("lone-cr-last-of-a-fill")
-        << QByteArray((1 << 16) - 1, 'x') + "\ry" << true << QByteArray((1 << 16) - 1, 'x') + " y "
-        << qint64(2);
-    QTest::newRow("many-lines")
-        << repeated("<p>line</p>\r\n", 5000) << false << repeated("<p>line</p>", 5000) << qint64(5000);
+    QTest::newRow("crlf-across-a-fill") << QByteArray((1 << 16) - 1, 'x') + "\r\ny" << false
+                                        << QByteArray((1 << 16) - 1, 'x') + "y" << qint64(2);
+    QTest::newRow("lone-cr-last-of-a-fill") << QByteArray((1 << 16) - 1, 'x') + "\ry" << true
+                                            << QByteArray((1 << 16) - 1, 'x') + " y " << qint64(2);
+    QTest::newRow("many-lines") << repeated("<p>line</p>\r\n", 5000) << false
+                                << repeated("<p>line</p>", 5000) << qint64(5000);
 }
 
 void TestJoinRun::joinWithLoneLfEndingLines_data()
@@ -102,12 +101,15 @@ void TestJoinRun::joinWithLoneLfEndingLines_data()
     QTest::addColumn<QByteArray>("joined");
     QTest::addColumn<qint64>("lines");
     QTest::newRow("lf-lines") << QByteArray("a\nb\nc\n") << false << QByteArray("abc") << qint64(3);
-    QTest::newRow("lf-lines-space") << QByteArray("a\nb\nc") << true << QByteArray("a b c ") << qint64(3);
+    QTest::newRow("lf-lines-space")
+        << QByteArray("a\nb\nc") << true << QByteArray("a b c ") << qint64(3);
     QTest::newRow("utf-8-bytes-kept")
         << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\n\xd0\xbc\xd0\xb8\xd1\x80\n") << false
         << QByteArray("\xd0\x9f\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb8\xd1\x80") << qint64(2);
-    QTest::newRow("crlf-unchanged") << QByteArray("a\r\nb\r\n") << false << QByteArray("ab") << qint64(2);
-    QTest::newRow("lf-cr-two-breaks") << QByteArray("a\n\rb") << true << QByteArray("a  b ") << qint64(3);
+    QTest::newRow("crlf-unchanged")
+        << QByteArray("a\r\nb\r\n") << false << QByteArray("ab") << qint64(2);
+    QTest::newRow("lf-cr-two-breaks")
+        << QByteArray("a\n\rb") << true << QByteArray("a  b ") << qint64(3);
 }
 
 void TestJoinRun::joinWithLoneLfEndingLines()
@@ -298,11 +300,12 @@ void TestJoinRun::yieldPacing_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("count");
-    QTest::addColumn<int>("interval");  // ms between turns
-    QTest::addColumn<qint64>("step");   // ms the fake clock moves per read
+    QTest::addColumn<int>("interval"); // ms between turns
+    QTest::addColumn<qint64>("step");  // ms the fake clock moves per read
     // Short lines: the clock is read every 256 lines.
     QTest::newRow("short-lines") << QByteArray("x\r\n") << 100000 << 16 << qint64(1);
-    QTest::newRow("short-lines-slow-clock") << QByteArray("<p>a</p>\r\n") << 50000 << 16 << qint64(5);
+    QTest::newRow("short-lines-slow-clock")
+        << QByteArray("<p>a</p>\r\n") << 50000 << 16 << qint64(5);
     QTest::newRow("clock-past-interval-each-read") << QByteArray("ab\r") << 30000 << 4 << qint64(4);
     // Long lines: the clock is read every 64 KiB, so a turn comes within few lines.
     QTest::newRow("long-lines") << QByteArray(100000, 'y') + "\r\n" << 100 << 16 << qint64(3);
@@ -335,7 +338,7 @@ void TestJoinRun::yieldPacing()
 
     // The clock is read at the checks and once after each turn, never once per line.
     const qint64 checks = count / leanpage::JoinRun::kLinesPerClockCheck
-        + source.size() / leanpage::JoinRun::kBytesPerClockCheck + 1;
+                        + source.size() / leanpage::JoinRun::kBytesPerClockCheck + 1;
     QVERIFY2(fake.reads <= checks + turnTimes.size() + 1,
              qPrintable(QStringLiteral("%1 clock reads for %2 lines").arg(fake.reads).arg(count)));
 
@@ -344,7 +347,9 @@ void TestJoinRun::yieldPacing()
     for (int i = 0; i < turnTimes.size(); ++i) {
         QVERIFY2(turnTimes.at(i) - previous >= interval,
                  qPrintable(QStringLiteral("turn %1 at %2 ms, previous at %3 ms")
-                                .arg(i).arg(turnTimes.at(i)).arg(previous)));
+                                .arg(i)
+                                .arg(turnTimes.at(i))
+                                .arg(previous)));
         previous = turnTimes.at(i);
         QVERIFY(turnLines.at(i) > 0 && turnLines.at(i) < count);
         if (i > 0)

@@ -24,7 +24,8 @@ void TestLineJoiner::join_data()
     QTest::addColumn<bool>("space");
     QTest::addColumn<QByteArray>("joined");
     QTest::newRow("direct") << QByteArrayList{"a", "b", "c"} << false << QByteArray("abc");
-    QTest::newRow("space-per-line") << QByteArrayList{"a", "b", "c"} << true << QByteArray("a b c ");
+    QTest::newRow("space-per-line")
+        << QByteArrayList{"a", "b", "c"} << true << QByteArray("a b c ");
     QTest::newRow("empty-lines-count") << QByteArrayList{"", ""} << true << QByteArray("  ");
     QTest::newRow("none") << QByteArrayList{} << true << QByteArray();
     QTest::newRow("bytes-kept") << QByteArrayList{QByteArray("\xe0\x00", 2), "\n"} << false
@@ -81,10 +82,11 @@ void TestLineJoiner::findPreFoldsCaseAsTheTextFieldDoes()
             for (int b = 0; b < 256; ++b) {
                 QByteArray text("x<pre>");
                 text[place + 1] = char(b);
-                const qsizetype expected =
-                    page->decode(text).indexOf(QLatin1String("<pre>"), 0, Qt::CaseInsensitive);
+                const qsizetype expected = page->decode(text).indexOf(QLatin1String("<pre>"), 0,
+                                                                      Qt::CaseInsensitive);
                 QVERIFY2(leanpage::findPre(text) == expected,
-                         qPrintable(QStringLiteral("%1: byte %2 at %3").arg(name).arg(b).arg(place)));
+                         qPrintable(
+                             QStringLiteral("%1: byte %2 at %3").arg(name).arg(b).arg(place)));
             }
         }
     }

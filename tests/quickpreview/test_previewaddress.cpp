@@ -34,23 +34,28 @@ void TestPreviewAddress::initTestCase()
     QVERIFY(QDir().mkpath(out));
     QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("my site-2"))));
     m_preview = m_root.filePath(QStringLiteral("priv/Tagloom.tmp.html"));
-    for (const QString &f : {m_site + QStringLiteral("/pic.png"), m_site + QStringLiteral("/img/ё.png"),
-                             out + QStringLiteral("/secret.txt"),
-                             m_root.filePath(QStringLiteral("my site-2/x.png"))}) {
+    for (const QString &f :
+         {m_site + QStringLiteral("/pic.png"), m_site + QStringLiteral("/img/ё.png"),
+          out + QStringLiteral("/secret.txt"),
+          m_root.filePath(QStringLiteral("my site-2/x.png"))}) {
         QFile file(f);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QVERIFY(QFile::link(out + QStringLiteral("/secret.txt"), m_site + QStringLiteral("/out-link.txt")));
+    QVERIFY(
+        QFile::link(out + QStringLiteral("/secret.txt"), m_site + QStringLiteral("/out-link.txt")));
     QVERIFY(QFile::link(out, m_site + QStringLiteral("/out-dir")));
-    QVERIFY(QFile::link(m_site + QStringLiteral("/pic.png"), m_site + QStringLiteral("/in-link.png")));
+    QVERIFY(
+        QFile::link(m_site + QStringLiteral("/pic.png"), m_site + QStringLiteral("/in-link.png")));
 }
 
 void TestPreviewAddress::pageUrl_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("path");
-    QTest::newRow("folder") << QStringLiteral("/home/u/site") << QStringLiteral("/home/u/site/Tagloom.tmp.html");
-    QTest::newRow("folder-with-slash") << QStringLiteral("/home/u/site/") << QStringLiteral("/home/u/site/Tagloom.tmp.html");
+    QTest::newRow("folder") << QStringLiteral("/home/u/site")
+                            << QStringLiteral("/home/u/site/Tagloom.tmp.html");
+    QTest::newRow("folder-with-slash")
+        << QStringLiteral("/home/u/site/") << QStringLiteral("/home/u/site/Tagloom.tmp.html");
     QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("/Tagloom.tmp.html");
     QTest::newRow("no-folder") << QString() << QStringLiteral("/Tagloom.tmp.html");
 }
@@ -59,7 +64,8 @@ void TestPreviewAddress::pageUrl()
 {
     QFETCH(QString, folder);
     QFETCH(QString, path);
-    const QUrl url = previewaddress::pageUrl(QStringLiteral("/tmp/tagloom-0/Tagloom.tmp.html"), folder);
+    const QUrl url = previewaddress::pageUrl(QStringLiteral("/tmp/tagloom-0/Tagloom.tmp.html"),
+                                             folder);
     QCOMPARE(url.scheme(), QString::fromLatin1(previewaddress::kScheme));
     QCOMPARE(url.path(), path);
     QVERIFY(url.host().isEmpty());
@@ -71,17 +77,23 @@ void TestPreviewAddress::fileFor_data()
     QTest::addColumn<bool>("noFolder");
     QTest::addColumn<QString>("expected"); // "page", a path in the folder, or empty
     QTest::newRow("page") << QStringLiteral("Tagloom.tmp.html") << false << QStringLiteral("page");
-    QTest::newRow("page-without-folder") << QStringLiteral("/Tagloom.tmp.html") << true << QStringLiteral("page");
+    QTest::newRow("page-without-folder")
+        << QStringLiteral("/Tagloom.tmp.html") << true << QStringLiteral("page");
     QTest::newRow("picture") << QStringLiteral("pic.png") << false << QStringLiteral("pic.png");
-    QTest::newRow("subfolder") << QStringLiteral("img/ё.png") << false << QStringLiteral("img/ё.png");
-    QTest::newRow("dot-segments-inside") << QStringLiteral("img/../pic.png") << false << QStringLiteral("pic.png");
-    QTest::newRow("link-inside-folder") << QStringLiteral("in-link.png") << false << QStringLiteral("pic.png");
+    QTest::newRow("subfolder") << QStringLiteral("img/ё.png") << false
+                               << QStringLiteral("img/ё.png");
+    QTest::newRow("dot-segments-inside")
+        << QStringLiteral("img/../pic.png") << false << QStringLiteral("pic.png");
+    QTest::newRow("link-inside-folder")
+        << QStringLiteral("in-link.png") << false << QStringLiteral("pic.png");
     QTest::newRow("missing") << QStringLiteral("none.png") << false << QString();
     QTest::newRow("folder-itself") << QStringLiteral("img") << false << QString();
     QTest::newRow("dotdot-out") << QStringLiteral("../out/secret.txt") << false << QString();
     QTest::newRow("link-out") << QStringLiteral("out-link.txt") << false << QString();
-    QTest::newRow("link-to-folder-out") << QStringLiteral("out-dir/secret.txt") << false << QString();
-    QTest::newRow("sibling-with-same-start") << QStringLiteral("../my site-2/x.png") << false << QString();
+    QTest::newRow("link-to-folder-out")
+        << QStringLiteral("out-dir/secret.txt") << false << QString();
+    QTest::newRow("sibling-with-same-start")
+        << QStringLiteral("../my site-2/x.png") << false << QString();
     QTest::newRow("absolute-elsewhere") << QStringLiteral("/etc/hostname") << false << QString();
     QTest::newRow("no-folder-no-files") << QStringLiteral("pic.png") << true << QString();
 }

@@ -37,21 +37,20 @@ void TestPreviewChannel::parse_data()
     QTest::newRow("refresh-crlf") << QByteArray("refresh\r") << refresh << QString();
     QTest::newRow("show") << QByteArray("show file:///tmp/p.html") << show
                           << QStringLiteral("/tmp/p.html");
-    QTest::newRow("show-encoded-blank") << QByteArray("show file:///tmp/a%20b.html") << show
-                                        << QStringLiteral("/tmp/a b.html");
-    QTest::newRow("show-web-address") << QByteArray("show http://example.org/") << unknown
-                                      << QString();
+    QTest::newRow("show-encoded-blank")
+        << QByteArray("show file:///tmp/a%20b.html") << show << QStringLiteral("/tmp/a b.html");
+    QTest::newRow("show-web-address")
+        << QByteArray("show http://example.org/") << unknown << QString();
     QTest::newRow("show-nothing") << QByteArray("show ") << unknown << QString();
     QTest::newRow("show-no-path") << QByteArray("show file://") << unknown << QString();
-    QTest::newRow("show-relative-path") << QByteArray("show file:page.html") << unknown
-                                        << QString();
-    QTest::newRow("show-other-host") << QByteArray("show file://server/share/p.html") << unknown
-                                     << QString();
-    QTest::newRow("show-slashes") << QByteArray("show file:////////p.html") << unknown
-                                  << QString();
+    QTest::newRow("show-relative-path")
+        << QByteArray("show file:page.html") << unknown << QString();
+    QTest::newRow("show-other-host")
+        << QByteArray("show file://server/share/p.html") << unknown << QString();
+    QTest::newRow("show-slashes") << QByteArray("show file:////////p.html") << unknown << QString();
     QTest::newRow("empty") << QByteArray() << unknown << QString();
-    QTest::newRow("upper-case-word") << QByteArray("SHOW file:///tmp/p.html") << unknown
-                                     << QString();
+    QTest::newRow("upper-case-word")
+        << QByteArray("SHOW file:///tmp/p.html") << unknown << QString();
     QTest::newRow("longer-word") << QByteArray("refreshed") << unknown << QString();
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe", 3) << unknown << QString();
 }
@@ -101,26 +100,26 @@ void TestPreviewChannel::showWithFolder_data()
                             << QStringLiteral("/home/u/site");
     QTest::newRow("folder-encoded") << QByteArray("show file:///tmp/p.html file:///a%20b/%D0%81")
                                     << true << QStringLiteral("/a b/Ё");
-    QTest::newRow("folder-backslash") << QByteArray("show file:///tmp/p.html file:///s\\") << false
-                                      << QString();
-    QTest::newRow("folder-crlf-end") << QByteArray("show file:///tmp/p.html file:///s\r") << true
-                                     << QStringLiteral("/s");
+    QTest::newRow("folder-backslash")
+        << QByteArray("show file:///tmp/p.html file:///s\\") << false << QString();
+    QTest::newRow("folder-crlf-end")
+        << QByteArray("show file:///tmp/p.html file:///s\r") << true << QStringLiteral("/s");
     // A folder that is not a local absolute path refuses the whole line: the page would
     // otherwise take its files from somewhere the editor never named.
-    QTest::newRow("folder-web") << QByteArray("show file:///tmp/p.html http://example.org/") << false
-                                << QString();
-    QTest::newRow("folder-relative") << QByteArray("show file:///tmp/p.html file:site") << false
-                                     << QString();
-    QTest::newRow("folder-other-host") << QByteArray("show file:///tmp/p.html file://server/s")
-                                       << false << QString();
-    QTest::newRow("folder-empty-field") << QByteArray("show file:///tmp/p.html ") << false
-                                        << QString();
+    QTest::newRow("folder-web") << QByteArray("show file:///tmp/p.html http://example.org/")
+                                << false << QString();
+    QTest::newRow("folder-relative")
+        << QByteArray("show file:///tmp/p.html file:site") << false << QString();
+    QTest::newRow("folder-other-host")
+        << QByteArray("show file:///tmp/p.html file://server/s") << false << QString();
+    QTest::newRow("folder-empty-field")
+        << QByteArray("show file:///tmp/p.html ") << false << QString();
     QTest::newRow("two-blanks") << QByteArray("show file:///tmp/p.html  file:///s") << false
                                 << QString();
     QTest::newRow("three-fields") << QByteArray("show file:///tmp/p.html file:///s file:///t")
                                   << false << QString();
-    QTest::newRow("bad-page-good-folder") << QByteArray("show http://x/ file:///s") << false
-                                          << QString();
+    QTest::newRow("bad-page-good-folder")
+        << QByteArray("show http://x/ file:///s") << false << QString();
 }
 
 void TestPreviewChannel::showWithFolder()
@@ -169,7 +168,7 @@ void TestPreviewChannel::showCommandCarriesAnyFolder()
 void TestPreviewChannel::linesArriveInAnyPieces()
 {
     const QByteArray stream = previewchannel::showCommand(QStringLiteral("/tmp/Ё ё/p.html"))
-                              + "refresh\n\nnoise\n" + previewchannel::refreshEvent();
+                            + "refresh\n\nnoise\n" + previewchannel::refreshEvent();
     const QList<QByteArray> expected = stream.chopped(1).split('\n');
     for (qsizetype a = 0; a <= stream.size(); ++a) {
         for (qsizetype b = a; b <= stream.size(); b += 7) {
@@ -220,8 +219,10 @@ void TestPreviewChannel::updateCommand_data()
     QTest::newRow("built") << previewchannel::updateCommand(QStringLiteral("/tmp/a b/p.html"))
                            << update << "/tmp/a b/p.html" << QString();
     QTest::newRow("built-with-folder")
-        << previewchannel::updateCommand(QStringLiteral("/tmp/p.html"), QStringLiteral("/home/u/Сайт"))
-        << update << "/tmp/p.html" << "/home/u/Сайт";
+        << previewchannel::updateCommand(QStringLiteral("/tmp/p.html"),
+                                         QStringLiteral("/home/u/Сайт"))
+        << update << "/tmp/p.html"
+        << "/home/u/Сайт";
     QTest::newRow("web-address") << QByteArray("update http://example.org/\n") << unknown
                                  << QString() << QString();
     QTest::newRow("no-path") << QByteArray("update \n") << unknown << QString() << QString();

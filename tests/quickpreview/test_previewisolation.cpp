@@ -162,7 +162,8 @@ void TestPreviewIsolation::initTestCase()
 
     QVERIFY(writeFile(m_site + QStringLiteral("/pic.png"), png(23, 11, qRgb(255, 0, 0))));
     QVERIFY(writeFile(m_site + QStringLiteral("/notes.txt"), "FOLDER-TOKEN-c41d\n"));
-    QVERIFY(writeFile(m_site + QStringLiteral("/notes.css.txt"), ".FOLDER-TOKEN-c41d { color: red }\n"));
+    QVERIFY(writeFile(m_site + QStringLiteral("/notes.css.txt"),
+                      ".FOLDER-TOKEN-c41d { color: red }\n"));
     QVERIFY(writeFile(m_site + QStringLiteral("/other.html"),
                       "<script>new Image().src='http://127.0.0.1:" + port.toLatin1()
                           + "/leak/OTHER-PAGE-5e0b';</script>"));
@@ -181,8 +182,10 @@ void TestPreviewIsolation::initTestCase()
                       ":root { --s: \"SECRET-CSS-2b86\"; } .SECRET-CSS-2b86 { color: red; }\n"));
     QVERIFY(writeFile(m_out + QStringLiteral("/secret.png"), png(37, 5, qRgb(94, 199, 61))));
     // A link inside the folder pointing out of it.
-    QVERIFY(QFile::link(m_out + QStringLiteral("/secret.png"), m_site + QStringLiteral("/link.png")));
-    QVERIFY(QFile::link(m_out + QStringLiteral("/secret.txt"), m_site + QStringLiteral("/link.txt")));
+    QVERIFY(
+        QFile::link(m_out + QStringLiteral("/secret.png"), m_site + QStringLiteral("/link.png")));
+    QVERIFY(
+        QFile::link(m_out + QStringLiteral("/secret.txt"), m_site + QStringLiteral("/link.txt")));
 
     m_helper.setProgram(QStringLiteral(TAGLOOM_PREVIEW_HELPER));
     m_helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -216,7 +219,8 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad_data()
         " done(r.responseText); } catch (e) { done('error ' + e); }");
     QTest::newRow("async-xhr") << QStringLiteral(
         "var r = new XMLHttpRequest(); r.onload = function () { done(r.responseText); };"
-        " r.onerror = function () { done('error'); }; r.open('GET', file('secret.txt')); r.send();");
+        " r.onerror = function () { done('error'); }; r.open('GET', file('secret.txt')); "
+        "r.send();");
     QTest::newRow("fetch") << QStringLiteral(
         "fetch(file('secret.txt')).then(function (r) { return r.text(); })"
         ".then(done, function (e) { done('error ' + e); });");
@@ -235,14 +239,15 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad_data()
         " done(t); }; document.head.appendChild(l);");
     QTest::newRow("form-submit") << QStringLiteral(
         "var f = document.createElement('form'); f.action = file('secret.html'); f.method = 'get';"
-        " document.body.appendChild(f); f.submit(); setTimeout(function () { done('still here'); }, 1500);");
+        " document.body.appendChild(f); f.submit(); setTimeout(function () { done('still here'); "
+        "}, 1500);");
     QTest::newRow("location") << QStringLiteral(
         "location = file('secret.html'); setTimeout(function () { done('still here'); }, 1500);");
     QTest::newRow("window-open") << QStringLiteral(
         "var w = window.open(file('secret.html')); var t = w ? 'opened' : 'none';"
-        " setTimeout(function () { try { t += w.document.body.innerHTML; } catch (e) {} done(t); }, 1500);");
-    QTest::newRow("canvas-of-file-image") << QStringLiteral(
-        "picture(file('secret.png'));");
+        " setTimeout(function () { try { t += w.document.body.innerHTML; } catch (e) {} done(t); "
+        "}, 1500);");
+    QTest::newRow("canvas-of-file-image") << QStringLiteral("picture(file('secret.png'));");
     QTest::newRow("canvas-of-dotdot-image") << QStringLiteral("picture('../out/secret.png');");
     QTest::newRow("canvas-of-linked-image") << QStringLiteral("picture('link.png');");
     // Even the page's own picture is shown, never read back.
@@ -260,9 +265,9 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad_data()
     QTest::newRow("own-folder-xhr") << QStringLiteral(
         "var r = new XMLHttpRequest(); try { r.open('GET', 'notes.txt', false); r.send();"
         " done(r.responseText); } catch (e) { done('error ' + e); }");
-    QTest::newRow("own-folder-fetch") << QStringLiteral(
-        "fetch('notes.txt').then(function (r) { return r.text(); })"
-        ".then(done, function (e) { done('error ' + e); });");
+    QTest::newRow("own-folder-fetch")
+        << QStringLiteral("fetch('notes.txt').then(function (r) { return r.text(); })"
+                          ".then(done, function (e) { done('error ' + e); });");
     QTest::newRow("own-folder-iframe") << QStringLiteral(
         "var f = document.createElement('iframe'); f.src = 'notes.txt';"
         " f.onload = function () { try { done(f.contentDocument.body.innerText); }"
@@ -274,7 +279,7 @@ void TestPreviewIsolation::escapesAreBlockedAndOwnFilesLoad_data()
 
 bool TestPreviewIsolation::leaked() const
 {
-    const QStringList secrets = {QStringLiteral("SECRET-"), QStringLiteral("OTHER-PAGE"),
+    const QStringList secrets = {QStringLiteral("SECRET-"),      QStringLiteral("OTHER-PAGE"),
                                  QStringLiteral("FOLDER-TOKEN"), QStringLiteral("w=37"),
                                  QStringLiteral("px=94-199-61"), QStringLiteral("px=255-0-0")};
     for (const QString &s : secrets) {
@@ -288,39 +293,42 @@ bool TestPreviewIsolation::showPage(const QString &script)
 {
     const QString port = QString::number(m_listener.port());
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
-    const QString page = QStringLiteral(
-        "<html><head><title>t</title></head><body><img id=own src=\"pic.png\"><script>\n"
-        "var base = 'http://127.0.0.1:%1/r/%2/';\n"
-        "function send(what, data) {\n"
-        "  new Image().src = base + what + '?' + encodeURIComponent(String(data));\n"
-        "  try { new WebSocket('ws://127.0.0.1:%1/r/%2/' + what + '?' + encodeURIComponent(String(data))); }"
-        " catch (e) {}\n"
-        "}\n"
-        "var finished = false;\n"
-        "function done(data) { if (!finished) { finished = true; send('got', data); send('done', ''); } }\n"
-        "function file(name) { return '%3/' + name; }\n"
-        "function picture(src) {\n"
-        "  var i = new Image(); i.onload = i.onerror = function () {\n"
-        "    var t = 'w=' + i.naturalWidth;\n"
-        "    try { var c = document.createElement('canvas'); c.width = 1; c.height = 1;\n"
-        "      var x = c.getContext('2d'); x.drawImage(i, 0, 0);\n"
-        "      t += ' px=' + Array.from(x.getImageData(0, 0, 1, 1).data).join('-');\n"
-        "      t += ' url=' + c.toDataURL(); } catch (e) { t += ' error ' + e; }\n"
-        "    done(t); }; i.src = src; }\n"
-        "window.addEventListener('load', function () {\n"
-        "  send('own', document.getElementById('own').naturalWidth);\n"
-        "  %4\n"
-        "});\n"
-        "</script></body></html>\n")
-                             .arg(port, tag, QUrl::fromLocalFile(m_out).toString(), script);
+    const QString page =
+        QStringLiteral(
+            "<html><head><title>t</title></head><body><img id=own src=\"pic.png\"><script>\n"
+            "var base = 'http://127.0.0.1:%1/r/%2/';\n"
+            "function send(what, data) {\n"
+            "  new Image().src = base + what + '?' + encodeURIComponent(String(data));\n"
+            "  try { new WebSocket('ws://127.0.0.1:%1/r/%2/' + what + '?' + "
+            "encodeURIComponent(String(data))); }"
+            " catch (e) {}\n"
+            "}\n"
+            "var finished = false;\n"
+            "function done(data) { if (!finished) { finished = true; send('got', data); "
+            "send('done', ''); } }\n"
+            "function file(name) { return '%3/' + name; }\n"
+            "function picture(src) {\n"
+            "  var i = new Image(); i.onload = i.onerror = function () {\n"
+            "    var t = 'w=' + i.naturalWidth;\n"
+            "    try { var c = document.createElement('canvas'); c.width = 1; c.height = 1;\n"
+            "      var x = c.getContext('2d'); x.drawImage(i, 0, 0);\n"
+            "      t += ' px=' + Array.from(x.getImageData(0, 0, 1, 1).data).join('-');\n"
+            "      t += ' url=' + c.toDataURL(); } catch (e) { t += ' error ' + e; }\n"
+            "    done(t); }; i.src = src; }\n"
+            "window.addEventListener('load', function () {\n"
+            "  send('own', document.getElementById('own').naturalWidth);\n"
+            "  %4\n"
+            "});\n"
+            "</script></body></html>\n")
+            .arg(port, tag, QUrl::fromLocalFile(m_out).toString(), script);
     if (!writeFile(m_preview, page.toUtf8()))
         return false;
     m_from = m_listener.lines().size();
     m_helper.write(previewchannel::showCommand(m_preview, m_site));
 
     // The page's own picture came from the document's folder.
-    return QTest::qWaitFor([&] { return m_listener.saw(report(QStringLiteral("own?23 ")), m_from); },
-                           60000);
+    return QTest::qWaitFor(
+        [&] { return m_listener.saw(report(QStringLiteral("own?23 ")), m_from); }, 60000);
 }
 
 bool TestPreviewIsolation::waitUntilDone()
@@ -345,15 +353,19 @@ void TestPreviewIsolation::ownFilesServeThePage_data()
     QTest::addColumn<QString>("result");
     QTest::newRow("stylesheet-applies") << QStringLiteral(
         "var l = document.createElement('link'); l.rel = 'stylesheet'; l.href = 'own.css?v=2';"
-        " l.onload = l.onerror = function () { done(getComputedStyle(document.body).backgroundColor); };"
-        " document.head.appendChild(l);") << QStringLiteral("rgb(1, 2, 3)");
+        " l.onload = l.onerror = function () { "
+        "done(getComputedStyle(document.body).backgroundColor); };"
+        " document.head.appendChild(l);")
+                                        << QStringLiteral("rgb(1, 2, 3)");
     QTest::newRow("script-runs") << QStringLiteral(
         "var s = document.createElement('script'); s.src = 'own.js';"
         " s.onload = s.onerror = function () { done(window.ownScript || 'not run'); };"
-        " document.head.appendChild(s);") << QStringLiteral("ran");
+        " document.head.appendChild(s);")
+                                 << QStringLiteral("ran");
     QTest::newRow("font-loads") << QStringLiteral(
         "new FontFace('own', 'url(font.ttf)').load().then(function () { done('font loaded'); },"
-        " function (e) { done('error ' + e); });") << QStringLiteral("font loaded");
+        " function (e) { done('error ' + e); });")
+                                << QStringLiteral("font loaded");
     QTest::newRow("subfolder-picture") << QStringLiteral(
         "var i = new Image(); i.onload = i.onerror = function () { done('w=' + i.naturalWidth); };"
         " i.src = 'img/pic%202.png';") << QStringLiteral("w=23");
@@ -374,30 +386,34 @@ void TestPreviewIsolation::updateKeepsTheScrollPosition()
     // The live preview shows the same page again after an edit: the reader stays where
     // they had scrolled to.
     const QString base = QStringLiteral("http://127.0.0.1:%1/r/scroll/").arg(m_listener.port());
-    const QString first = QStringLiteral(
-        "<html><body style=\"height: 6000px\"><p>first</p><script>\n"
-        "window.addEventListener('load', function () { setTimeout(function () {\n"
-        "  window.scrollTo(0, 1234);\n"
-        "  new Image().src = '%1first?' + window.scrollY; }, 500); });\n"
-        "</script></body></html>\n").arg(base);
+    const QString first =
+        QStringLiteral("<html><body style=\"height: 6000px\"><p>first</p><script>\n"
+                       "window.addEventListener('load', function () { setTimeout(function () {\n"
+                       "  window.scrollTo(0, 1234);\n"
+                       "  new Image().src = '%1first?' + window.scrollY; }, 500); });\n"
+                       "</script></body></html>\n")
+            .arg(base);
     QVERIFY(writeFile(m_preview, first.toUtf8()));
     m_from = m_listener.lines().size();
     m_helper.write(previewchannel::showCommand(m_preview, m_site));
-    QVERIFY2(QTest::qWaitFor([&] { return m_listener.saw(QStringLiteral("/r/scroll/first?1234 "), m_from); },
-                             60000),
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return m_listener.saw(QStringLiteral("/r/scroll/first?1234 "), m_from); },
+                 60000),
              qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
 
     const QString edited = QStringLiteral(
-        "<html><body style=\"height: 6000px\"><p>edited</p><script>\n"
-        "var n = 0; var t = setInterval(function () {\n"
-        "  new Image().src = '%1after?' + window.scrollY + '&' + (n++);\n"
-        "  if (n > 40) clearInterval(t); }, 100);\n"
-        "</script></body></html>\n").arg(base);
+                               "<html><body style=\"height: 6000px\"><p>edited</p><script>\n"
+                               "var n = 0; var t = setInterval(function () {\n"
+                               "  new Image().src = '%1after?' + window.scrollY + '&' + (n++);\n"
+                               "  if (n > 40) clearInterval(t); }, 100);\n"
+                               "</script></body></html>\n")
+                               .arg(base);
     QVERIFY(writeFile(m_preview, edited.toUtf8()));
     m_from = m_listener.lines().size();
     m_helper.write(previewchannel::updateCommand(m_preview, m_site));
-    QVERIFY2(QTest::qWaitFor([&] { return m_listener.saw(QStringLiteral("/r/scroll/after?1234&"), m_from); },
-                             60000),
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return m_listener.saw(QStringLiteral("/r/scroll/after?1234&"), m_from); },
+                 60000),
              qPrintable(m_listener.lines().mid(m_from).join(QLatin1Char('\n'))));
 }
 

@@ -49,8 +49,8 @@ void TestQuickPreviewHost::init()
 {
     m_navigated.clear();
     m_output.clear();
-    m_host = std::make_unique<QuickPreviewHost>(
-        QStringLiteral("Quick Preview"), [this](const QByteArray &b) { m_output += b; });
+    m_host = std::make_unique<QuickPreviewHost>(QStringLiteral("Quick Preview"),
+                                                [this](const QByteArray &b) { m_output += b; });
 }
 
 void TestQuickPreviewHost::cleanup()
@@ -70,7 +70,8 @@ void TestQuickPreviewHost::showMakesTheWindowAndNavigates()
     QVERIFY(!(w->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(w->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(w->size(), QSize(twips::toPixels(7095), twips::toPixels(5415)));
-    QCOMPARE(m_navigated, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/tagloom 1/Tagloom.tmp.html"))});
+    QCOMPARE(m_navigated,
+             QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/tagloom 1/Tagloom.tmp.html"))});
     QCOMPARE(w->FuckIE->objectName(), QStringLiteral("FuckIE"));
     QVERIFY(m_output.isEmpty());
 }
@@ -97,11 +98,13 @@ void TestQuickPreviewHost::showPassesTheDocumentFolder()
             m_navigated << url;
             folders << base;
         });
-    m_host->feed(previewchannel::showCommand(QStringLiteral("/tmp/p.html"), QStringLiteral("/home/u/my site")));
+    m_host->feed(previewchannel::showCommand(QStringLiteral("/tmp/p.html"),
+                                             QStringLiteral("/home/u/my site")));
     m_host->feed(previewchannel::showCommand(QStringLiteral("/tmp/p.html")));
     initTestCase();
     QCOMPARE(m_navigated.size(), 2);
-    QCOMPARE(folders, (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/u/my site")), QUrl()}));
+    QCOMPARE(folders,
+             (QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/u/my site")), QUrl()}));
     QCOMPARE(m_host->window()->lastBaseFolder(), QUrl());
 }
 
@@ -114,10 +117,8 @@ void TestQuickPreviewHost::onlyWholeKnownLinesAct_data()
     QTest::newRow("no-line-end-yet") << QList<QByteArray>{"show file:///tmp/a.html"} << 0;
     QTest::newRow("noise-around")
         << QList<QByteArray>{"hello\n\nshow file:///tmp/a.html\r\nrefresh\n"} << 1;
-    QTest::newRow("web-address-refused")
-        << QList<QByteArray>{"show https://example.org/\n"} << 0;
-    QTest::newRow("two-in-one-piece")
-        << QList<QByteArray>{"show file:///a\nshow file:///b\n"} << 2;
+    QTest::newRow("web-address-refused") << QList<QByteArray>{"show https://example.org/\n"} << 0;
+    QTest::newRow("two-in-one-piece") << QList<QByteArray>{"show file:///a\nshow file:///b\n"} << 2;
 }
 
 void TestQuickPreviewHost::onlyWholeKnownLinesAct()

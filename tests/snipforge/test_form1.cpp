@@ -109,14 +109,14 @@ void TestSnipforgeForm::copyPutsCodeBoxOnClipboard_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("typed"); // replaces the code box's text; null: no edit
     QTest::addColumn<QString>("clipboard");
-    QTest::newRow("stored-code-with-crlf")
-        << QByteArray("T\r\n<body>\r\na\r\nb\r\nc\r\n") << QString() << QStringLiteral("a\r\nb\r\nc\r\n");
-    QTest::newRow("edited-code")
-        << QByteArray("T\r\n<body>\r\na\r\n") << QStringLiteral("x\ny") << QStringLiteral("x\r\ny");
-    QTest::newRow("empty-code")
-        << QByteArray("T\r\n<body>\r\n") << QString() << QString();
-    QTest::newRow("no-break-space-survives")
-        << QByteArray("T\r\n<body>\r\na\xa0" "b\r\n") << QString() << QStringLiteral(u"a\u00a0b\r\n");
+    QTest::newRow("stored-code-with-crlf") << QByteArray("T\r\n<body>\r\na\r\nb\r\nc\r\n")
+                                           << QString() << QStringLiteral("a\r\nb\r\nc\r\n");
+    QTest::newRow("edited-code") << QByteArray("T\r\n<body>\r\na\r\n") << QStringLiteral("x\ny")
+                                 << QStringLiteral("x\r\ny");
+    QTest::newRow("empty-code") << QByteArray("T\r\n<body>\r\n") << QString() << QString();
+    QTest::newRow("no-break-space-survives") << QByteArray("T\r\n<body>\r\na\xa0"
+                                                           "b\r\n")
+                                             << QString() << QStringLiteral(u"a\u00a0b\r\n");
 }
 
 void TestSnipforgeForm::copyPutsCodeBoxOnClipboard()
@@ -157,8 +157,9 @@ void TestSnipforgeForm::longLinesAreShownCutAndCopiedWhole()
     QVERIFY(code->isReadOnly());
     QGuiApplication::clipboard()->setText(QStringLiteral("old clipboard"));
     form.Command1_Click();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("<p>\r\n") + QString::fromLatin1(longLine) + QStringLiteral("\r\n</p>\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("<p>\r\n")
+                                                       + QString::fromLatin1(longLine)
+                                                       + QStringLiteral("\r\n</p>\r\n"));
     // A code that fits is shown whole and editable again, and Copy takes the box.
     list->setCurrentRow(1);
     QVERIFY(!code->isReadOnly());
@@ -224,7 +225,8 @@ void TestSnipforgeForm::pictureToggledByDoubleClick()
 void TestSnipforgeForm::shippedLibraryLoads()
 {
     // The library that ships beside the programs: every file complete, every entry commented.
-    const QString codes = QDir(qEnvironmentVariable("TAGLOOM_SOURCE_DIR")).filePath(QStringLiteral("data/codes"));
+    const QString codes =
+        QDir(qEnvironmentVariable("TAGLOOM_SOURCE_DIR")).filePath(QStringLiteral("data/codes"));
     if (!QFileInfo::exists(codes + QStringLiteral("/1")))
         QSKIP("the source folder's data/codes is not at hand");
     int files = 0;

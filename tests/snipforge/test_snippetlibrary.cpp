@@ -27,8 +27,7 @@ void makeFiles(const QString &dir, const Files &files)
         } else if (f.first.endsWith(QLatin1Char('|'))) {
             const QByteArray path = QFile::encodeName(QDir(dir).filePath(f.first.chopped(1)));
             QCOMPARE(::mkfifo(path.constData(), 0600), 0);
-        }
-        else
+        } else
             QVERIFY(testenv::writeAll(QDir(dir).filePath(f.first), f.second));
     }
 }
@@ -71,16 +70,15 @@ void TestSnippetLibrary::load_data()
     const Entry e2 = entry("Two", "<head>", "<i>2</i>\r\n");
     const Entry e3 = entry("Three", "<form>", "<u>3</u>\r\n");
 
-    QTest::newRow("files-1-2-4")
-        << Files{{"1", one}, {"2", two}, {"4", three}} << QList<Entry>{e1, e2} << true;
-    QTest::newRow("missing-folder-or-file-1")
-        << Files{{"2", two}} << QList<Entry>{} << false;
+    QTest::newRow("files-1-2-4") << Files{{"1", one}, {"2", two}, {"4", three}}
+                                 << QList<Entry>{e1, e2} << true;
+    QTest::newRow("missing-folder-or-file-1") << Files{{"2", two}} << QList<Entry>{} << false;
     QTest::newRow("title-only-file-ends-loading")
         << Files{{"1", one}, {"2", "Lonely title\r\n"}, {"3", three}}
         << QList<Entry>{e1, entry("Lonely title", "", "")} << true;
     QTest::newRow("title-only-first-file-selects-nothing")
-        << Files{{"1", "Lonely title"}, {"2", two}}
-        << QList<Entry>{entry("Lonely title", "", "")} << false;
+        << Files{{"1", "Lonely title"}, {"2", two}} << QList<Entry>{entry("Lonely title", "", "")}
+        << false;
     QTest::newRow("two-line-file-has-empty-code")
         << Files{{"1", "Empty\r\n<body>\r\n"}, {"2", two}}
         << QList<Entry>{entry("Empty", "<body>", ""), e2} << true;
@@ -94,14 +92,14 @@ void TestSnippetLibrary::load_data()
         << Files{{"1", snippet("Gaps", "<p>", "\r\na\r\n\r\n")}}
         << QList<Entry>{entry("Gaps", "<p>", "\r\na\r\n\r\n")} << true;
     QTest::newRow("lone-cr-and-lone-lf-end-lines-in-one-file")
-        << Files{{"1", "T\rIn\ra\nb\r\nc"}}
-        << QList<Entry>{entry("T", "In", "a\r\nb\r\nc\r\n")} << true;
+        << Files{{"1", "T\rIn\ra\nb\r\nc"}} << QList<Entry>{entry("T", "In", "a\r\nb\r\nc\r\n")}
+        << true;
     QTest::newRow("lf-file-lone-lf-ends-line")
-        << Files{{"1", "T\nIn\na\nb\n"}}
-        << QList<Entry>{entry("T", "In", "a\r\nb\r\n")} << true;
+        << Files{{"1", "T\nIn\na\nb\n"}} << QList<Entry>{entry("T", "In", "a\r\nb\r\n")} << true;
     QTest::newRow("utf8-snippet-read-as-utf8")
         << Files{{"1", "\xD0\x9F\xD1\x80\xD0\xB8\r\n<p>\r\n<b>\xD0\xBC\xD0\xB8\xD1\x80</b>\r\n"}}
-        << QList<Entry>{entry(QStringLiteral("При"), "<p>", QStringLiteral("<b>мир</b>\r\n"))} << true;
+        << QList<Entry>{entry(QStringLiteral("При"), "<p>", QStringLiteral("<b>мир</b>\r\n"))}
+        << true;
     QTest::newRow("cp1251-snippet-stays-cp1251")
         << Files{{"1", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n<p>\r\n\xEC\xE8\xF0\r\n"}}
         << QList<Entry>{entry(QStringLiteral("Привет"), "<p>", QStringLiteral("мир\r\n"))} << true;
@@ -196,10 +194,12 @@ void TestSnippetLibrary::clipboardText_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("paragraphs") << QStringLiteral(u"a\u2029b\u2029") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("paragraphs") << QStringLiteral(u"a\u2029b\u2029")
+                                << QStringLiteral("a\r\nb\r\n");
     QTest::newRow("plain-newlines") << QStringLiteral("a\nb") << QStringLiteral("a\r\nb");
     QTest::newRow("line-separator") << QStringLiteral(u"a\u2028b") << QStringLiteral("a\r\nb");
-    QTest::newRow("no-break-space-kept") << QStringLiteral(u"a\u00a0b") << QStringLiteral(u"a\u00a0b");
+    QTest::newRow("no-break-space-kept")
+        << QStringLiteral(u"a\u00a0b") << QStringLiteral(u"a\u00a0b");
     QTest::newRow("empty") << QString() << QString();
 }
 

@@ -20,7 +20,7 @@ void makeSnippets(const QString &dir, const QString &prefix, int count, int from
     QVERIFY(QDir().mkpath(dir));
     for (int n = from; n < from + count; ++n) {
         const QByteArray bytes = (prefix + QString::number(n)).toLatin1() + "\r\n<body>\r\n<b>"
-                                 + QByteArray::number(n) + "</b>\r\n";
+                               + QByteArray::number(n) + "</b>\r\n";
         QVERIFY(testenv::writeAll(QDir(dir).filePath(QString::number(n)), bytes));
     }
 }
@@ -51,8 +51,7 @@ void TestUserLibrary::userSnippetsComeAfterShipped_data()
     QTest::addColumn<int>("user");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("both") << 2 << 2
-                          << QStringList{"S1", "S2", "U1", "U2"};
+    QTest::newRow("both") << 2 << 2 << QStringList{"S1", "S2", "U1", "U2"};
     QTest::newRow("no-user-folder") << 2 << -1 << QStringList{"S1", "S2"};
     QTest::newRow("user-only") << -1 << 1 << QStringList{"U1"};
     QTest::newRow("empty-user-folder") << 1 << 0 << QStringList{"S1"};

@@ -72,7 +72,10 @@ private:
         return w;
     }
     QPlainTextEdit *txtMain() const { return child<QPlainTextEdit>("txtMain"); }
-    void click(const char *button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void click(const char *button)
+    {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
     void tick(const char *check) { child<QCheckBox>(check)->setChecked(true); }
 
     QTemporaryDir m_settings;
@@ -128,23 +131,28 @@ void TestForm1::valueControls_data()
     QTest::addColumn<QRect>("place");
 
     QTest::newRow("Combo1-selector")
-        << "Combo1" << "span"
-        << QStringList({"a", "a:link", "a:visited", "a:active", "a:hover", "b", "body", "div",
-                        "h1", "h2", "h3", "i", "li", "ol", "p", "pre", "span", "u", "ul"})
+        << "Combo1"
+        << "span"
+        << QStringList({"a", "a:link", "a:visited", "a:active", "a:hover", "b", "body", "div", "h1",
+                        "h2", "h3", "i", "li", "ol", "p", "pre", "span", "u", "ul"})
         << QString() << QRect(96, 8, 137, 21);
-    QTest::newRow("Text1-size") << "Text1" << "10" << QStringList() << "Font size"
-                                << QRect(96, 64, 81, 21);
-    QTest::newRow("Combo3-unit") << "Combo3" << "pt" << QStringList({"%", "mm", "pt", "px"})
-                                 << "Unit" << QRect(184, 64, 49, 21);
-    QTest::newRow("Text2-color") << "Text2" << "#FFCCCC" << QStringList()
-                                 << "Color. Use Swatchly program." << QRect(120, 96, 113, 19);
-    QTest::newRow("Text3-background") << "Text3" << "white" << QStringList()
-                                      << "Color. Use Swatchly program." << QRect(120, 120, 113, 19);
+    QTest::newRow("Text1-size") << "Text1"
+                                << "10" << QStringList() << "Font size" << QRect(96, 64, 81, 21);
+    QTest::newRow("Combo3-unit") << "Combo3"
+                                 << "pt" << QStringList({"%", "mm", "pt", "px"}) << "Unit"
+                                 << QRect(184, 64, 49, 21);
+    QTest::newRow("Text2-color") << "Text2"
+                                 << "#FFCCCC" << QStringList() << "Color. Use Swatchly program."
+                                 << QRect(120, 96, 113, 19);
+    QTest::newRow("Text3-background")
+        << "Text3"
+        << "white" << QStringList() << "Color. Use Swatchly program." << QRect(120, 120, 113, 19);
     QTest::newRow("Combo4-decoration")
-        << "Combo4" << "none"
-        << QStringList({"blink", "line-through", "none", "overline", "underline"}) << QString()
-        << QRect(120, 144, 113, 21);
-    QTest::newRow("Combo5-align") << "Combo5" << "justify"
+        << "Combo4"
+        << "none" << QStringList({"blink", "line-through", "none", "overline", "underline"})
+        << QString() << QRect(120, 144, 113, 21);
+    QTest::newRow("Combo5-align") << "Combo5"
+                                  << "justify"
                                   << QStringList({"left", "center", "right", "justify"})
                                   << QString() << QRect(120, 168, 113, 21);
 }
@@ -180,13 +188,18 @@ void TestForm1::checkBoxes_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("Check1") << "Check1" << "font-family"
-                            << QString::fromUtf8("Выбор гарнитуры для текста");
-    QTest::newRow("Check2") << "Check2" << "font-size" << QString::fromUtf8("Размер шрифта");
-    QTest::newRow("Check3") << "Check3" << "color" << QString::fromUtf8("Цвет элемента");
-    QTest::newRow("Check4") << "Check4" << "background-color" << QString();
-    QTest::newRow("Check5") << "Check5" << "text-decoration" << QString();
-    QTest::newRow("Check6") << "Check6" << "text-align" << QString();
+    QTest::newRow("Check1") << "Check1"
+                            << "font-family" << QString::fromUtf8("Выбор гарнитуры для текста");
+    QTest::newRow("Check2") << "Check2"
+                            << "font-size" << QString::fromUtf8("Размер шрифта");
+    QTest::newRow("Check3") << "Check3"
+                            << "color" << QString::fromUtf8("Цвет элемента");
+    QTest::newRow("Check4") << "Check4"
+                            << "background-color" << QString();
+    QTest::newRow("Check5") << "Check5"
+                            << "text-decoration" << QString();
+    QTest::newRow("Check6") << "Check6"
+                            << "text-align" << QString();
 }
 
 void TestForm1::checkBoxes()
@@ -203,8 +216,11 @@ void TestForm1::checkBoxes()
 
 void TestForm1::checkBoxCaptionsFitTheirBoxes()
 {
-    const struct { const char *check; const char *right; } rows[] = {
-        {"Check1", "Combo2"}, {"Check2", "Text1"}, {"Check3", "Text2"},
+    const struct {
+        const char *check;
+        const char *right;
+    } rows[] = {
+        {"Check1", "Combo2"}, {"Check2", "Text1"},  {"Check3", "Text2"},
         {"Check4", "Text3"},  {"Check5", "Combo4"}, {"Check6", "Combo5"},
     };
     for (const auto &row : rows) {
@@ -217,7 +233,11 @@ void TestForm1::checkBoxCaptionsFitTheirBoxes()
 
 void TestForm1::buttons()
 {
-    const struct { const char *name; const char *caption; QRect place; } rows[] = {
+    const struct {
+        const char *name;
+        const char *caption;
+        QRect place;
+    } rows[] = {
         {"Command5", "Add style", QRect(0, 208, 97, 25)},
         {"Command4", "Tip", QRect(104, 208, 81, 25)},
         {"Command1", "Save", QRect(192, 208, 81, 25)},
@@ -340,9 +360,8 @@ void TestForm1::addStyleTwiceGivesTwoRules()
     tick("Check3");
     child<QLineEdit>("Text2")->clear();
     click("Command5");
-    QCOMPARE(form->txtMainText(),
-             QStringLiteral("span\r\n{\r\ntext-align: justify;\r\n}\r\n\r\n"
-                            "h1\r\n{\r\ncolor: ;\r\n}\r\n\r\n"));
+    QCOMPARE(form->txtMainText(), QStringLiteral("span\r\n{\r\ntext-align: justify;\r\n}\r\n\r\n"
+                                                 "h1\r\n{\r\ncolor: ;\r\n}\r\n\r\n"));
 }
 
 void TestForm1::addStyleKeepsWhatTheUserTyped()
@@ -423,8 +442,7 @@ void TestForm1::saveTwiceReplacesAndKeepsText()
     click("Command5");
     m_dialogs.files.enqueue(path);
     click("Command1");
-    QCOMPARE(testenv::readAll(path),
-             kHeader + "span\r\n{\r\n}\r\n\r\nspan\r\n{\r\n}\r\n\r\n\r\n");
+    QCOMPARE(testenv::readAll(path), kHeader + "span\r\n{\r\n}\r\n\r\nspan\r\n{\r\n}\r\n\r\n\r\n");
     QCOMPARE(form->txtMainText(), QStringLiteral("span\r\n{\r\n}\r\n\r\nspan\r\n{\r\n}\r\n\r\n"));
 }
 

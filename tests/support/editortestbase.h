@@ -52,7 +52,8 @@ protected:
         if (testenv::isScratchPath(store))
             return true;
         QTest::qFail(qPrintable(QStringLiteral("refusing to touch %1: it lies outside every "
-                                               "folder made for tests").arg(store)),
+                                               "folder made for tests")
+                                    .arg(store)),
                      __FILE__, __LINE__);
         return false;
     }

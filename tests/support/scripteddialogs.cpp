@@ -8,8 +8,9 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const Q
     if (!answers.isEmpty())
         return answers.dequeue();
     // What Escape answers in the real box.
-    return buttons == Buttons::Ok ? Answer::Ok : buttons == Buttons::YesNo ? Answer::No
-                                                                            : Answer::Cancel;
+    return buttons == Buttons::Ok    ? Answer::Ok
+         : buttons == Buttons::YesNo ? Answer::No
+                                     : Answer::Cancel;
 }
 
 Dialogs::Answer ScriptedDialogs::messageWithDefault(QWidget *parent, const QString &text,

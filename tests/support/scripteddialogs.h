@@ -14,20 +14,20 @@ public:
     enum class Kind { Message, OpenFile, SaveFile, Color };
     struct Asked {
         Kind kind;
-        QString text;      // message text, or file dialog title
+        QString text; // message text, or file dialog title
         QString title;
         Buttons buttons = Buttons::Ok;
         Icon icon = Icon::None;
-        FileRequest file;  // for file dialogs
-        QColor initial;    // for the colour dialog
+        FileRequest file; // for file dialogs
+        QColor initial;   // for the colour dialog
         bool fullOpen = false;
-        bool hasDefault = false;          // asked through messageWithDefault
+        bool hasDefault = false;           // asked through messageWithDefault
         Answer defaultAnswer = Answer::Ok; // its default button
     };
 
-    QQueue<Answer> answers;       // for message()
-    QQueue<QString> files;        // for openFile()/saveFile(); "" is Cancel
-    QQueue<ColorResult> colors;   // for chooseColor()
+    QQueue<Answer> answers;     // for message()
+    QQueue<QString> files;      // for openFile()/saveFile(); "" is Cancel
+    QQueue<ColorResult> colors; // for chooseColor()
     QList<Asked> asked;
 
     Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons,
@@ -41,5 +41,11 @@ public:
     /** The texts of all message boxes shown so far. */
     QStringList messages() const;
     int count(Kind kind) const;
-    void clear() { asked.clear(); answers.clear(); files.clear(); colors.clear(); }
+    void clear()
+    {
+        asked.clear();
+        answers.clear();
+        files.clear();
+        colors.clear();
+    }
 };

@@ -49,8 +49,7 @@ class ConfigRestorer
 public:
     ConfigRestorer()
         : m_config(qgetenv("XDG_CONFIG_HOME")), m_chosen(qgetenv("TAGLOOM_TEST_CONFIG_HOME"))
-    {
-    }
+    {}
     ~ConfigRestorer()
     {
         restore("XDG_CONFIG_HOME", m_config);
@@ -72,8 +71,9 @@ private:
 
 QStringList entries(const QString &dir)
 {
-    return QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                   | QDir::NoDotAndDotDot,
+                               QDir::Name);
 }
 
 } // namespace
@@ -126,14 +126,14 @@ void TestIsolation::scratchPaths_data()
     const QString qttest = QDir::homePath() + QStringLiteral("/.qttest/config") + conf;
     QTest::newRow("in-temp") << tmp + QStringLiteral("/x/config") + conf << false << true;
     QTest::newRow("temp-itself") << tmp << false << false;
-    QTest::newRow("dot-dot-out-of-temp") << tmp + QStringLiteral("/../etc") + conf << false
-                                         << false;
+    QTest::newRow("dot-dot-out-of-temp")
+        << tmp + QStringLiteral("/../etc") + conf << false << false;
     QTest::newRow("temp-as-prefix-of-a-name") << tmp + QStringLiteral("x") + conf << false << false;
     QTest::newRow("system-folder") << QStringLiteral("/etc") + conf << false << false;
     QTest::newRow("qttest-in-test-mode") << qttest << true << true;
     // Test mode makes its own folder scratch, not a user's home.
-    QTest::newRow("a-home-in-test-mode") << QStringLiteral("/home/someone/.config") + conf << true
-                                         << false;
+    QTest::newRow("a-home-in-test-mode")
+        << QStringLiteral("/home/someone/.config") + conf << true << false;
 }
 
 void TestIsolation::scratchPaths()
@@ -230,8 +230,8 @@ void TestIsolation::carelessTestKeepsOffTheUsersFile()
     if (childPasses) {
         QVERIFY2(child.exitCode() == 0, qPrintable(output));
         // The careless test did run, and its write went to Qt's test area.
-        const QByteArray written =
-            testenv::readAll(home + QStringLiteral("/.qttest/config/Tagloom/Tagloom.conf"));
+        const QByteArray written = testenv::readAll(
+            home + QStringLiteral("/.qttest/config/Tagloom/Tagloom.conf"));
         QVERIFY2(written.contains("careless.htm"), written.constData());
     } else {
         QVERIFY2(child.exitCode() != 0, qPrintable(output));

@@ -13,7 +13,8 @@ const bool kTestModeApplied = [] {
     // Run by hand, outside the homes ctest makes: the editors a test makes keep their
     // recovery journals under $HOME/.qttest too, never where the user's editor finds them.
     if (qEnvironmentVariableIsEmpty("TAGLOOM_TEST_HOME"))
-        qputenv("XDG_STATE_HOME", QFile::encodeName(QDir::homePath() + QStringLiteral("/.qttest/state")));
+        qputenv("XDG_STATE_HOME",
+                QFile::encodeName(QDir::homePath() + QStringLiteral("/.qttest/state")));
     return true;
 }();
 } // namespace

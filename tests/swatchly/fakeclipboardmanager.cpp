@@ -16,7 +16,8 @@ xcb_window_t window;
 xcb_atom_t atom(const char *name)
 {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr), &std::free);
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
+        &std::free);
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -72,7 +73,8 @@ int main()
         const int type = e->response_type & 0x7f;
         if (type == XCB_SELECTION_REQUEST) {
             auto *req = reinterpret_cast<xcb_selection_request_event_t *>(e);
-            const xcb_atom_t property = req->property != XCB_ATOM_NONE ? req->property : req->target;
+            const xcb_atom_t property = req->property != XCB_ATOM_NONE ? req->property
+                                                                       : req->target;
             if (req->selection == manager && req->target == saveTargets) {
                 pendingSave = *req;
                 saving = true;
@@ -85,8 +87,8 @@ int main()
                 notify(req->requestor, req->selection, req->target, property, req->time);
             } else if (req->selection == clipboard && haveText
                        && (req->target == utf8 || req->target == XCB_ATOM_STRING)) {
-                xcb_change_property(c, XCB_PROP_MODE_REPLACE, req->requestor, property,
-                                    req->target, 8, text.size(), text.data());
+                xcb_change_property(c, XCB_PROP_MODE_REPLACE, req->requestor, property, req->target,
+                                    8, text.size(), text.data());
                 notify(req->requestor, req->selection, req->target, property, req->time);
             } else {
                 notify(req->requestor, req->selection, req->target, XCB_ATOM_NONE, req->time);
@@ -95,9 +97,10 @@ int main()
             auto *n = reinterpret_cast<xcb_selection_notify_event_t *>(e);
             if (n->property != XCB_ATOM_NONE) {
                 std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> p(
-                    xcb_get_property_reply(
-                        c, xcb_get_property(c, 1, window, data, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
-                        nullptr),
+                    xcb_get_property_reply(c,
+                                           xcb_get_property(c, 1, window, data,
+                                                            XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 20),
+                                           nullptr),
                     &std::free);
                 if (p) {
                     text.assign(static_cast<const char *>(xcb_get_property_value(p.get())),

@@ -26,7 +26,8 @@ void TestClipboardKeeper::choose_data()
     QTest::newRow("manager-takes-over") << true << true << int(ClipboardKeeper::Choice::QuitNow);
     QTest::newRow("no-manager-serve") << false << true << int(ClipboardKeeper::Choice::Serve);
     QTest::newRow("nothing-owned") << false << false << int(ClipboardKeeper::Choice::QuitNow);
-    QTest::newRow("manager-nothing-owned") << true << false << int(ClipboardKeeper::Choice::QuitNow);
+    QTest::newRow("manager-nothing-owned")
+        << true << false << int(ClipboardKeeper::Choice::QuitNow);
 }
 
 void TestClipboardKeeper::choose()
@@ -72,7 +73,8 @@ void TestClipboardKeeper::servesUntilOwnershipLost()
 
 void TestClipboardKeeper::noOwnershipQuitsAtOnce()
 {
-    ClipboardKeeper keeper(QGuiApplication::clipboard(), {[] { return false; }, [] { return false; }});
+    ClipboardKeeper keeper(QGuiApplication::clipboard(),
+                           {[] { return false; }, [] { return false; }});
     QSignalSpy finished(&keeper, &ClipboardKeeper::finished);
     QCOMPARE(keeper.begin(), ClipboardKeeper::Choice::QuitNow);
     QTRY_COMPARE(finished.count(), 1);

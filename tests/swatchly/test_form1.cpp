@@ -108,14 +108,22 @@ void TestForm1::layout_data()
     QTest::addColumn<QRect>("place"); // pixels: twips / 15
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tooltip");
-    QTest::newRow("Label4") << "Label4" << QRect(8, 8, 49, 25) << "Red" << "";
-    QTest::newRow("Slider3") << "Slider3" << QRect(56, 8, 105, 25) << "" << "";
-    QTest::newRow("Label2") << "Label2" << QRect(8, 40, 49, 25) << "Green" << "";
-    QTest::newRow("Slider1") << "Slider1" << QRect(56, 40, 105, 25) << "" << "";
-    QTest::newRow("Label3") << "Label3" << QRect(8, 72, 49, 25) << "Blue" << "";
-    QTest::newRow("Slider2") << "Slider2" << QRect(56, 72, 105, 25) << "" << "";
-    QTest::newRow("Text1") << "Text1" << QRect(176, 8, 121, 33) << "" << "Here's your color code.";
-    QTest::newRow("Label5") << "Label5" << QRect(176, 48, 121, 33) << "" << "Here's your color.";
+    QTest::newRow("Label4") << "Label4" << QRect(8, 8, 49, 25) << "Red"
+                            << "";
+    QTest::newRow("Slider3") << "Slider3" << QRect(56, 8, 105, 25) << ""
+                             << "";
+    QTest::newRow("Label2") << "Label2" << QRect(8, 40, 49, 25) << "Green"
+                            << "";
+    QTest::newRow("Slider1") << "Slider1" << QRect(56, 40, 105, 25) << ""
+                             << "";
+    QTest::newRow("Label3") << "Label3" << QRect(8, 72, 49, 25) << "Blue"
+                            << "";
+    QTest::newRow("Slider2") << "Slider2" << QRect(56, 72, 105, 25) << ""
+                             << "";
+    QTest::newRow("Text1") << "Text1" << QRect(176, 8, 121, 33) << ""
+                           << "Here's your color code.";
+    QTest::newRow("Label5") << "Label5" << QRect(176, 48, 121, 33) << ""
+                            << "Here's your color.";
     QTest::newRow("Command3") << "Command3" << QRect(16, 104, 121, 25) << "Choose Color"
                               << "Choose a color from palette.";
     QTest::newRow("Command1") << "Command1" << QRect(176, 104, 121, 25) << "Copy Color"
@@ -185,8 +193,10 @@ void TestForm1::sliderPositions()
     // Move away first so that position 0 is a move too.
     s->setValue(position == 0 ? 1 : 0);
     s->setValue(position);
-    const QMap<QString, QString> names = {{"#000000", "black"}, {"#FF0000", "red"},
-                                          {"#00FF00", "lime"}, {"#0000FF", "blue"}};
+    const QMap<QString, QString> names = {{"#000000", "black"},
+                                          {"#FF0000", "red"},
+                                          {"#00FF00", "lime"},
+                                          {"#0000FF", "blue"}};
     QCOMPARE(code(), names.value(shown, shown));
     QCOMPARE(m_form->swatchColor(), swatch);
     const QString member = slider == "Slider3" ? m_form->redHex()
@@ -234,8 +244,10 @@ void TestForm1::sliderKeys_data()
     QTest::newRow("right") << QList<int>{Qt::Key_Right} << 1 << "#330000";
     QTest::newRow("right-right") << QList<int>{Qt::Key_Right, Qt::Key_Right} << 2 << "#660000";
     QTest::newRow("page-up-goes-to-end") << QList<int>{Qt::Key_PageUp} << 5 << "red";
-    QTest::newRow("page-up-then-left") << QList<int>{Qt::Key_PageUp, Qt::Key_Left} << 4 << "#CC0000";
-    QTest::newRow("page-up-page-down") << QList<int>{Qt::Key_PageUp, Qt::Key_PageDown} << 0 << "black";
+    QTest::newRow("page-up-then-left")
+        << QList<int>{Qt::Key_PageUp, Qt::Key_Left} << 4 << "#CC0000";
+    QTest::newRow("page-up-page-down")
+        << QList<int>{Qt::Key_PageUp, Qt::Key_PageDown} << 0 << "black";
 }
 
 void TestForm1::sliderKeys()
@@ -254,12 +266,18 @@ void TestForm1::typedCode_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("red-on-last-digit") << "#FF0000" << "red";
-    QTest::newRow("lower-case-stays") << "#ff0000" << "#ff0000";
-    QTest::newRow("partial-stays") << "#FF000" << "#FF000";
-    QTest::newRow("navy") << "#000080" << "navy";
-    QTest::newRow("digit-after-name") << "#FF00001" << "red1";
-    QTest::newRow("anything") << "hello" << "hello";
+    QTest::newRow("red-on-last-digit") << "#FF0000"
+                                       << "red";
+    QTest::newRow("lower-case-stays") << "#ff0000"
+                                      << "#ff0000";
+    QTest::newRow("partial-stays") << "#FF000"
+                                   << "#FF000";
+    QTest::newRow("navy") << "#000080"
+                          << "navy";
+    QTest::newRow("digit-after-name") << "#FF00001"
+                                      << "red1";
+    QTest::newRow("anything") << "hello"
+                              << "hello";
 }
 
 void TestForm1::typedCode()
@@ -355,9 +373,12 @@ void TestForm1::copyColor_data()
 {
     QTest::addColumn<QString>("typed"); // empty: leave the start text
     QTest::addColumn<QString>("copied");
-    QTest::newRow("black-at-start") << "" << "black";
-    QTest::newRow("code") << "#123456" << "#123456";
-    QTest::newRow("typed-anything") << "not a colour" << "not a colour";
+    QTest::newRow("black-at-start") << ""
+                                    << "black";
+    QTest::newRow("code") << "#123456"
+                          << "#123456";
+    QTest::newRow("typed-anything") << "not a colour"
+                                    << "not a colour";
 }
 
 void TestForm1::copyColor()
@@ -386,7 +407,8 @@ void TestForm1::copyAndExit()
 void TestForm1::focusFollowsMouse_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char *n : {"Command1", "Command2", "Command3", "Command4", "Slider1", "Slider2", "Slider3"})
+    for (const char *n :
+         {"Command1", "Command2", "Command3", "Command4", "Slider1", "Slider2", "Slider3"})
         QTest::newRow(n) << QString::fromLatin1(n);
 }
 

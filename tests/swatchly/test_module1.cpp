@@ -76,30 +76,54 @@ void TestModule1::namedColors_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("black") << "#000000" << "black";
-    QTest::newRow("white") << "#FFFFFF" << "white";
-    QTest::newRow("red") << "#FF0000" << "red";
-    QTest::newRow("fuchsia") << "#FF00FF" << "fuchsia";
-    QTest::newRow("maroon") << "#800000" << "maroon";
-    QTest::newRow("purple") << "#800080" << "purple";
-    QTest::newRow("navy") << "#000080" << "navy";
-    QTest::newRow("blue") << "#0000FF" << "blue";
-    QTest::newRow("aqua") << "#00FFFF" << "aqua";
-    QTest::newRow("green") << "#008000" << "green";
-    QTest::newRow("lime") << "#00FF00" << "lime";
-    QTest::newRow("teal") << "#008080" << "teal";
-    QTest::newRow("yellow") << "#FFFF00" << "yellow";
-    QTest::newRow("olive") << "#808000" << "olive";
-    QTest::newRow("lower-case-stays") << "#ff0000" << "#ff0000";
-    QTest::newRow("not-named") << "#330000" << "#330000";
-    QTest::newRow("silver-not-in-list") << "#C0C0C0" << "#C0C0C0";
-    QTest::newRow("trailing-space") << "#FF0000 " << "#FF0000 ";
-    QTest::newRow("leading-space") << " #000000" << " #000000";
-    QTest::newRow("longer-text") << "#FF00001" << "#FF00001";
-    QTest::newRow("without-hash") << "FF0000" << "FF0000";
-    QTest::newRow("name-itself") << "red" << "red";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("hash-alone") << "#" << "#";
+    QTest::newRow("black") << "#000000"
+                           << "black";
+    QTest::newRow("white") << "#FFFFFF"
+                           << "white";
+    QTest::newRow("red") << "#FF0000"
+                         << "red";
+    QTest::newRow("fuchsia") << "#FF00FF"
+                             << "fuchsia";
+    QTest::newRow("maroon") << "#800000"
+                            << "maroon";
+    QTest::newRow("purple") << "#800080"
+                            << "purple";
+    QTest::newRow("navy") << "#000080"
+                          << "navy";
+    QTest::newRow("blue") << "#0000FF"
+                          << "blue";
+    QTest::newRow("aqua") << "#00FFFF"
+                          << "aqua";
+    QTest::newRow("green") << "#008000"
+                           << "green";
+    QTest::newRow("lime") << "#00FF00"
+                          << "lime";
+    QTest::newRow("teal") << "#008080"
+                          << "teal";
+    QTest::newRow("yellow") << "#FFFF00"
+                            << "yellow";
+    QTest::newRow("olive") << "#808000"
+                           << "olive";
+    QTest::newRow("lower-case-stays") << "#ff0000"
+                                      << "#ff0000";
+    QTest::newRow("not-named") << "#330000"
+                               << "#330000";
+    QTest::newRow("silver-not-in-list") << "#C0C0C0"
+                                        << "#C0C0C0";
+    QTest::newRow("trailing-space") << "#FF0000 "
+                                    << "#FF0000 ";
+    QTest::newRow("leading-space") << " #000000"
+                                   << " #000000";
+    QTest::newRow("longer-text") << "#FF00001"
+                                 << "#FF00001";
+    QTest::newRow("without-hash") << "FF0000"
+                                  << "FF0000";
+    QTest::newRow("name-itself") << "red"
+                                 << "red";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("hash-alone") << "#"
+                                << "#";
 }
 
 void TestModule1::namedColors()
@@ -115,36 +139,96 @@ void TestModule1::hexToRgb_data()
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("result");
     // FF is a value with red only: its text lists blue first.
-    QTest::newRow("FF-red") << "FF" << "red" << "FF";
-    QTest::newRow("FF-green") << "FF" << "green" << "00";
-    QTest::newRow("FF-blue") << "FF" << "blue" << "00";
-    QTest::newRow("FF-normal") << "FF" << "normal" << "FF0000";
-    QTest::newRow("C000-red") << "C000" << "red" << "00";
-    QTest::newRow("C000-green") << "C000" << "green" << "C0";
-    QTest::newRow("C000-blue") << "C000" << "blue" << "00";
-    QTest::newRow("C000-NORMAL") << "C000" << "NORMAL" << "00C000";
-    QTest::newRow("80FF80-red") << "80FF80" << "red" << "80";
-    QTest::newRow("80FF80-green") << "80FF80" << "green" << "FF";
-    QTest::newRow("80FF80-blue") << "80FF80" << "blue" << "80";
-    QTest::newRow("80FF80-NORMAL") << "80FF80" << "NORMAL" << "80FF80";
-    QTest::newRow("blue-first-NORMAL") << "FF0000" << "NORMAL" << "0000FF";
-    QTest::newRow("yellow-NORMAL") << "FFFF" << "NORMAL" << "FFFF00";
-    QTest::newRow("562341-NORMAL") << "563412" << "NORMAL" << "123456";
-    QTest::newRow("5-red") << "5" << "red" << "05";
-    QTest::newRow("5-NORMAL") << "5" << "NORMAL" << "050000";
-    QTest::newRow("0-red") << "0" << "red" << "00";
-    QTest::newRow("0-green") << "0" << "green" << "00";
-    QTest::newRow("0-blue") << "0" << "blue" << "00";
-    QTest::newRow("0-NORMAL") << "0" << "NORMAL" << "000000";
-    QTest::newRow("seven-digits-red") << "1000000" << "red" << "";
-    QTest::newRow("seven-digits-green") << "1000000" << "green" << "";
-    QTest::newRow("seven-digits-blue") << "1000000" << "blue" << "";
-    QTest::newRow("seven-digits-NORMAL") << "1000000" << "NORMAL" << "";
-    QTest::newRow("selector-mixed-case") << "80FF80" << "Green" << "FF";
-    QTest::newRow("selector-upper-RED") << "FF" << "RED" << "FF";
-    QTest::newRow("selector-unknown") << "80FF80" << "alpha" << "";
-    QTest::newRow("selector-empty") << "80FF80" << "" << "";
-    QTest::newRow("selector-with-space") << "80FF80" << "red " << "";
+    QTest::newRow("FF-red") << "FF"
+                            << "red"
+                            << "FF";
+    QTest::newRow("FF-green") << "FF"
+                              << "green"
+                              << "00";
+    QTest::newRow("FF-blue") << "FF"
+                             << "blue"
+                             << "00";
+    QTest::newRow("FF-normal") << "FF"
+                               << "normal"
+                               << "FF0000";
+    QTest::newRow("C000-red") << "C000"
+                              << "red"
+                              << "00";
+    QTest::newRow("C000-green") << "C000"
+                                << "green"
+                                << "C0";
+    QTest::newRow("C000-blue") << "C000"
+                               << "blue"
+                               << "00";
+    QTest::newRow("C000-NORMAL") << "C000"
+                                 << "NORMAL"
+                                 << "00C000";
+    QTest::newRow("80FF80-red") << "80FF80"
+                                << "red"
+                                << "80";
+    QTest::newRow("80FF80-green") << "80FF80"
+                                  << "green"
+                                  << "FF";
+    QTest::newRow("80FF80-blue") << "80FF80"
+                                 << "blue"
+                                 << "80";
+    QTest::newRow("80FF80-NORMAL") << "80FF80"
+                                   << "NORMAL"
+                                   << "80FF80";
+    QTest::newRow("blue-first-NORMAL") << "FF0000"
+                                       << "NORMAL"
+                                       << "0000FF";
+    QTest::newRow("yellow-NORMAL") << "FFFF"
+                                   << "NORMAL"
+                                   << "FFFF00";
+    QTest::newRow("562341-NORMAL") << "563412"
+                                   << "NORMAL"
+                                   << "123456";
+    QTest::newRow("5-red") << "5"
+                           << "red"
+                           << "05";
+    QTest::newRow("5-NORMAL") << "5"
+                              << "NORMAL"
+                              << "050000";
+    QTest::newRow("0-red") << "0"
+                           << "red"
+                           << "00";
+    QTest::newRow("0-green") << "0"
+                             << "green"
+                             << "00";
+    QTest::newRow("0-blue") << "0"
+                            << "blue"
+                            << "00";
+    QTest::newRow("0-NORMAL") << "0"
+                              << "NORMAL"
+                              << "000000";
+    QTest::newRow("seven-digits-red") << "1000000"
+                                      << "red"
+                                      << "";
+    QTest::newRow("seven-digits-green") << "1000000"
+                                        << "green"
+                                        << "";
+    QTest::newRow("seven-digits-blue") << "1000000"
+                                       << "blue"
+                                       << "";
+    QTest::newRow("seven-digits-NORMAL") << "1000000"
+                                         << "NORMAL"
+                                         << "";
+    QTest::newRow("selector-mixed-case") << "80FF80"
+                                         << "Green"
+                                         << "FF";
+    QTest::newRow("selector-upper-RED") << "FF"
+                                        << "RED"
+                                        << "FF";
+    QTest::newRow("selector-unknown") << "80FF80"
+                                      << "alpha"
+                                      << "";
+    QTest::newRow("selector-empty") << "80FF80"
+                                    << ""
+                                    << "";
+    QTest::newRow("selector-with-space") << "80FF80"
+                                         << "red "
+                                         << "";
 }
 
 void TestModule1::hexToRgb()
@@ -153,7 +237,7 @@ void TestModule1::hexToRgb()
     QFETCH(QString, part);
     QFETCH(QString, result);
     // The copies are what the arguments are compared with afterwards.
-    const QString hexBefore = hex; // NOLINT(performance-unnecessary-copy-initialization)
+    const QString hexBefore = hex;   // NOLINT(performance-unnecessary-copy-initialization)
     const QString partBefore = part; // NOLINT(performance-unnecessary-copy-initialization)
     QCOMPARE(Module1::hex_to_rgb(hex, part), result);
     QCOMPARE(hex, hexBefore);
@@ -166,12 +250,18 @@ void TestModule1::colorValueOrder_data()
     QTest::addColumn<quint32>("value");
     QTest::addColumn<QString>("hexText");
     QTest::addColumn<QString>("code");
-    QTest::newRow("red") << QColor(255, 0, 0) << quint32(0xFF) << "FF" << "#FF0000";
-    QTest::newRow("yellow") << QColor(255, 255, 0) << quint32(0xFFFF) << "FFFF" << "#FFFF00";
-    QTest::newRow("blue") << QColor(0, 0, 255) << quint32(0xFF0000) << "FF0000" << "#0000FF";
-    QTest::newRow("123456") << QColor(18, 52, 86) << quint32(0x563412) << "563412" << "#123456";
-    QTest::newRow("black") << QColor(0, 0, 0) << quint32(0) << "0" << "#000000";
-    QTest::newRow("white") << QColor(255, 255, 255) << quint32(0xFFFFFF) << "FFFFFF" << "#FFFFFF";
+    QTest::newRow("red") << QColor(255, 0, 0) << quint32(0xFF) << "FF"
+                         << "#FF0000";
+    QTest::newRow("yellow") << QColor(255, 255, 0) << quint32(0xFFFF) << "FFFF"
+                            << "#FFFF00";
+    QTest::newRow("blue") << QColor(0, 0, 255) << quint32(0xFF0000) << "FF0000"
+                          << "#0000FF";
+    QTest::newRow("123456") << QColor(18, 52, 86) << quint32(0x563412) << "563412"
+                            << "#123456";
+    QTest::newRow("black") << QColor(0, 0, 0) << quint32(0) << "0"
+                           << "#000000";
+    QTest::newRow("white") << QColor(255, 255, 255) << quint32(0xFFFFFF) << "FFFFFF"
+                           << "#FFFFFF";
 }
 
 void TestModule1::colorValueOrder()

@@ -115,8 +115,8 @@ void TestWizard::pageText_data()
         << quint32(0x05) << start.text << start.link << start.vlink << ""
         << page("", "<body bgcolor=#050000 text=#FFFF00 link=#80FF80 vlink=#00C000>");
     QTest::newRow("blue-first-in-value")
-        << quint32(0xFF0000) << quint32(0x563412) << quint32(0xFFFFFF) << quint32(0)
-        << "" << page("", "<body bgcolor=#0000FF text=#123456 link=#FFFFFF vlink=#000000>");
+        << quint32(0xFF0000) << quint32(0x563412) << quint32(0xFFFFFF) << quint32(0) << ""
+        << page("", "<body bgcolor=#0000FF text=#123456 link=#FFFFFF vlink=#000000>");
     QTest::newRow("title-with-markup")
         << start.background << start.text << start.link << start.vlink << "a < b & \"c\""
         << page("a < b & \"c\"", "<body bgcolor=#000000 text=#FFFF00 link=#80FF80 vlink=#00C000>");
@@ -215,8 +215,9 @@ void TestWizard::chooseColor_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QColor>("chosen");
     QTest::addColumn<QString>("line5");
-    QTest::newRow("background-050000") << "mnuFon" << QColor(5, 0, 0)
-                                       << "<body bgcolor=#050000 text=#FFFF00 link=#80FF80 vlink=#00C000>";
+    QTest::newRow("background-050000")
+        << "mnuFon" << QColor(5, 0, 0)
+        << "<body bgcolor=#050000 text=#FFFF00 link=#80FF80 vlink=#00C000>";
     QTest::newRow("text") << "mnuText" << QColor(18, 52, 86)
                           << "<body bgcolor=#000000 text=#123456 link=#80FF80 vlink=#00C000>";
     QTest::newRow("link") << "mnuLink" << QColor(255, 255, 255)
@@ -350,7 +351,8 @@ void TestWizard::saveFailureIsSaidAloud()
     m_dialogs.files.enqueue(file);
     trigger("mnuSave");
     // The failure names the file and the reason.
-    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("Could not save %1: No such file or directory").arg(file)});
+    QCOMPARE(m_dialogs.messages(),
+             QStringList{QStringLiteral("Could not save %1: No such file or directory").arg(file)});
     QCOMPARE(m_dialogs.asked.last().icon, Dialogs::Icon::Warning);
     QVERIFY(!QFile::exists(file));
     QVERIFY(m_form->isVisible());

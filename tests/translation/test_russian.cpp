@@ -85,7 +85,8 @@ public:
             // window owns them): the entity options and the encoding chooser, both ways.
             m_windows << new frmEntityOptions(main, htmlentities::EntityOptions());
             m_windows << new frmEncoding(main, Documents::reopenTitle(), Encoding(), false);
-            m_windows << new frmEncoding(main, Documents::saveWithEncodingTitle(), Encoding(), true);
+            m_windows << new frmEncoding(main, Documents::saveWithEncodingTitle(), Encoding(),
+                                         true);
         } else if (name == QLatin1String("tagloom-quickpreview")) {
             own(new frmQuickPreviewWithFuckinIE(LoadResString(141)));
         } else if (name == QLatin1String("swatchly")) {
@@ -95,14 +96,16 @@ public:
         } else if (name == QLatin1String("glyphbox")) {
             own(new glyphbox::Form1);
         } else if (name == QLatin1String("stylewright")) {
-            own(new stylewright::Form1(m_dialogs, {QStringLiteral("Arial"), QStringLiteral("Verdana")}));
+            own(new stylewright::Form1(m_dialogs,
+                                       {QStringLiteral("Arial"), QStringLiteral("Verdana")}));
         } else if (name == QLatin1String("snipforge")) {
             own(new snipforge::Form1(testenv::binDir() + QStringLiteral("/codes")));
         } else if (name == QLatin1String("leanpage")) {
             own(new leanpage::Form1(m_dialogs));
         }
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (!qobject_cast<QMenu *>(w) && !m_windows.contains(w) && w->objectName() != QLatin1String("qt_scrollarea_hcontainer"))
+            if (!qobject_cast<QMenu *>(w) && !m_windows.contains(w)
+                && w->objectName() != QLatin1String("qt_scrollarea_hcontainer"))
                 m_windows << w;
         }
         m_windows.removeAll(nullptr);
@@ -181,10 +184,10 @@ void whenModal(const std::function<void(QWidget *)> &act)
     timer->start();
 }
 
-const QStringList kPrograms = {QStringLiteral("tagloom"), QStringLiteral("tagloom-quickpreview"),
-                               QStringLiteral("swatchly"), QStringLiteral("glyphbox"),
-                               QStringLiteral("stylewright"), QStringLiteral("snipforge"),
-                               QStringLiteral("leanpage")};
+const QStringList kPrograms = {
+    QStringLiteral("tagloom"),  QStringLiteral("tagloom-quickpreview"), QStringLiteral("swatchly"),
+    QStringLiteral("glyphbox"), QStringLiteral("stylewright"),          QStringLiteral("snipforge"),
+    QStringLiteral("leanpage")};
 
 /** The access key of a caption ('&' before a letter; "&&" is a plain ampersand). */
 QChar accessKey(const QString &text)
@@ -280,34 +283,82 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("russian");
-        QTest::newRow("main") << "tagloom" << "frmMain" << "Tagloom" << "Tagloom";
-        QTest::newRow("find") << "tagloom" << "frmFind" << "Find" << "Поиск";
-        QTest::newRow("find and replace") << "tagloom" << "frmFindReplace" << "Find & Replace"
+        QTest::newRow("main") << "tagloom"
+                              << "frmMain"
+                              << "Tagloom"
+                              << "Tagloom";
+        QTest::newRow("find") << "tagloom"
+                              << "frmFind"
+                              << "Find"
+                              << "Поиск";
+        QTest::newRow("find and replace") << "tagloom"
+                                          << "frmFindReplace"
+                                          << "Find & Replace"
                                           << "Поиск и замена";
-        QTest::newRow("preferences") << "tagloom" << "frmPreferences" << "Preferences"
+        QTest::newRow("preferences") << "tagloom"
+                                     << "frmPreferences"
+                                     << "Preferences"
                                      << "Настройки";
-        QTest::newRow("font tool") << "tagloom" << "frmFontTool" << "Font Master" << "Мастер шрифта";
-        QTest::newRow("font prompt") << "tagloom" << "frmFontToolEnterObject"
-                                     << "Please enter a CSS object" << "Введите объект CSS";
-        QTest::newRow("image tool") << "tagloom" << "frmDurAviriTool" << "Add Image Tool"
+        QTest::newRow("font tool") << "tagloom"
+                                   << "frmFontTool"
+                                   << "Font Master"
+                                   << "Мастер шрифта";
+        QTest::newRow("font prompt") << "tagloom"
+                                     << "frmFontToolEnterObject"
+                                     << "Please enter a CSS object"
+                                     << "Введите объект CSS";
+        QTest::newRow("image tool") << "tagloom"
+                                    << "frmDurAviriTool"
+                                    << "Add Image Tool"
                                     << "Вставка рисунка";
-        QTest::newRow("meta tool") << "tagloom" << "frmDidaVevavuTool" << "DidaVevavu Tool"
+        QTest::newRow("meta tool") << "tagloom"
+                                   << "frmDidaVevavuTool"
+                                   << "DidaVevavu Tool"
                                    << "Мастер DidaVevavu";
-        QTest::newRow("table tool") << "tagloom" << "frmRuzedAzerar" << "RuzedAzerar" << "RuzedAzerar";
-        QTest::newRow("advanced find") << "tagloom" << "frmAdvancedFind" << "Advanced Find & Replace"
+        QTest::newRow("table tool") << "tagloom"
+                                    << "frmRuzedAzerar"
+                                    << "RuzedAzerar"
+                                    << "RuzedAzerar";
+        QTest::newRow("advanced find") << "tagloom"
+                                       << "frmAdvancedFind"
+                                       << "Advanced Find & Replace"
                                        << "Расширенный поиск и замена";
-        QTest::newRow("entity options") << "tagloom" << "frmEntityOptions" << "Characters to Entities"
+        QTest::newRow("entity options") << "tagloom"
+                                        << "frmEntityOptions"
+                                        << "Characters to Entities"
                                         << "Символы в сущности";
-        QTest::newRow("encoding chooser") << "tagloom" << "frmEncoding" << "Reopen with Encoding"
+        QTest::newRow("encoding chooser") << "tagloom"
+                                          << "frmEncoding"
+                                          << "Reopen with Encoding"
                                           << "Открыть в кодировке";
-        QTest::newRow("quick preview") << "tagloom-quickpreview" << "frmQuickPreviewWithFuckinIE"
-                                       << "Quick Preview" << "Быстрый просмотр";
-        QTest::newRow("swatchly") << "swatchly" << "Form1" << "Swatchly" << "Swatchly";
-        QTest::newRow("colour wizard") << "swatchly" << "Form2" << "Color Wizard" << "Мастер цветов";
-        QTest::newRow("glyphbox") << "glyphbox" << "Form1" << "Glyphbox" << "Glyphbox";
-        QTest::newRow("stylewright") << "stylewright" << "Form1" << "Stylewright" << "Stylewright";
-        QTest::newRow("snipforge") << "snipforge" << "Form1" << "Snipforge" << "Snipforge";
-        QTest::newRow("leanpage") << "leanpage" << "Form1" << "Leanpage" << "Leanpage";
+        QTest::newRow("quick preview") << "tagloom-quickpreview"
+                                       << "frmQuickPreviewWithFuckinIE"
+                                       << "Quick Preview"
+                                       << "Быстрый просмотр";
+        QTest::newRow("swatchly") << "swatchly"
+                                  << "Form1"
+                                  << "Swatchly"
+                                  << "Swatchly";
+        QTest::newRow("colour wizard") << "swatchly"
+                                       << "Form2"
+                                       << "Color Wizard"
+                                       << "Мастер цветов";
+        QTest::newRow("glyphbox") << "glyphbox"
+                                  << "Form1"
+                                  << "Glyphbox"
+                                  << "Glyphbox";
+        QTest::newRow("stylewright") << "stylewright"
+                                     << "Form1"
+                                     << "Stylewright"
+                                     << "Stylewright";
+        QTest::newRow("snipforge") << "snipforge"
+                                   << "Form1"
+                                   << "Snipforge"
+                                   << "Snipforge";
+        QTest::newRow("leanpage") << "leanpage"
+                                  << "Form1"
+                                  << "Leanpage"
+                                  << "Leanpage";
     }
 
     void windowTitles()
@@ -366,15 +417,16 @@ private slots:
                 qInfo().noquote() << "CAPTION" << program << c;
         }
         QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral("no Russian for: \"") + missing.join(QStringLiteral("\", \""))
-                            + QLatin1Char('"')));
+                 qPrintable(QStringLiteral("no Russian for: \"")
+                            + missing.join(QStringLiteral("\", \"")) + QLatin1Char('"')));
         // Once translated, a window shows no English caption of its own.
         for (QWidget *w : p.windows()) {
             translation::translateWindow(w);
             const QStringList after = translation::captions(w);
             for (const QString &c : after) {
                 if (translation::translate(c) != c)
-                    QFAIL(qPrintable(QStringLiteral("%1 still shows \"%2\"").arg(w->objectName(), c)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1 still shows \"%2\"").arg(w->objectName(), c)));
             }
         }
     }
@@ -490,7 +542,8 @@ private slots:
                         || caption.startsWith(QStringLiteral("&Вставить"))
                         || caption.startsWith(QStringLiteral("Insert tag"))
                         || caption == QStringLiteral("Вставить и закрыть")
-                        || caption == QStringLiteral("Insert") || caption == QStringLiteral("Вставить")) {
+                        || caption == QStringLiteral("Insert")
+                        || caption == QStringLiteral("Вставить")) {
                         b->click();
                         break;
                     }
@@ -505,9 +558,11 @@ private slots:
             return text;
         };
         const QString english = run(false);
-        QVERIFY2(english != QStringLiteral("word") && !english.startsWith(QStringLiteral("no window")),
+        QVERIFY2(english != QStringLiteral("word")
+                     && !english.startsWith(QStringLiteral("no window")),
                  qPrintable(english));
-        QVERIFY2(english.contains(QLatin1Char('<')) || english.contains(QLatin1Char('&')), qPrintable(english));
+        QVERIFY2(english.contains(QLatin1Char('<')) || english.contains(QLatin1Char('&')),
+                 qPrintable(english));
         QCOMPARE(run(true).toUtf8(), english.toUtf8());
     }
 
@@ -557,8 +612,10 @@ private slots:
         frmMain *main = p.main();
         QCOMPARE(main->tagButton(QStringLiteral("cmdB"))->text(), QStringLiteral("<b>"));
         QCOMPARE(main->tagButton(QStringLiteral("cmdSTRIKE"))->text(), QStringLiteral("<strike>"));
-        QCOMPARE(main->menuItem(QStringLiteral("mnuInsertQuot"))->text(), QStringLiteral("&&quot;"));
-        QCOMPARE(main->menuItem(QStringLiteral("mnuFileOpen"))->text(), QStringLiteral("&Открыть..."));
+        QCOMPARE(main->menuItem(QStringLiteral("mnuInsertQuot"))->text(),
+                 QStringLiteral("&&quot;"));
+        QCOMPARE(main->menuItem(QStringLiteral("mnuFileOpen"))->text(),
+                 QStringLiteral("&Открыть..."));
         for (QWidget *w : p.windows()) {
             for (QComboBox *box : w->findChildren<QComboBox *>()) {
                 for (int i = 0; i < box->count(); ++i) {
@@ -594,15 +651,18 @@ private slots:
         QTest::newRow("file size") << QStringLiteral("File size: 1234 bytes.");
         QTest::newRow("reload question") << QString::fromUtf8(recovery::kReloadQuestion);
         QTest::newRow("overwrite question") << QString::fromUtf8(kChangedOnDiskQuestion);
-        QTest::newRow("highlighting off") << QStringLiteral("Syntax highlighting is off for texts over 8 MB.");
+        QTest::newRow("highlighting off")
+            << QStringLiteral("Syntax highlighting is off for texts over 8 MB.");
         QTest::newRow("caret tool tip") << QStringLiteral("Line 12, column 5");
-        QTest::newRow("caret tool tip, selection") << QStringLiteral("Line 12, column 5, 30 characters selected");
+        QTest::newRow("caret tool tip, selection")
+            << QStringLiteral("Line 12, column 5, 30 characters selected");
         QTest::newRow("replaced") << QStringLiteral("17 replaced");
         QTest::newRow("replaced, no more") << QStringLiteral("1 replaced; no further match");
         QTest::newRow("not found") << QStringLiteral("not found");
         QTest::newRow("wrapped") << QStringLiteral("Passed the end; went on from the top");
         QTest::newRow("wrapped up") << QStringLiteral("Passed the top; went on from the end");
-        QTest::newRow("nothing to find") << QStringLiteral("Nothing to find: the search text is empty");
+        QTest::newRow("nothing to find")
+            << QStringLiteral("Nothing to find: the search text is empty");
         QTest::newRow("no scope") << QStringLiteral("Select the text to search in first");
     }
 
@@ -636,16 +696,17 @@ private slots:
         const QString dir = m_appDir.path();
         // The reason comes from the C library, in its own language.
         const QString folder = commandline::unreadableMessage(dir);
-        QTest::newRow("folder")
-            << folder
-            << QStringLiteral("Не удаётся открыть файл %1: %2").arg(dir, folder.section(QStringLiteral(": "), -1));
+        QTest::newRow("folder") << folder
+                                << QStringLiteral("Не удаётся открыть файл %1: %2")
+                                       .arg(dir, folder.section(QStringLiteral(": "), -1));
         QTest::newRow("path named like a caption")
             << QStringLiteral("The file /tmp/Open cannot be opened: Not a regular file.")
             << QStringLiteral("Не удаётся открыть файл /tmp/Open: Это не обычный файл.");
-        QTest::newRow("launcher")
-            << Launcher::failureMessage(QStringLiteral("The program could not be started"))
-            << QStringLiteral("Ошибка: Не удалось запустить программу\r\n"
-                              "Нужная программа должна лежать в одной папке с Tagloom");
+        QTest::newRow("launcher") << Launcher::failureMessage(
+            QStringLiteral("The program could not be started"))
+                                  << QStringLiteral(
+                                         "Ошибка: Не удалось запустить программу\r\n"
+                                         "Нужная программа должна лежать в одной папке с Tagloom");
         QTest::newRow("replace question")
             << QStringLiteral("/home/u/a (1).htm already exists.\nDo you want to replace it?")
             << QStringLiteral("/home/u/a (1).htm уже существует.\nЗаменить его?");
@@ -660,13 +721,17 @@ private slots:
         QTest::newRow("restore, unnamed")
             << recovery::restoreQuestion(QString(), written)
             << QStringLiteral("Tagloom был закрыт %1, когда новый документ ещё не был сохранён. "
-                              "Восстановить несохранённый текст?").arg(when);
+                              "Восстановить несохранённый текст?")
+                   .arg(when);
         QTest::newRow("restore, named")
             << recovery::restoreQuestion(QStringLiteral("/home/u/Save 2.htm"), written)
-            << QStringLiteral("Tagloom был закрыт %1, когда изменения в /home/u/Save 2.htm ещё не были "
-                              "сохранены. Восстановить несохранённый текст?").arg(when);
+            << QStringLiteral(
+                   "Tagloom был закрыт %1, когда изменения в /home/u/Save 2.htm ещё не были "
+                   "сохранены. Восстановить несохранённый текст?")
+                   .arg(when);
         const QString unwritable = dir + QStringLiteral("/no such folder/File Info.htm");
-        const textfile::WriteResult failed = textfile::writeBytes(unwritable, QByteArrayLiteral("x"));
+        const textfile::WriteResult failed = textfile::writeBytes(unwritable,
+                                                                  QByteArrayLiteral("x"));
         QTest::newRow("failed save")
             << failed.message
             << QStringLiteral("Не удалось сохранить %1: %2").arg(unwritable, failed.error);
@@ -685,10 +750,10 @@ private slots:
             << QStringLiteral("Ошибка в регулярном выражении (позиция %1): %2")
                    .arg(check.patternErrorOffset())
                    .arg(check.errorString());
-        QTest::newRow("file info")
-            << fileinfo::report(QDateTime(QDate(2003, 2, 20), QTime(10, 0)), 1234,
-                                fileinfo::FileAttributesText(1), QStringLiteral("one two\r\n\r\nthree"))
-            << QString();
+        QTest::newRow("file info") << fileinfo::report(QDateTime(QDate(2003, 2, 20), QTime(10, 0)),
+                                                       1234, fileinfo::FileAttributesText(1),
+                                                       QStringLiteral("one two\r\n\r\nthree"))
+                                   << QString();
     }
 
     void quotedMessages()
@@ -706,7 +771,8 @@ private slots:
         QCOMPARE(ru.count(QStringLiteral("\r\n")), english.count(QStringLiteral("\r\n")));
         QVERIFY2(ru.contains(QStringLiteral("Размер файла: 1234 байт.")), qPrintable(ru));
         QVERIFY2(ru.contains(QStringLiteral("Атрибуты файла: Только чтение")), qPrintable(ru));
-        QVERIFY2(ru.contains(QRegularExpression(QStringLiteral("Число абзацев: \\d+\r\nЧисло слов \\(примерно\\): \\d+\r\n$"))),
+        QVERIFY2(ru.contains(QRegularExpression(QStringLiteral(
+                     "Число абзацев: \\d+\r\nЧисло слов \\(примерно\\): \\d+\r\n$"))),
                  qPrintable(ru));
         QVERIFY2(!ru.contains(QStringLiteral("File")), qPrintable(ru));
     }
@@ -722,14 +788,15 @@ private slots:
         const QString english = fileinfo::report(QDateTime(QDate(2003, 2, 20), QTime(10, 0)), 1234,
                                                  fileinfo::FileAttributesText(0),
                                                  QStringLiteral("one two"))
-            + line + QStringLiteral("\r\n");
+                              + line + QStringLiteral("\r\n");
         const QString ru = translation::translate(english);
         QCOMPARE(ru.count(QStringLiteral("\r\n")), english.count(QStringLiteral("\r\n")));
         const QString names = line.section(QStringLiteral("Encoding: "), 1);
         QVERIFY2(ru.endsWith(QStringLiteral("Кодировка: ")
                              + names.section(QStringLiteral(", line ends: "), 0, 0)
                              + QStringLiteral(", концы строк: ")
-                             + names.section(QStringLiteral(", line ends: "), 1) + QStringLiteral("\r\n")),
+                             + names.section(QStringLiteral(", line ends: "), 1)
+                             + QStringLiteral("\r\n")),
                  qPrintable(ru));
         QVERIFY2(ru.contains(QStringLiteral("Размер файла: 1234 байт.")), qPrintable(ru));
     }
@@ -756,10 +823,12 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("buttons");
-        QTest::newRow("ru") << "ru_RU" << "Документ не сохранён" << "Сохранить документ?"
-                            << QStringList{"Да", "Нет", "Отмена"};
-        QTest::newRow("en") << "en_US" << "Document Not Saved" << "Save document?"
-                            << QStringList{"Yes", "No", "Cancel"};
+        QTest::newRow("ru") << "ru_RU"
+                            << "Документ не сохранён"
+                            << "Сохранить документ?" << QStringList{"Да", "Нет", "Отмена"};
+        QTest::newRow("en") << "en_US"
+                            << "Document Not Saved"
+                            << "Save document?" << QStringList{"Yes", "No", "Cancel"};
     }
 
     void realMessageBox()
@@ -776,14 +845,16 @@ private slots:
             QVERIFY(box);
             shownTitle = box->windowTitle();
             shownText = box->text();
-            for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            for (QMessageBox::StandardButton b :
+                 {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
                 shownButtons << box->button(b)->text().remove(QLatin1Char('&'));
             box->button(QMessageBox::No)->click();
         });
         QtDialogs dialogs;
         const Dialogs::Answer a = dialogs.message(nullptr, QStringLiteral("Save document?"),
                                                   QStringLiteral("Document Not Saved"),
-                                                  Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
+                                                  Dialogs::Buttons::YesNoCancel,
+                                                  Dialogs::Icon::None);
         QCOMPARE(int(a), int(Dialogs::Answer::No));
         QCOMPARE(shownTitle, title);
         QCOMPARE(shownText, text);
@@ -838,13 +909,15 @@ private slots:
         QVERIFY(caret);
         const QString shown = caret->text();
         const QString tip = caret->toolTip();
-        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("^\\d+:\\d+"))), qPrintable(shown));
+        QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("^\\d+:\\d+"))),
+                 qPrintable(shown));
         QVERIFY2(tip.startsWith(QStringLiteral("Line ")), qPrintable(tip));
         caret->grab();
         QHelpEvent caretTip(QEvent::ToolTip, QPoint(1, 1), caret->mapToGlobal(QPoint(1, 1)));
         QApplication::sendEvent(caret, &caretTip);
         QCOMPARE(caret->text(), shown);
-        QVERIFY2(caret->toolTip().startsWith(QStringLiteral("Строка ")), qPrintable(caret->toolTip()));
+        QVERIFY2(caret->toolTip().startsWith(QStringLiteral("Строка ")),
+                 qPrintable(caret->toolTip()));
         QVERIFY2(caret->toolTip().contains(QStringLiteral("выделено символов: 3")),
                  qPrintable(caret->toolTip()));
     }

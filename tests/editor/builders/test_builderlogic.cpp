@@ -118,7 +118,8 @@ void TestBuilderLogic::fontTag_data()
     FontFields bold;
     bold.bold = true;
     QTest::newRow("bold-right-after-opening")
-        << bold << QStringLiteral("<b><font face=\"") + kDefaultFace + QStringLiteral("\" ></font></b>");
+        << bold
+        << QStringLiteral("<b><font face=\"") + kDefaultFace + QStringLiteral("\" ></font></b>");
 
     FontFields arial = emptyFields();
     arial.face = QStringLiteral("Arial");
@@ -126,7 +127,8 @@ void TestBuilderLogic::fontTag_data()
 
     FontFields nested = emptyFields();
     nested.bold = nested.italic = true;
-    QTest::newRow("italic-outside-bold") << nested << QStringLiteral("<i><b><font ></font></b></i>");
+    QTest::newRow("italic-outside-bold")
+        << nested << QStringLiteral("<i><b><font ></font></b></i>");
 
     FontFields italic = emptyFields();
     italic.italic = true;
@@ -198,16 +200,15 @@ void TestBuilderLogic::fontStyle_data()
         << QStringLiteral("span") << FontFields()
         << QStringLiteral("<style>\r\nspan {\r\nfont-family:\"") + kDefaultFace
                + QStringLiteral("\";\r\n}\r\n</style>");
-    QTest::newRow("span-font-cleared")
-        << QStringLiteral("span") << emptyFields()
-        << QStringLiteral("<style>\r\nspan {\r\n}\r\n</style>");
+    QTest::newRow("span-font-cleared") << QStringLiteral("span") << emptyFields()
+                                       << QStringLiteral("<style>\r\nspan {\r\n}\r\n</style>");
     QTest::newRow("every-declaration-in-order-no-tooltip")
         << QStringLiteral("a:hover") << allFields()
         << QStringLiteral("<style>\r\na:hover {\r\nfont-family:\"Arial\";\r\nfont-size:12pt;\r\n"
                           "color:#FF0000;\r\nbackground-color:#00FF00;\r\nfont-weight:bold;\r\n"
                           "font-style:italic;\r\n}\r\n</style>");
-    QTest::newRow("empty-object")
-        << QString() << emptyFields() << QStringLiteral("<style>\r\n {\r\n}\r\n</style>");
+    QTest::newRow("empty-object") << QString() << emptyFields()
+                                  << QStringLiteral("<style>\r\n {\r\n}\r\n</style>");
 }
 
 void TestBuilderLogic::fontStyle()
@@ -257,16 +258,16 @@ void TestBuilderLogic::fontListIsSortedWithTheDefaultEntry()
     // A blank sorts before the default entry's comma.
     QCOMPARE(list, QStringList({QStringLiteral("Arial"), QStringLiteral("Courier"),
                                 QStringLiteral("georgia"), QStringLiteral("helvetica Neue"),
-                                kDefaultFace, QStringLiteral("hoefler"),
-                                QStringLiteral("Impact"), QStringLiteral("zapf")}));
+                                kDefaultFace, QStringLiteral("hoefler"), QStringLiteral("Impact"),
+                                QStringLiteral("zapf")}));
     QCOMPARE(fontmodule::fontList({}), QStringList{kDefaultFace});
 }
 
 void TestBuilderLogic::cssObjectsInTheirOrder()
 {
     QCOMPARE(fontmodule::cssObjects(),
-             QStringList({"a", "a:hover", "a:active", "a:visited", "b", "body", "i", "ol", "p",
-                          "s", "span", "ul", "u"}));
+             QStringList({"a", "a:hover", "a:active", "a:visited", "b", "body", "i", "ol", "p", "s",
+                          "span", "ul", "u"}));
 }
 
 void TestBuilderLogic::imgTag_data()
@@ -277,16 +278,25 @@ void TestBuilderLogic::imgTag_data()
     QTest::addColumn<QString>("alt");
     QTest::addColumn<QString>("tag");
     QTest::newRow("no-picture")
-        << QString() << "0" << "0" << "Picture cannot be displayed"
+        << QString() << "0"
+        << "0"
+        << "Picture cannot be displayed"
         << "<img src=\"\" width=\"0\" height=\"0\" alt=\"Picture cannot be displayed\">";
     QTest::newRow("picture-120x80")
-        << "/home/u/pics/a b.gif" << "120" << "80" << "Logo"
+        << "/home/u/pics/a b.gif"
+        << "120"
+        << "80"
+        << "Logo"
         << "<img src=\"/home/u/pics/a b.gif\" width=\"120\" height=\"80\" alt=\"Logo\">";
-    QTest::newRow("empty-alt")
-        << "x.jpg" << "1" << "2" << QString()
-        << "<img src=\"x.jpg\" width=\"1\" height=\"2\" alt=\"\">";
-    QTest::newRow("verbatim-quotes")
-        << "a\"b" << "" << "" << "<&>" << "<img src=\"a\"b\" width=\"\" height=\"\" alt=\"<&>\">";
+    QTest::newRow("empty-alt") << "x.jpg"
+                               << "1"
+                               << "2" << QString()
+                               << "<img src=\"x.jpg\" width=\"1\" height=\"2\" alt=\"\">";
+    QTest::newRow("verbatim-quotes") << "a\"b"
+                                     << ""
+                                     << ""
+                                     << "<&>"
+                                     << "<img src=\"a\"b\" width=\"\" height=\"\" alt=\"<&>\">";
 }
 
 void TestBuilderLogic::imgTag()
@@ -353,10 +363,18 @@ void TestBuilderLogic::addedPictureKindsAreMeasured_data()
     QTest::addColumn<QString>("format"); // written by QImage, or "svg" for a drawing
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("png") << "png" << "p.png" << "PNG pictures (*.png)";
-    QTest::newRow("jpeg") << "jpeg" << "p.jpeg" << "JPEG pictures (*.jpeg)";
-    QTest::newRow("webp") << "webp" << "p.webp" << "WebP pictures (*.webp)";
-    QTest::newRow("svg") << "svg" << "p.svg" << "SVG pictures (*.svg)";
+    QTest::newRow("png") << "png"
+                         << "p.png"
+                         << "PNG pictures (*.png)";
+    QTest::newRow("jpeg") << "jpeg"
+                          << "p.jpeg"
+                          << "JPEG pictures (*.jpeg)";
+    QTest::newRow("webp") << "webp"
+                          << "p.webp"
+                          << "WebP pictures (*.webp)";
+    QTest::newRow("svg") << "svg"
+                         << "p.svg"
+                         << "SVG pictures (*.svg)";
 }
 
 void TestBuilderLogic::addedPictureKindsAreMeasured()
@@ -391,14 +409,22 @@ void TestBuilderLogic::metaTag_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("tag");
-    QTest::newRow("name-keywords-news")
-        << "name" << "keywords" << "news" << "<meta name=\"keywords\" content=\"news\">";
-    QTest::newRow("value-before-attribute")
-        << "" << "keywords" << "" << "<meta =\"keywords\" content=\"\">";
-    QTest::newRow("http-equiv")
-        << "http-equiv" << "refresh" << "5; url=a.htm"
-        << "<meta http-equiv=\"refresh\" content=\"5; url=a.htm\">";
-    QTest::newRow("everything-empty") << "" << "" << "" << "<meta =\"\" content=\"\">";
+    QTest::newRow("name-keywords-news") << "name"
+                                        << "keywords"
+                                        << "news"
+                                        << "<meta name=\"keywords\" content=\"news\">";
+    QTest::newRow("value-before-attribute") << ""
+                                            << "keywords"
+                                            << ""
+                                            << "<meta =\"keywords\" content=\"\">";
+    QTest::newRow("http-equiv") << "http-equiv"
+                                << "refresh"
+                                << "5; url=a.htm"
+                                << "<meta http-equiv=\"refresh\" content=\"5; url=a.htm\">";
+    QTest::newRow("everything-empty") << ""
+                                      << ""
+                                      << ""
+                                      << "<meta =\"\" content=\"\">";
     QCOMPARE(metatool::initialResult(), QStringLiteral("<meta>"));
 }
 
@@ -429,9 +455,10 @@ void TestBuilderLogic::table_data()
     QTest::newRow("3x3-nbsp") << nbsp << 3 << 3
                               << "<table>\r\n" + nbspRow + nbspRow + nbspRow + "\r\n</table>";
     QTest::newRow("rows-0") << tickedSpec({}) << 0 << 3 << "<table>\r\n\r\n</table>";
-    QTest::newRow("rows-2-cols-0") << tickedSpec({}) << 2 << 0
-                                   << "<table>\r\n<tr>\r\n\r\n\r\n</tr>\r\n<tr>\r\n\r\n\r\n</tr>\r\n"
-                                      "\r\n</table>";
+    QTest::newRow("rows-2-cols-0")
+        << tickedSpec({}) << 2 << 0
+        << "<table>\r\n<tr>\r\n\r\n\r\n</tr>\r\n<tr>\r\n\r\n\r\n</tr>\r\n"
+           "\r\n</table>";
     QTest::newRow("align-border-width")
         << tickedSpec({Align, Border, Width}) << 0 << 0
         << "<table align=\"center\" border=\"0\" width=\"100%\">\r\n\r\n</table>";
@@ -495,24 +522,42 @@ void TestBuilderLogic::readCount_data()
     const auto ok = CountResult::Ok;
     const auto nan = CountResult::NotANumber;
     const auto big = CountResult::TooLarge;
-    QTest::newRow("three") << "en_US" << "3" << ok << 3;
-    QTest::newRow("two-and-a-half") << "en_US" << "2.5" << ok << 2;
-    QTest::newRow("two-point-nine") << "en_US" << "2.9" << ok << 2;
-    QTest::newRow("zero") << "en_US" << "0" << ok << 0;
-    QTest::newRow("half") << "en_US" << "0.5" << ok << 0;
-    QTest::newRow("negative") << "en_US" << "-4" << ok << 0;
-    QTest::newRow("blanks-around") << "en_US" << " 4 " << ok << 4;
-    QTest::newRow("thousand") << "en_US" << "1000" << ok << 1000;
-    QTest::newRow("grouped-thousand") << "en_US" << "1,000" << ok << 1000;
-    QTest::newRow("more-than-thousand") << "en_US" << "1001" << big << 0;
-    QTest::newRow("just-over-thousand") << "en_US" << "1000.5" << big << 0;
-    QTest::newRow("huge") << "en_US" << "1e300" << big << 0;
-    QTest::newRow("empty") << "en_US" << "" << nan << 0;
-    QTest::newRow("letters") << "en_US" << "three" << nan << 0;
-    QTest::newRow("number-then-letters") << "en_US" << "3x" << nan << 0;
-    QTest::newRow("german-comma-fraction") << "de_DE" << "2,5" << ok << 2;
-    QTest::newRow("german-grouped-thousand") << "de_DE" << "1.000" << ok << 1000;
-    QTest::newRow("german-point-fraction") << "de_DE" << "2.5" << nan << 0;
+    QTest::newRow("three") << "en_US"
+                           << "3" << ok << 3;
+    QTest::newRow("two-and-a-half") << "en_US"
+                                    << "2.5" << ok << 2;
+    QTest::newRow("two-point-nine") << "en_US"
+                                    << "2.9" << ok << 2;
+    QTest::newRow("zero") << "en_US"
+                          << "0" << ok << 0;
+    QTest::newRow("half") << "en_US"
+                          << "0.5" << ok << 0;
+    QTest::newRow("negative") << "en_US"
+                              << "-4" << ok << 0;
+    QTest::newRow("blanks-around") << "en_US"
+                                   << " 4 " << ok << 4;
+    QTest::newRow("thousand") << "en_US"
+                              << "1000" << ok << 1000;
+    QTest::newRow("grouped-thousand") << "en_US"
+                                      << "1,000" << ok << 1000;
+    QTest::newRow("more-than-thousand") << "en_US"
+                                        << "1001" << big << 0;
+    QTest::newRow("just-over-thousand") << "en_US"
+                                        << "1000.5" << big << 0;
+    QTest::newRow("huge") << "en_US"
+                          << "1e300" << big << 0;
+    QTest::newRow("empty") << "en_US"
+                           << "" << nan << 0;
+    QTest::newRow("letters") << "en_US"
+                             << "three" << nan << 0;
+    QTest::newRow("number-then-letters") << "en_US"
+                                         << "3x" << nan << 0;
+    QTest::newRow("german-comma-fraction") << "de_DE"
+                                           << "2,5" << ok << 2;
+    QTest::newRow("german-grouped-thousand") << "de_DE"
+                                             << "1.000" << ok << 1000;
+    QTest::newRow("german-point-fraction") << "de_DE"
+                                           << "2.5" << nan << 0;
 }
 
 void TestBuilderLogic::readCount()
@@ -537,26 +582,59 @@ void TestBuilderLogic::numberedTexts_data()
         const char *text;
     } rows[] = {
         {112, "Tip"},
-        {114, "Picture width:"}, {115, "Picture height:"}, {116, "Path:"}, {117, "Alt text:"},
-        {118, "Open a picture..."}, {119, "Close"}, {120, "Insert tag && close"},
+        {114, "Picture width:"},
+        {115, "Picture height:"},
+        {116, "Path:"},
+        {117, "Alt text:"},
+        {118, "Open a picture..."},
+        {119, "Close"},
+        {120, "Insert tag && close"},
         {121, "Note: Alt text replaces a picture when it cannot be displayed."},
-        {122, "Add Image Tool"}, {123, "Font Master"}, {124, "ToolTip (tags only!)"},
-        {125, "Color:"}, {126, "Background-color (CSS only!):"}, {127, "Bold"},
-        {128, "Italic"}, {129, "Insert as tags"}, {130, "Insert as CSS..."}, {131, "Font:"},
+        {122, "Add Image Tool"},
+        {123, "Font Master"},
+        {124, "ToolTip (tags only!)"},
+        {125, "Color:"},
+        {126, "Background-color (CSS only!):"},
+        {127, "Bold"},
+        {128, "Italic"},
+        {129, "Insert as tags"},
+        {130, "Insert as CSS..."},
+        {131, "Font:"},
         {132, "Size:"},
         {133, "Please enter a CSS object, to which the settings will be applied (for example, "
               "P or BODY -- without < and >)"},
-        {134, "Please enter a CSS object"}, {135, "DidaVevavu Tool"}, {136, "Attribute"},
-        {137, "Value"}, {138, "Result:"}, {139, "&Insert tag && close"}, {140, "&Close"},
+        {134, "Please enter a CSS object"},
+        {135, "DidaVevavu Tool"},
+        {136, "Attribute"},
+        {137, "Value"},
+        {138, "Result:"},
+        {139, "&Insert tag && close"},
+        {140, "&Close"},
         {142, "Select the parameters you need, and then press \"Insert\"."},
-        {143, "RuzedAzerar"}, {144, "Rows"}, {145, "Cols"}, {146, "Align"},
-        {147, "Vertical Align"}, {148, "Border"}, {149, "Cellpadding"}, {150, "Cellspacing"},
-        {151, "Height"}, {152, "Width"}, {153, "BG Color"}, {154, "Insert &&nbsp; to each cell"},
-        {155, "Swatchly"}, {156, "Insert"}, {157, "Number of rows in the table"},
-        {158, "Number of columns"}, {159, "Table alignment"}, {160, "Vertical alignment"},
-        {161, "Border of table (0 for none)"}, {162, "Space beetween border and text"},
-        {163, "Space beetween cells"}, {164, "Table's height (% or pixels)"},
-        {165, "Table's width (% or pixels)"}, {166, "Not Ozric Vell but BackGround"},
+        {143, "RuzedAzerar"},
+        {144, "Rows"},
+        {145, "Cols"},
+        {146, "Align"},
+        {147, "Vertical Align"},
+        {148, "Border"},
+        {149, "Cellpadding"},
+        {150, "Cellspacing"},
+        {151, "Height"},
+        {152, "Width"},
+        {153, "BG Color"},
+        {154, "Insert &&nbsp; to each cell"},
+        {155, "Swatchly"},
+        {156, "Insert"},
+        {157, "Number of rows in the table"},
+        {158, "Number of columns"},
+        {159, "Table alignment"},
+        {160, "Vertical alignment"},
+        {161, "Border of table (0 for none)"},
+        {162, "Space beetween border and text"},
+        {163, "Space beetween cells"},
+        {164, "Table's height (% or pixels)"},
+        {165, "Table's width (% or pixels)"},
+        {166, "Not Ozric Vell but BackGround"},
         {167, "Otherwise, if the cell is empty, its border won't be displayed"},
     };
     for (const auto &r : rows)

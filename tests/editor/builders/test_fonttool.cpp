@@ -17,8 +17,8 @@
 namespace {
 
 const QString kDefaultFace = QStringLiteral("Helvetica,Tahoma,Arial,sans-serif");
-const QString kMissingSwatchlyEnd =
-    QStringLiteral("\r\nThe required program must be in the same directory as Tagloom");
+const QString kMissingSwatchlyEnd = QStringLiteral(
+    "\r\nThe required program must be in the same directory as Tagloom");
 
 } // namespace
 
@@ -65,10 +65,7 @@ private:
         f.trigger("mnuToolsFont");
         return tool();
     }
-    void waitGone()
-    {
-        QTRY_VERIFY(!tool());
-    }
+    void waitGone() { QTRY_VERIFY(!tool()); }
 
     BuilderFixture f;
 };
@@ -203,14 +200,16 @@ void TestFontTool::insertAfterChanges_data()
     // Steps: B tick/untick bold, I italic, C clear the font text by hand, c<text> colour,
     // s<text> size, D choose the list entry after the default one.
     QTest::newRow("bold-right-after-opening")
-        << "B" << "<b><font face=\"" + kDefaultFace + "\" ></font></b>";
-    QTest::newRow("font-cleared-bold-on-and-off") << "C B B" << "<font ></font>";
-    QTest::newRow("bold-and-italic-nest-italic-outside")
-        << "C B I" << "<i><b><font ></font></b></i>";
-    QTest::newRow("colour-and-size")
-        << "C c#FF0000 s12"
-        << "<font color=\"#FF0000\" style=\"font-size:12pt\" ></font>";
-    QTest::newRow("last-change-counts") << "C s12 s" << "<font ></font>";
+        << "B"
+        << "<b><font face=\"" + kDefaultFace + "\" ></font></b>";
+    QTest::newRow("font-cleared-bold-on-and-off") << "C B B"
+                                                  << "<font ></font>";
+    QTest::newRow("bold-and-italic-nest-italic-outside") << "C B I"
+                                                         << "<i><b><font ></font></b></i>";
+    QTest::newRow("colour-and-size") << "C c#FF0000 s12"
+                                     << "<font color=\"#FF0000\" style=\"font-size:12pt\" ></font>";
+    QTest::newRow("last-change-counts") << "C s12 s"
+                                        << "<font ></font>";
 }
 
 void TestFontTool::insertAfterChanges()
@@ -222,12 +221,23 @@ void TestFontTool::insertAfterChanges()
     for (const QString &step : steps.split(QLatin1Char(' '))) {
         const QString arg = step.mid(1);
         switch (step.at(0).toLatin1()) {
-        case 'B': QTest::mouseClick(w->Check1, Qt::LeftButton, {}, QPoint(6, 8)); break;
-        case 'I': QTest::mouseClick(w->Check2, Qt::LeftButton, {}, QPoint(6, 8)); break;
-        case 'C': w->Combo1->lineEdit()->clear(); break;
-        case 'c': w->Text2->setText(arg); break;
-        case 's': w->Text4->setText(arg); break;
-        default: QFAIL(qPrintable(step));
+        case 'B':
+            QTest::mouseClick(w->Check1, Qt::LeftButton, {}, QPoint(6, 8));
+            break;
+        case 'I':
+            QTest::mouseClick(w->Check2, Qt::LeftButton, {}, QPoint(6, 8));
+            break;
+        case 'C':
+            w->Combo1->lineEdit()->clear();
+            break;
+        case 'c':
+            w->Text2->setText(arg);
+            break;
+        case 's':
+            w->Text4->setText(arg);
+            break;
+        default:
+            QFAIL(qPrintable(step));
         }
     }
     QTest::mouseClick(w->Command3, Qt::LeftButton);
@@ -396,8 +406,9 @@ void TestFontTool::cssRightAfterOpening_data()
 {
     QTest::addColumn<bool>("clearFont");
     QTest::addColumn<QString>("inserted");
-    QTest::newRow("default-font")
-        << false << "<style>\r\nspan {\r\nfont-family:\"" + kDefaultFace + "\";\r\n}\r\n</style>";
+    QTest::newRow("default-font") << false
+                                  << "<style>\r\nspan {\r\nfont-family:\"" + kDefaultFace
+                                         + "\";\r\n}\r\n</style>";
     QTest::newRow("font-cleared") << true << QStringLiteral("<style>\r\nspan {\r\n}\r\n</style>");
 }
 

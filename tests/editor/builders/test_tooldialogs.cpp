@@ -99,12 +99,18 @@ void TestToolDialogs::eachOpenerShowsItsToolOnce_data()
 {
     QTest::addColumn<QString>("opener"); // a menu item, or a button name
     QTest::addColumn<QString>("window");
-    QTest::newRow("tools-duraviri") << "mnuToolsDurAviri" << "frmDurAviriTool";
-    QTest::newRow("popup-duraviri") << "mnuPopUpIMGTool" << "frmDurAviriTool";
-    QTest::newRow("tools-didavevavu") << "mnuToolsDidaVevavu" << "frmDidaVevavuTool";
-    QTest::newRow("popup-didavevavu") << "mnuPopUpMETAMMTool" << "frmDidaVevavuTool";
-    QTest::newRow("tools-ruzedazerar") << "mnuToolsRuzedAzerar" << "frmRuzedAzerar";
-    QTest::newRow("table-button") << "cmdTABLE" << "frmRuzedAzerar";
+    QTest::newRow("tools-duraviri") << "mnuToolsDurAviri"
+                                    << "frmDurAviriTool";
+    QTest::newRow("popup-duraviri") << "mnuPopUpIMGTool"
+                                    << "frmDurAviriTool";
+    QTest::newRow("tools-didavevavu") << "mnuToolsDidaVevavu"
+                                      << "frmDidaVevavuTool";
+    QTest::newRow("popup-didavevavu") << "mnuPopUpMETAMMTool"
+                                      << "frmDidaVevavuTool";
+    QTest::newRow("tools-ruzedazerar") << "mnuToolsRuzedAzerar"
+                                       << "frmRuzedAzerar";
+    QTest::newRow("table-button") << "cmdTABLE"
+                                  << "frmRuzedAzerar";
 }
 
 void TestToolDialogs::eachOpenerShowsItsToolOnce()
@@ -185,11 +191,10 @@ void TestToolDialogs::imagePictureFillsSizeAndFullPath()
     QCOMPARE(f.m_dialogs.count(ScriptedDialogs::Kind::OpenFile), 1);
     const Dialogs::FileRequest &request = f.m_dialogs.asked.first().file;
     // The designed four first, then the kinds added after them.
-    QCOMPARE(request.filters,
-             QStringList({"All picture files (*.bmp *.jpg *.gif)", "Bitmaps (*.bmp)",
-                          "JPEGs (*.jpg)", "GIFs (*.gif)", "PNG pictures (*.png)",
-                          "JPEG pictures (*.jpeg)", "WebP pictures (*.webp)",
-                          "SVG pictures (*.svg)"}));
+    QCOMPARE(request.filters, QStringList({"All picture files (*.bmp *.jpg *.gif)",
+                                           "Bitmaps (*.bmp)", "JPEGs (*.jpg)", "GIFs (*.gif)",
+                                           "PNG pictures (*.png)", "JPEG pictures (*.jpeg)",
+                                           "WebP pictures (*.webp)", "SVG pictures (*.svg)"}));
     QVERIFY(request.fileMustExist);
     QVERIFY(request.hideReadOnly);
     QCOMPARE(w->Text1->text(), QStringLiteral("120"));
@@ -245,7 +250,8 @@ void TestToolDialogs::imageEmptiedAltText()
     w->Text5->clear();
     w->Text3->setText(QStringLiteral("a.gif"));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
-    QCOMPARE(f.txt()->Text(), QStringLiteral("<img src=\"a.gif\" width=\"0\" height=\"0\" alt=\"\">"));
+    QCOMPARE(f.txt()->Text(),
+             QStringLiteral("<img src=\"a.gif\" width=\"0\" height=\"0\" alt=\"\">"));
 }
 
 void TestToolDialogs::imageFieldsSurviveCloseAndReopen()
@@ -319,11 +325,14 @@ void TestToolDialogs::metaResultIsLive_data()
     QTest::addColumn<QString>("value1");
     QTest::addColumn<QString>("value2");
     QTest::addColumn<QString>("result");
-    QTest::newRow("name-keywords-news")
-        << 1 << "keywords" << "news" << "<meta name=\"keywords\" content=\"news\">";
-    QTest::newRow("value-before-attribute")
-        << 0 << "keywords" << "" << "<meta =\"keywords\" content=\"\">";
-    QTest::newRow("http-equiv") << 2 << "refresh" << "5"
+    QTest::newRow("name-keywords-news") << 1 << "keywords"
+                                        << "news"
+                                        << "<meta name=\"keywords\" content=\"news\">";
+    QTest::newRow("value-before-attribute") << 0 << "keywords"
+                                            << ""
+                                            << "<meta =\"keywords\" content=\"\">";
+    QTest::newRow("http-equiv") << 2 << "refresh"
+                                << "5"
                                 << "<meta http-equiv=\"refresh\" content=\"5\">";
 }
 
@@ -433,11 +442,16 @@ void TestToolDialogs::tableToolCaptionsAndPlaces()
     QCOMPARE(w->chkNbsp->text(), QStringLiteral("Insert &&nbsp; to each cell"));
     QVERIFY(!w->chkNbsp->isChecked());
 
-    const char *descriptions[] = {
-        "Number of rows in the table", "Number of columns", "Table alignment",
-        "Vertical alignment", "Border of table (0 for none)", "Space beetween border and text",
-        "Space beetween cells", "Table's height (% or pixels)", "Table's width (% or pixels)",
-        "Not Ozric Vell but BackGround"};
+    const char *descriptions[] = {"Number of rows in the table",
+                                  "Number of columns",
+                                  "Table alignment",
+                                  "Vertical alignment",
+                                  "Border of table (0 for none)",
+                                  "Space beetween border and text",
+                                  "Space beetween cells",
+                                  "Table's height (% or pixels)",
+                                  "Table's width (% or pixels)",
+                                  "Not Ozric Vell but BackGround"};
     QCOMPARE(w->Label4.size(), 10);
     for (int i = 0; i < 10; ++i) {
         QLabel *l = w->findChild<QLabel *>(QStringLiteral("Label4_%1").arg(i));
@@ -487,32 +501,42 @@ void TestToolDialogs::tableInsertFromFields_data()
     QTest::addColumn<QString>("table");
     const QString nbspRow = "<tr>\r\n\r\n<td>&nbsp;</td>\r\n<td>&nbsp;</td>\r\n<td>&nbsp;</td>\r\n"
                             "\r\n</tr>\r\n";
-    QTest::newRow("defaults-3x3-nbsp") << "3" << "3" << QStringList{"chkNbsp"} << ""
-                                       << "<table>\r\n" + nbspRow + nbspRow + nbspRow
-                                              + "\r\n</table>";
-    QTest::newRow("rows-0") << "0" << "3" << QStringList() << "" << "<table>\r\n\r\n</table>";
-    QTest::newRow("rows-negative") << "-2" << "3" << QStringList() << ""
+    QTest::newRow("defaults-3x3-nbsp")
+        << "3"
+        << "3" << QStringList{"chkNbsp"} << ""
+        << "<table>\r\n" + nbspRow + nbspRow + nbspRow + "\r\n</table>";
+    QTest::newRow("rows-0") << "0"
+                            << "3" << QStringList() << ""
+                            << "<table>\r\n\r\n</table>";
+    QTest::newRow("rows-negative") << "-2"
+                                   << "3" << QStringList() << ""
                                    << "<table>\r\n\r\n</table>";
-    QTest::newRow("cols-0-rows-2") << "2" << "0" << QStringList() << ""
-                                   << "<table>\r\n<tr>\r\n\r\n\r\n</tr>\r\n<tr>\r\n\r\n\r\n</tr>\r\n"
-                                      "\r\n</table>";
+    QTest::newRow("cols-0-rows-2")
+        << "2"
+        << "0" << QStringList() << ""
+        << "<table>\r\n<tr>\r\n\r\n\r\n</tr>\r\n<tr>\r\n\r\n\r\n</tr>\r\n"
+           "\r\n</table>";
     QTest::newRow("rows-two-and-a-half")
-        << "2.5" << "1" << QStringList() << ""
+        << "2.5"
+        << "1" << QStringList() << ""
         << "<table>\r\n<tr>\r\n\r\n<td></td>\r\n\r\n</tr>\r\n<tr>\r\n\r\n<td></td>\r\n\r\n</tr>\r\n"
            "\r\n</table>";
     QTest::newRow("align-border-width")
-        << "0" << "0" << QStringList{"chkAlign", "chkBorder", "chkWidth"} << ""
+        << "0"
+        << "0" << QStringList{"chkAlign", "chkBorder", "chkWidth"} << ""
         << "<table align=\"center\" border=\"0\" width=\"100%\">\r\n\r\n</table>";
     QTest::newRow("all-eight")
-        << "0" << "0"
-        << QStringList{"chkBGColor", "chkWidth", "chkHeight", "chkCellspacing", "chkCellpadding",
-                       "chkBorder", "chkValign", "chkAlign"}
+        << "0"
+        << "0" << QStringList{"chkBGColor",     "chkWidth",  "chkHeight", "chkCellspacing",
+                              "chkCellpadding", "chkBorder", "chkValign", "chkAlign"}
         << ""
         << "<table align=\"center\" valign=\"middle\" border=\"0\" cellpadding=\"0\" "
            "cellspacing=\"0\" height=\"100%\" width=\"100%\" bgcolor=\"green\">\r\n\r\n</table>";
-    QTest::newRow("ticked-and-emptied") << "0" << "0" << QStringList{"chkWidth"} << "txtWidth"
+    QTest::newRow("ticked-and-emptied") << "0"
+                                        << "0" << QStringList{"chkWidth"} << "txtWidth"
                                         << "<table width=\"\">\r\n\r\n</table>";
-    QTest::newRow("combo-emptied") << "0" << "0" << QStringList{"chkValign"} << "cmbValign"
+    QTest::newRow("combo-emptied") << "0"
+                                   << "0" << QStringList{"chkValign"} << "cmbValign"
                                    << "<table valign=\"\">\r\n\r\n</table>";
 }
 
@@ -550,12 +574,18 @@ void TestToolDialogs::tableRefusesUnusableCounts_data()
 {
     QTest::addColumn<QString>("rows");
     QTest::addColumn<QString>("cols");
-    QTest::newRow("rows-letters") << "three" << "3";
-    QTest::newRow("rows-empty") << "" << "3";
-    QTest::newRow("cols-letters") << "3" << "x";
-    QTest::newRow("rows-over-thousand") << "1001" << "3";
-    QTest::newRow("cols-over-thousand") << "3" << "5000";
-    QTest::newRow("both-bad") << "a" << "b";
+    QTest::newRow("rows-letters") << "three"
+                                  << "3";
+    QTest::newRow("rows-empty") << ""
+                                << "3";
+    QTest::newRow("cols-letters") << "3"
+                                  << "x";
+    QTest::newRow("rows-over-thousand") << "1001"
+                                        << "3";
+    QTest::newRow("cols-over-thousand") << "3"
+                                        << "5000";
+    QTest::newRow("both-bad") << "a"
+                              << "b";
 }
 
 void TestToolDialogs::tableRefusesUnusableCounts()
@@ -647,8 +677,7 @@ void TestToolDialogs::closingTheMainWindowClosesEveryBuilderWindow()
     f.main()->text_is_changed = false;
     QVERIFY(f.main()->close());
     for (QWidget *w : QApplication::topLevelWidgets())
-        QVERIFY2(!names.contains(w->objectName()) || !w->isVisible(),
-                 qPrintable(w->objectName()));
+        QVERIFY2(!names.contains(w->objectName()) || !w->isVisible(), qPrintable(w->objectName()));
     QTRY_VERIFY(!f.builders()->fontTool());
     QTRY_VERIFY(!f.builders()->ruzedAzerar());
 }

@@ -40,12 +40,15 @@ const QString kRussian = QStringLiteral(
     "Съешь же ещё этих мягких французских булок, да выпей чаю. Привет, мир! "
     "Это проверка того, как редактор читает и пишет страницы.");
 
-QByteArray in(Encoding::Id id, const QString &text) { return Encoding(id).encode(text); }
+QByteArray in(Encoding::Id id, const QString &text)
+{
+    return Encoding(id).encode(text);
+}
 
 QByteArray page(const QByteArray &head, const QByteArray &body)
 {
     return "<html><head>" + head + "<title>t</title></head>\r\n<body>\r\n<p>" + body
-        + "</p>\r\n</body></html>";
+         + "</p>\r\n</body></html>";
 }
 
 const QString kApp = QStringLiteral("Tagloom");
@@ -107,13 +110,13 @@ private:
     /** The chooser answers from m_choices (Cancel when empty) and records its titles. */
     void scriptChooser()
     {
-        docs()->setEncodingChooser([this](QWidget *, const QString &title, Encoding current,
-                                          bool offerUseForNew) {
-            m_chooserTitles << title;
-            m_chooserCurrent << current;
-            m_chooserOffered << offerUseForNew;
-            return m_choices.isEmpty() ? EncodingChoice{} : m_choices.dequeue();
-        });
+        docs()->setEncodingChooser(
+            [this](QWidget *, const QString &title, Encoding current, bool offerUseForNew) {
+                m_chooserTitles << title;
+                m_chooserCurrent << current;
+                m_chooserOffered << offerUseForNew;
+                return m_choices.isEmpty() ? EncodingChoice{} : m_choices.dequeue();
+            });
     }
 
     QTemporaryDir m_config;
@@ -161,8 +164,7 @@ void TestDocumentEncodings::openDetectsAndSaveGivesBackTheBytes_data()
             const QString latin = QStringLiteral("Caf\u00E9 cr\u00E8me, na\u00EFve \u00FCber");
             const QByteArray decl = "<meta charset=\"" + name + "\">";
             const int want = e == Encoding::Iso8859_1 ? Encoding::Windows1252 : e.id();
-            QTest::newRow(qPrintable(name + "-declared"))
-                << page(decl, e.encode(latin)) << want;
+            QTest::newRow(qPrintable(name + "-declared")) << page(decl, e.encode(latin)) << want;
             continue;
         }
         if (e.isUtf16()) {
@@ -215,7 +217,8 @@ void TestDocumentEncodings::openDetectsAndSaveGivesBackTheBytes_data()
         << page("<meta charset=\"utf-8\">", broken) << int(Encoding::Windows1251);
     QTest::newRow("utf-8-private-use-escapes")
         << (text + QStringLiteral("\uEF41\uEFFF")).toUtf8() << int(Encoding::Utf8);
-    QTest::newRow("ascii-only-default") << QByteArray("<p>plain</p>\r\n") << int(Encoding::Windows1251);
+    QTest::newRow("ascii-only-default")
+        << QByteArray("<p>plain</p>\r\n") << int(Encoding::Windows1251);
 }
 
 void TestDocumentEncodings::openDetectsAndSaveGivesBackTheBytes()
@@ -238,8 +241,10 @@ void TestDocumentEncodings::openDetectsAndSaveGivesBackTheBytes()
     const QByteArray text = want.decodeFileToUtf8(bytes);
     const bool endsInBreak = text.endsWith('\n') || text.endsWith('\r');
     QCOMPARE(testenv::readAll(p),
-             endsInBreak ? bytes : bytes + want.encode(QString::fromLatin1(
-                                                encoding::lineEndBytes(docs()->lineEnd()))));
+             endsInBreak ? bytes
+                         : bytes
+                               + want.encode(
+                                   QString::fromLatin1(encoding::lineEndBytes(docs()->lineEnd()))));
 }
 
 void TestDocumentEncodings::everyWayOfOpeningKeepsTheEncoding_data()
@@ -301,8 +306,9 @@ void TestDocumentEncodings::lineEndsFollowTheDocument()
     // Tag texts are written with CR LF; they reach the document in its style.
     field()->SetSelStart(0);
     InsertTag(*field(), QStringLiteral("<ul>\r\n<li></li>\r\n</ul>"));
-    QCOMPARE(field()->Text().left(18 + 2 * br.size()),
-             QStringLiteral("<ul>") + br + QStringLiteral("<li></li>") + br + QStringLiteral("</ul>"));
+    QCOMPARE(field()->Text().left(18 + 2 * br.size()), QStringLiteral("<ul>") + br
+                                                           + QStringLiteral("<li></li>") + br
+                                                           + QStringLiteral("</ul>"));
     field()->SetSelStart(0);
     const qsizetype crlfBefore = field()->Text().count(QStringLiteral("\r\n"));
     m_editor->main()->menuItem(QStringLiteral("mnuInsertHTMLTemplate"))->trigger();
@@ -337,7 +343,8 @@ void TestDocumentEncodings::builderTextsFollowTheDocument()
     QVERIFY(meta);
     meta->Text4->setPlainText(QStringLiteral("<meta name=\"a\">\n<meta name=\"b\">"));
     QTest::mouseClick(meta->Command1, Qt::LeftButton);
-    QCOMPARE(field()->Text(), QStringLiteral("<meta name=\"a\">") + br + QStringLiteral("<meta name=\"b\">"));
+    QCOMPARE(field()->Text(),
+             QStringLiteral("<meta name=\"a\">") + br + QStringLiteral("<meta name=\"b\">"));
 }
 
 void TestDocumentEncodings::secondSaveAddsNothing_data()
@@ -584,8 +591,9 @@ void TestDocumentEncodings::encodingLabelKeepsClearOfTheDesignedControls()
     frmMain *main = m_editor->main();
     main->show();
     main->layoutForOuterSize(widthTwips, heightTwips);
-    openThroughDialog(makeFile(QStringLiteral("l.htm"),
-                               Encoding(Encoding::Utf8Bom).encodeFile(kRussian + QStringLiteral("\r\n"))));
+    openThroughDialog(
+        makeFile(QStringLiteral("l.htm"),
+                 Encoding(Encoding::Utf8Bom).encodeFile(kRussian + QStringLiteral("\r\n"))));
     const QRect label = main->lblEncoding->geometry();
     QVERIFY(label.width() > 0);
     QVERIFY(!label.intersects(main->Label2->geometry()));

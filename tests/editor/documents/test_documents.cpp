@@ -148,7 +148,8 @@ void TestDocuments::openThenSaveAddsABreakOnlyWhereMissing_data()
     QTest::newRow("nul-bytes") << QByteArray("a\0b\0\0c", 7) << QByteArray("\r\n");
     QTest::newRow("empty-file") << QByteArray() << QByteArray("\r\n");
     // One lone LF (byte 10) and one lone CR (byte 13): LF wins the tie with CR.
-    QTest::newRow("cp1251-every-byte-but-26") << cyrillic + everyByte + cyrillic << QByteArray("\n");
+    QTest::newRow("cp1251-every-byte-but-26")
+        << cyrillic + everyByte + cyrillic << QByteArray("\n");
 }
 
 void TestDocuments::openThenSaveAddsABreakOnlyWhereMissing()
@@ -190,12 +191,12 @@ void TestDocuments::savePermissionsAreKept()
 void TestDocuments::newOnChangedNamedDocument_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("saveAs");        // what the save dialog answers ("" Cancel)
+    QTest::addColumn<QString>("saveAs"); // what the save dialog answers ("" Cancel)
     QTest::addColumn<bool>("saveDialogShown");
     QTest::addColumn<bool>("emptied");
     QTest::newRow("yes-save-dialog-cancelled") << int(Answer::Yes) << QString() << true << true;
-    QTest::newRow("yes-saved-under-new-name") << int(Answer::Yes) << QStringLiteral("new.htm")
-                                              << true << true;
+    QTest::newRow("yes-saved-under-new-name")
+        << int(Answer::Yes) << QStringLiteral("new.htm") << true << true;
     QTest::newRow("no") << int(Answer::No) << QString() << false << true;
     QTest::newRow("cancel") << int(Answer::Cancel) << QString() << false << false;
 }
@@ -506,15 +507,17 @@ void TestDocuments::saveOntoSpecialFileIsRefused()
     QVERIFY(editor().main()->text_is_changed);
     // A failed save names the file and the reason.
     QCOMPARE(m_dialogs.messages().size(), 1);
-    QVERIFY(m_dialogs.messages().first().startsWith(QStringLiteral("Could not save ") + p + QStringLiteral(": ")));
+    QVERIFY(m_dialogs.messages().first().startsWith(QStringLiteral("Could not save ") + p
+                                                    + QStringLiteral(": ")));
     QCOMPARE(m_dialogs.asked.last().icon, Dialogs::Icon::Warning);
     struct stat st;
     QVERIFY(::lstat(native.constData(), &st) == 0);
     QCOMPARE(st.st_mode & S_IFMT, type);
     if (type == S_IFCHR)
         QCOMPARE(st.st_rdev, makedev(1, 3));
-    QCOMPARE(QDir(m_files->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-             QStringList{QStringLiteral("special")});
+    QCOMPARE(
+        QDir(m_files->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+        QStringList{QStringLiteral("special")});
 }
 
 void TestDocuments::saveIntoFullDiskKeepsOldFile()
@@ -550,7 +553,8 @@ void TestDocuments::saveIntoUnwritablePlaceKeepsOldFile()
     QVERIFY(!docs()->SaveDocumentAs());
     QVERIFY(editor().main()->text_is_changed);
     QCOMPARE(testenv::readAll(p), QByteArray("page"));
-    QCOMPARE(m_dialogs.messages(), QStringList{QStringLiteral("Could not save %1/inside.htm: Not a directory").arg(p)});
+    QCOMPARE(m_dialogs.messages(),
+             QStringList{QStringLiteral("Could not save %1/inside.htm: Not a directory").arg(p)});
 }
 
 void TestDocuments::unencodableCharacterIsNamedAndNothingWritten()

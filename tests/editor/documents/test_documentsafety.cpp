@@ -129,8 +129,10 @@ void TestDocumentSafety::diskChangeAskedBeforeSave_data()
                    {"deleted", DiskChange::Deleted},
                    {"second-instance-saved", DiskChange::SecondInstance}};
     for (const auto &c : changes) {
-        QTest::newRow(qPrintable(QStringLiteral("%1-no").arg(QLatin1String(c.name)))) << c.change << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1-yes").arg(QLatin1String(c.name)))) << c.change << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1-no").arg(QLatin1String(c.name))))
+            << c.change << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1-yes").arg(QLatin1String(c.name))))
+            << c.change << true;
     }
 }
 
@@ -156,7 +158,8 @@ void TestDocumentSafety::diskChangeAskedBeforeSave()
     case DiskChange::Replaced:
         QVERIFY(testenv::writeAll(p + QStringLiteral(".new"), "theirs, longer\r\n"));
         QVERIFY(::rename(QFile::encodeName(p + QStringLiteral(".new")).constData(),
-                         QFile::encodeName(p).constData()) == 0);
+                         QFile::encodeName(p).constData())
+                == 0);
         break;
     case DiskChange::LinkSwappedIn:
         QVERIFY(QFile::remove(p));
@@ -182,8 +185,8 @@ void TestDocumentSafety::diskChangeAskedBeforeSave()
     m_dialogs.answers.enqueue(overwrite ? Answer::Yes : Answer::No);
     const bool ok = docs()->SaveDocument();
 
-    const ScriptedDialogs::Asked *q =
-        findAsked(m_dialogs, QString::fromLatin1(kChangedOnDiskQuestion));
+    const ScriptedDialogs::Asked *q = findAsked(m_dialogs,
+                                                QString::fromLatin1(kChangedOnDiskQuestion));
     QVERIFY2(q, qPrintable(m_dialogs.messages().join(QLatin1Char('|'))));
     QCOMPARE(q->buttons, Dialogs::Buttons::YesNo);
     QCOMPARE(q->icon, Dialogs::Icon::Warning);
@@ -263,8 +266,8 @@ void TestDocumentSafety::reloadOffer()
 
     m_dialogs.answers.enqueue(answer);
     m_editor->safety()->checkDisk();
-    const ScriptedDialogs::Asked *q =
-        findAsked(m_dialogs, QString::fromLatin1(recovery::kReloadQuestion));
+    const ScriptedDialogs::Asked *q = findAsked(m_dialogs,
+                                                QString::fromLatin1(recovery::kReloadQuestion));
     if (unsaved) {
         // The document's own changes are never replaced; the next Save asks instead.
         QVERIFY(!q);
@@ -437,7 +440,8 @@ void TestDocumentSafety::journalNeverOlderThanLimits()
     runTimerUntil(now + 60000);
     QVERIFY(oldestUnwritten < 0);
     QVERIFY(!writes.isEmpty());
-    QVERIFY2(worstAge <= recovery::JournalScheduler::kMaxWaitMs, qPrintable(QString::number(worstAge)));
+    QVERIFY2(worstAge <= recovery::JournalScheduler::kMaxWaitMs,
+             qPrintable(QString::number(worstAge)));
     QVERIFY(writes.last() - lastKey <= recovery::JournalScheduler::kQuietMs);
 }
 
@@ -458,7 +462,8 @@ void TestDocumentSafety::restoreOfferedAtStartup()
     const QString p = path(QStringLiteral("page.htm"));
     QVERIFY(testenv::writeAll(p, "on disk\r\n"));
     // What an editor that ended left: Cyrillic text with CR LF line ends.
-    const QByteArray unsaved = QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\r\n\u043C\u0438\u0440").toUtf8();
+    const QByteArray unsaved =
+        QStringLiteral("\u041F\u0440\u0438\u0432\u0435\u0442\r\n\u043C\u0438\u0440").toUtf8();
     recovery::JournalStore store;
     QVERIFY(recovery::ensurePrivateFolder(store.folder()).ok);
     recovery::Journal j;
@@ -473,8 +478,8 @@ void TestDocumentSafety::restoreOfferedAtStartup()
     m_dialogs.answers.enqueue(answer);
     m_editor->LoadApplication(named ? p : QString());
 
-    const ScriptedDialogs::Asked *q =
-        findAsked(m_dialogs, recovery::restoreQuestion(j.documentPath, j.written));
+    const ScriptedDialogs::Asked *q = findAsked(m_dialogs, recovery::restoreQuestion(j.documentPath,
+                                                                                     j.written));
     QVERIFY2(q, qPrintable(m_dialogs.messages().join(QLatin1Char('|'))));
     QCOMPARE(q->buttons, Dialogs::Buttons::YesNo);
     QVERIFY(q->hasDefault);

@@ -136,8 +136,8 @@ void TestFileInfo::fileAttributesOnLinux()
     m_editor->documents()->setFileName(p);
     m_editor->fileInfo()->ShowFileInfo();
     QCOMPARE(m_dialogs.messages().size(), 1);
-    QVERIFY(m_dialogs.messages().first().contains(
-        QStringLiteral("\r\nFile attributes: ") + text + QStringLiteral("\r\n")));
+    QVERIFY(m_dialogs.messages().first().contains(QStringLiteral("\r\nFile attributes: ") + text
+                                                  + QStringLiteral("\r\n")));
     QCOMPARE(fileinfo::fileAttributes(path(QStringLiteral("absent"))), -1);
 }
 
@@ -192,7 +192,8 @@ void TestFileInfo::deletedFileGivesErrorMessage()
     m_dialogs.clear();
     m_editor->fileInfo()->ShowFileInfo();
     QCOMPARE(m_dialogs.messages(),
-             QStringList{QStringLiteral("An error occured. Make sure that the necessary file exists.")});
+             QStringList{
+                 QStringLiteral("An error occured. Make sure that the necessary file exists.")});
     QCOMPARE(m_dialogs.asked.first().buttons, Dialogs::Buttons::Ok);
 }
 

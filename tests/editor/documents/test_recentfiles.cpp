@@ -27,7 +27,7 @@ using Rows = QList<QPair<QString, QString>>;
 namespace {
 const QString kApp = QStringLiteral("Tagloom");
 const QString kMenu = QStringLiteral("Menu");
-}
+} // namespace
 
 class TestRecentFiles : public EditorTestBase
 {
@@ -110,10 +110,10 @@ void TestRecentFiles::added_data()
     const QStringList six{"/f", "/e", "/d", "/c", "/b", "/a"};
     QTest::newRow("first") << QStringList() << "/a" << QStringList{"/a"};
     QTest::newRow("new-on-top") << QStringList{"/a"} << "/b" << QStringList{"/b", "/a"};
-    QTest::newRow("listed-keeps-place") << QStringList{"/b", "/a", "/c"} << "/a"
-                                        << QStringList{"/b", "/a", "/c"};
-    QTest::newRow("seventh-drops-oldest") << six << "/g"
-                                          << QStringList{"/g", "/f", "/e", "/d", "/c", "/b"};
+    QTest::newRow("listed-keeps-place")
+        << QStringList{"/b", "/a", "/c"} << "/a" << QStringList{"/b", "/a", "/c"};
+    QTest::newRow("seventh-drops-oldest")
+        << six << "/g" << QStringList{"/g", "/f", "/e", "/d", "/c", "/b"};
     QTest::newRow("full-list-listed-path") << six << "/a" << six;
     QTest::newRow("case-differs") << QStringList{"/x/Page.htm"} << "/x/page.htm"
                                   << QStringList{"/x/page.htm", "/x/Page.htm"};
@@ -132,14 +132,14 @@ void TestRecentFiles::fromRows_data()
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("in-order") << Rows{{"0", "/a"}, {"1", "/b"}} << QStringList{"/a", "/b"};
-    QTest::newRow("by-key-not-row-order") << Rows{{"1", "/b"}, {"0", "/a"}}
-                                          << QStringList{"/a", "/b"};
+    QTest::newRow("by-key-not-row-order")
+        << Rows{{"1", "/b"}, {"0", "/a"}} << QStringList{"/a", "/b"};
     QTest::newRow("gap-closes-up") << Rows{{"0", "/a"}, {"3", "/d"}} << QStringList{"/a", "/d"};
     QTest::newRow("foreign-keys-skipped")
         << Rows{{"0", "/a"}, {"6", "/g"}, {"x", "/x"}, {"-1", "/m"}, {"01", "/o"}}
         << QStringList{"/a"};
-    QTest::newRow("empty-path-skipped") << Rows{{"0", "/a"}, {"1", ""}, {"2", "/c"}}
-                                        << QStringList{"/a", "/c"};
+    QTest::newRow("empty-path-skipped")
+        << Rows{{"0", "/a"}, {"1", ""}, {"2", "/c"}} << QStringList{"/a", "/c"};
     QTest::newRow("repeat-skipped") << Rows{{"0", "/a"}, {"1", "/a"}} << QStringList{"/a"};
 }
 
@@ -290,7 +290,7 @@ void TestRecentFiles::choosingItemLoadsIt()
     QCOMPARE(field->Text(), QStringLiteral("alpha"));
     QCOMPARE(m_editor->documents()->fileName(), a);
     QVERIFY(!m_editor->main()->text_is_changed);
-    QCOMPARE(field->colorAt(0), quint32(0x0000FF)); // colours applied
+    QCOMPARE(field->colorAt(0), quint32(0x0000FF));     // colours applied
     QCOMPARE(recent()->entries(), (QStringList{b, a})); // nothing moved
     QVERIFY(m_dialogs.messages().isEmpty());
 }
@@ -302,7 +302,8 @@ void TestRecentFiles::choosingItemWithChanges_data()
     QTest::addColumn<bool>("saveDialog");
     QTest::newRow("yes-unnamed-saves-first") << int(Answer::Yes) << QStringLiteral("alpha") << true;
     QTest::newRow("no") << int(Answer::No) << QStringLiteral("alpha") << false;
-    QTest::newRow("cancel-opens-nothing") << int(Answer::Cancel) << QStringLiteral("draft") << false;
+    QTest::newRow("cancel-opens-nothing")
+        << int(Answer::Cancel) << QStringLiteral("draft") << false;
 }
 
 void TestRecentFiles::choosingItemWithChanges()

@@ -27,7 +27,7 @@ using Kind = ScriptedDialogs::Kind;
 namespace {
 const QString kApp = QStringLiteral("Tagloom");
 const QString kSettings = QStringLiteral("Settings");
-}
+} // namespace
 
 class TestPreferences : public EditorTestBase
 {
@@ -66,7 +66,8 @@ private:
     frmPreferences *window() { return m_editor->preferences()->window(); }
     QString stored(const char *key)
     {
-        return m_store->ReadSetting(kApp, kSettings, QString::fromLatin1(key), QStringLiteral("<none>"));
+        return m_store->ReadSetting(kApp, kSettings, QString::fromLatin1(key),
+                                    QStringLiteral("<none>"));
     }
 
     QTemporaryDir m_config;
@@ -230,9 +231,12 @@ void TestPreferences::pathButtons_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("field");
-    QTest::newRow("Command3") << "Command3" << "Text1";
-    QTest::newRow("Command4") << "Command4" << "Text2";
-    QTest::newRow("Command5") << "Command5" << "Text3";
+    QTest::newRow("Command3") << "Command3"
+                              << "Text1";
+    QTest::newRow("Command4") << "Command4"
+                              << "Text2";
+    QTest::newRow("Command5") << "Command5"
+                              << "Text3";
 }
 
 void TestPreferences::pathButtons()
@@ -356,7 +360,8 @@ void TestPreferences::layout_data()
     row("Command5", "Frame2", 3840, 960, 495, 255, "...");
     row("cmdClearRecentItems", "frmPreferences", 120, 1560, 4455, 375,
         "Clear list of recent files (displayed in File menu)");
-    row("Frame3", "frmPreferences", 120, 2040, 4455, 855, "Colors (applies only to main text field)");
+    row("Frame3", "frmPreferences", 120, 2040, 4455, 855,
+        "Colors (applies only to main text field)");
     row("cmdTextColor", "Frame3", 240, 360, 1095, 375, "Text...");
     row("Label4", "Frame3", 1320, 360, 855, 375, "");
     row("Command6", "Frame3", 2280, 360, 1215, 375, "Background...");

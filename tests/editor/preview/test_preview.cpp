@@ -45,16 +45,17 @@ QStringList runsOf(const QString &program)
 {
     const QFileInfo info(program);
     QStringList runs;
-    for (const QString &n : QDir(info.absolutePath())
-                                .entryList({info.fileName() + QStringLiteral(".run.*")}, QDir::Files))
-        runs << QString::fromLocal8Bit(testenv::readAll(info.absolutePath() + QLatin1Char('/') + n));
+    for (const QString &n :
+         QDir(info.absolutePath())
+             .entryList({info.fileName() + QStringLiteral(".run.*")}, QDir::Files))
+        runs << QString::fromLocal8Bit(
+            testenv::readAll(info.absolutePath() + QLatin1Char('/') + n));
     return runs;
 }
 
 // One navigation of the stand-in quick preview helper: its process, caption, address and
 // the preview file's bytes as they were when it was asked to show them.
-struct Shown
-{
+struct Shown {
     QByteArray pid, caption, url, bytes;
 };
 
@@ -153,12 +154,11 @@ void TestPreview::previewFileHoldsUnsavedTextPlusCrLf_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("empty") << QString() << QByteArray("\r\n");
-    QTest::newRow("heading") << QStringLiteral("<h1>Hi</h1>")
-                             << QByteArray("<h1>Hi</h1>\r\n");
-    QTest::newRow("line-ends-kept") << QStringLiteral("a\nb\rc\r\n")
-                                    << QByteArray("a\nb\rc\r\n\r\n");
-    QTest::newRow("cyrillic-in-code-page") << QStringLiteral("Привет")
-                                           << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    QTest::newRow("heading") << QStringLiteral("<h1>Hi</h1>") << QByteArray("<h1>Hi</h1>\r\n");
+    QTest::newRow("line-ends-kept")
+        << QStringLiteral("a\nb\rc\r\n") << QByteArray("a\nb\rc\r\n\r\n");
+    QTest::newRow("cyrillic-in-code-page")
+        << QStringLiteral("Привет") << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
 }
 
 void TestPreview::previewFileHoldsUnsavedTextPlusCrLf()
@@ -171,7 +171,8 @@ void TestPreview::previewFileHoldsUnsavedTextPlusCrLf()
     QVERIFY(path.startsWith(m_tmp->path()));
     QVERIFY(path.endsWith(QStringLiteral("/Tagloom.tmp.html")));
     QCOMPARE(testenv::readAll(path), bytes);
-    QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(QFileInfo(QFileInfo(path).absolutePath()).permissions() & 0x0077,
+             QFileDevice::Permissions());
     QVERIFY(m_dialogs->asked.isEmpty());
 }
 

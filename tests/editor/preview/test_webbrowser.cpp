@@ -16,7 +16,8 @@ webbrowser::DesktopAnswers standIn(const Answers &a)
 {
     webbrowser::DesktopAnswers d;
     d.output = [a](const QString &program, const QStringList &args) {
-        return a.value(QStringLiteral("run:") + QStringList(QStringList{program} + args).join(QLatin1Char(' ')));
+        return a.value(QStringLiteral("run:")
+                       + QStringList(QStringList{program} + args).join(QLatin1Char(' ')));
     };
     d.desktopEntry = [a](const QString &id) { return a.value(QStringLiteral("entry:") + id); };
     d.findExecutable = [a](const QString &name) { return a.value(QStringLiteral("path:") + name); };
@@ -59,7 +60,8 @@ void TestWebBrowser::defaultBrowser_data()
     Answers a = xdgTools;
     a.insert(settings, "firefox-esr.desktop");
     a.insert("entry:firefox-esr.desktop", entry("/usr/lib/firefox-esr/firefox-esr %u"));
-    QTest::newRow("desktop-default-browser") << a << QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
+    QTest::newRow("desktop-default-browser")
+        << a << QStringLiteral("/usr/lib/firefox-esr/firefox-esr");
 
     a = xdgTools;
     a.insert(settings, "chromium.desktop");
@@ -78,14 +80,16 @@ void TestWebBrowser::defaultBrowser_data()
     a.insert(settings, "mybrowser.desktop");
     a.insert("entry:mybrowser.desktop", entry("/opt/tagloom/bin/tagloom %F"));
     a.insert("path:x-www-browser", "/usr/bin/x-www-browser");
-    QTest::newRow("entry-that-runs-tagloom-is-skipped") << a << QStringLiteral("/usr/bin/x-www-browser");
+    QTest::newRow("entry-that-runs-tagloom-is-skipped")
+        << a << QStringLiteral("/usr/bin/x-www-browser");
 
     a = xdgTools;
     a.insert(settings, "org.mozilla.firefox.desktop");
     a.insert("entry:org.mozilla.firefox.desktop",
              entry("/usr/bin/flatpak run --branch=stable org.mozilla.firefox @@u %u @@"));
     a.insert("path:x-www-browser", "/usr/bin/x-www-browser");
-    QTest::newRow("exec-with-arguments-is-not-one-path") << a << QStringLiteral("/usr/bin/x-www-browser");
+    QTest::newRow("exec-with-arguments-is-not-one-path")
+        << a << QStringLiteral("/usr/bin/x-www-browser");
 
     a = xdgTools;
     a.insert(settings, "gone.desktop");
@@ -114,7 +118,8 @@ void TestWebBrowser::defaultBrowser_data()
     a.insert("env:BROWSER", "tagloom");
     a.insert("path:tagloom", "/usr/bin/tagloom");
     a.insert(mime, "firefox-esr.desktop");
-    QTest::newRow("BROWSER-naming-tagloom-does-not-count") << a << QStringLiteral("/usr/bin/xdg-open");
+    QTest::newRow("BROWSER-naming-tagloom-does-not-count")
+        << a << QStringLiteral("/usr/bin/xdg-open");
 
     a = xdgTools;
     a.insert(mime, "tagloom.desktop");
@@ -126,7 +131,8 @@ void TestWebBrowser::defaultBrowser_data()
     QTest::newRow("xdg-open-would-open-tagloom-by-another-entry") << a << QString();
 
     a = Answers{{"path:xdg-open", "/usr/local/bin/xdg-open"}};
-    QTest::newRow("xdg-open-found-elsewhere-no-xdg-mime") << a << QStringLiteral("/usr/local/bin/xdg-open");
+    QTest::newRow("xdg-open-found-elsewhere-no-xdg-mime")
+        << a << QStringLiteral("/usr/local/bin/xdg-open");
 }
 
 void TestWebBrowser::defaultBrowser()
@@ -142,18 +148,19 @@ void TestWebBrowser::entryProgram_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("absolute") << entry("/usr/bin/firefox %u") << QStringLiteral("/usr/bin/firefox");
-    QTest::newRow("no-field-code") << entry("/usr/bin/firefox") << QStringLiteral("/usr/bin/firefox");
+    QTest::newRow("no-field-code")
+        << entry("/usr/bin/firefox") << QStringLiteral("/usr/bin/firefox");
     QTest::newRow("quoted-path") << entry("\"/opt/My Browser/browser\" %U")
                                  << QStringLiteral("/opt/My Browser/browser");
     QTest::newRow("on-path") << entry("chromium %U") << QStringLiteral("/usr/bin/chromium");
     QTest::newRow("not-on-path") << entry("nosuchbrowser %u") << QString();
     QTest::newRow("options") << entry("/usr/bin/firefox --new-window %u") << QString();
-    QTest::newRow("exec-of-an-action-is-not-the-entry")
-        << QStringLiteral("[Desktop Entry]\nName=X\nExec=/usr/bin/a %u\n[Desktop Action new]\nExec=/usr/bin/b\n")
-        << QStringLiteral("/usr/bin/a");
-    QTest::newRow("action-before-entry")
-        << QStringLiteral("[Desktop Action new]\nExec=/usr/bin/b\n[Desktop Entry]\nExec=/usr/bin/a\n")
-        << QStringLiteral("/usr/bin/a");
+    QTest::newRow("exec-of-an-action-is-not-the-entry") << QStringLiteral(
+        "[Desktop Entry]\nName=X\nExec=/usr/bin/a %u\n[Desktop Action new]\nExec=/usr/bin/b\n")
+                                                        << QStringLiteral("/usr/bin/a");
+    QTest::newRow("action-before-entry") << QStringLiteral(
+        "[Desktop Action new]\nExec=/usr/bin/b\n[Desktop Entry]\nExec=/usr/bin/a\n")
+                                         << QStringLiteral("/usr/bin/a");
     QTest::newRow("no-exec") << QStringLiteral("[Desktop Entry]\nName=X\n") << QString();
 }
 
@@ -161,7 +168,8 @@ void TestWebBrowser::entryProgram()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(webbrowser::entryProgram(text, standIn(Answers{{"path:chromium", "/usr/bin/chromium"}})),
+    QCOMPARE(webbrowser::entryProgram(text,
+                                      standIn(Answers{{"path:chromium", "/usr/bin/chromium"}})),
              expected);
 }
 

@@ -143,7 +143,8 @@ void TestAdvancedFind::windowIsModelessAndCentred()
     QVERIFY(w->isVisible());
     QVERIFY(!w->isModal());
     QCOMPARE(w->windowTitle(), QStringLiteral("Advanced Find & Replace"));
-    QVERIFY((w->frameGeometry().center() - main()->frameGeometry().center()).manhattanLength() <= 2);
+    QVERIFY((w->frameGeometry().center() - main()->frameGeometry().center()).manhattanLength()
+            <= 2);
     QVERIFY(w->chkRegex->toolTip().contains(QStringLiteral("\\1")));
     // Close hides it; the menu brings back the same window with its texts.
     w->txtFindWhat->setText(QStringLiteral("kept"));
@@ -164,34 +165,53 @@ void TestAdvancedFind::findSequences_data()
     QTest::addColumn<Sel>("start");
     QTest::addColumn<QStringList>("steps");
 
-    QTest::newRow("cyrillic-ignores-case") << "Ёлка ёлка ЁЛКА" << "ёлка" << "n" << Sel(0, 0)
-                                           << QStringList{"0:4", "5:4", "10:4", "not found"};
-    QTest::newRow("match-case") << "Ёлка ёлка ЁЛКА" << "ЁЛКА" << "cn" << Sel(0, 0)
-                                << QStringList{"10:4", "not found"};
-    QTest::newRow("from-the-caret") << "ab ab ab" << "ab" << "n" << Sel(4, 0)
-                                    << QStringList{"6:2", "not found"};
-    QTest::newRow("wrap-around") << "ab ab ab" << "ab" << "" << Sel(4, 0)
-                                 << QStringList{"6:2", "0:2", "3:2"};
-    QTest::newRow("whole-word") << "кот котик кот" << "кот" << "wn" << Sel(0, 0)
-                                << QStringList{"0:3", "10:3", "not found"};
-    QTest::newRow("up") << "ab ab ab" << "ab" << "un" << Sel(8, 0)
-                        << QStringList{"6:2", "3:2", "0:2", "not found"};
-    QTest::newRow("up-wrap-around") << "ab ab ab" << "ab" << "u" << Sel(4, 0)
-                                    << QStringList{"0:2", "6:2", "3:2"};
-    QTest::newRow("find-previous") << "ab ab ab" << "ab" << "Pn" << Sel(8, 0)
-                                   << QStringList{"6:2", "3:2"};
-    QTest::newRow("in-selection-only") << "ab ab ab ab" << "ab" << "s" << Sel(3, 5)
-                                       << QStringList{"3:2", "6:2", "3:2"};
-    QTest::newRow("in-selection-only-up") << "ab ab ab ab" << "ab" << "sun" << Sel(3, 5)
-                                          << QStringList{"6:2", "3:2", "not found"};
-    QTest::newRow("regex-empty-line-starts") << "a\r\nb\nc" << "^" << "r" << Sel(0, 0)
-                                             << QStringList{"0:0", "3:0", "5:0", "0:0"};
-    QTest::newRow("regex-word-boundary") << "ab cd" << "\\b" << "rn" << Sel(0, 0)
-                                         << QStringList{"0:0", "2:0", "3:0", "5:0", "not found"};
-    QTest::newRow("regex-star") << "axxb" << "x*" << "rn" << Sel(0, 0)
+    QTest::newRow("cyrillic-ignores-case")
+        << "Ёлка ёлка ЁЛКА"
+        << "ёлка"
+        << "n" << Sel(0, 0) << QStringList{"0:4", "5:4", "10:4", "not found"};
+    QTest::newRow("match-case") << "Ёлка ёлка ЁЛКА"
+                                << "ЁЛКА"
+                                << "cn" << Sel(0, 0) << QStringList{"10:4", "not found"};
+    QTest::newRow("from-the-caret") << "ab ab ab"
+                                    << "ab"
+                                    << "n" << Sel(4, 0) << QStringList{"6:2", "not found"};
+    QTest::newRow("wrap-around") << "ab ab ab"
+                                 << "ab"
+                                 << "" << Sel(4, 0) << QStringList{"6:2", "0:2", "3:2"};
+    QTest::newRow("whole-word") << "кот котик кот"
+                                << "кот"
+                                << "wn" << Sel(0, 0) << QStringList{"0:3", "10:3", "not found"};
+    QTest::newRow("up") << "ab ab ab"
+                        << "ab"
+                        << "un" << Sel(8, 0) << QStringList{"6:2", "3:2", "0:2", "not found"};
+    QTest::newRow("up-wrap-around") << "ab ab ab"
+                                    << "ab"
+                                    << "u" << Sel(4, 0) << QStringList{"0:2", "6:2", "3:2"};
+    QTest::newRow("find-previous") << "ab ab ab"
+                                   << "ab"
+                                   << "Pn" << Sel(8, 0) << QStringList{"6:2", "3:2"};
+    QTest::newRow("in-selection-only") << "ab ab ab ab"
+                                       << "ab"
+                                       << "s" << Sel(3, 5) << QStringList{"3:2", "6:2", "3:2"};
+    QTest::newRow("in-selection-only-up")
+        << "ab ab ab ab"
+        << "ab"
+        << "sun" << Sel(3, 5) << QStringList{"6:2", "3:2", "not found"};
+    QTest::newRow("regex-empty-line-starts")
+        << "a\r\nb\nc"
+        << "^"
+        << "r" << Sel(0, 0) << QStringList{"0:0", "3:0", "5:0", "0:0"};
+    QTest::newRow("regex-word-boundary")
+        << "ab cd"
+        << "\\b"
+        << "rn" << Sel(0, 0) << QStringList{"0:0", "2:0", "3:0", "5:0", "not found"};
+    QTest::newRow("regex-star") << "axxb"
+                                << "x*"
+                                << "rn" << Sel(0, 0)
                                 << QStringList{"0:0", "1:2", "3:0", "4:0", "not found"};
-    QTest::newRow("regex-cyrillic") << "Мир и МИР" << "м(и)р" << "rn" << Sel(0, 0)
-                                    << QStringList{"0:3", "6:3", "not found"};
+    QTest::newRow("regex-cyrillic") << "Мир и МИР"
+                                    << "м(и)р"
+                                    << "rn" << Sel(0, 0) << QStringList{"0:3", "6:3", "not found"};
 }
 
 void TestAdvancedFind::findSequences()
@@ -226,11 +246,13 @@ void TestAdvancedFind::invalidRegexShowsInTheStatusLine()
     frmAdvancedFind *w = openWindow();
     setFlags(w, QStringLiteral("r"));
     w->txtFindWhat->setText(QStringLiteral("(ab"));
-    const QString expected = advancedsearch::Searcher(QStringLiteral("(ab"), [] {
-                                 advancedsearch::Options o;
-                                 o.regex = true;
-                                 return o;
-                             }()).errorMessage();
+    const QString expected = advancedsearch::Searcher(QStringLiteral("(ab"),
+                                                      [] {
+                                                          advancedsearch::Options o;
+                                                          o.regex = true;
+                                                          return o;
+                                                      }())
+                                 .errorMessage();
     QVERIFY(expected.contains(QStringLiteral("offset 3")));
     for (QPushButton *b : {w->cmdFindNext, w->cmdFindPrevious, w->cmdReplace, w->cmdReplaceAll}) {
         w->lblStatus->clear();
@@ -257,17 +279,42 @@ void TestAdvancedFind::replaceAllIsOneChange_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("plain-ignore-case") << "Да да ДА нет" << "да" << "" << "yes"
-                                       << "yes yes yes нет" << "3 replaced";
-    QTest::newRow("plain-match-case") << "Да да ДА нет" << "да" << "c" << "yes"
-                                      << "Да yes ДА нет" << "1 replaced";
-    QTest::newRow("whole-word") << "да дата да" << "да" << "w" << "yes" << "yes дата yes"
+    QTest::newRow("plain-ignore-case") << "Да да ДА нет"
+                                       << "да"
+                                       << ""
+                                       << "yes"
+                                       << "yes yes yes нет"
+                                       << "3 replaced";
+    QTest::newRow("plain-match-case") << "Да да ДА нет"
+                                      << "да"
+                                      << "c"
+                                      << "yes"
+                                      << "Да yes ДА нет"
+                                      << "1 replaced";
+    QTest::newRow("whole-word") << "да дата да"
+                                << "да"
+                                << "w"
+                                << "yes"
+                                << "yes дата yes"
                                 << "2 replaced";
-    QTest::newRow("regex-captures") << "2024-12-31, 1999-01-02" << "(\\d+)-(\\d+)-(\\d+)" << "r"
-                                    << "\\3.\\2.\\1" << "31.12.2024, 02.01.1999" << "2 replaced";
-    QTest::newRow("regex-line-starts") << "a\r\nb" << "^" << "r" << "> " << "> a\r\n> b"
+    QTest::newRow("regex-captures") << "2024-12-31, 1999-01-02"
+                                    << "(\\d+)-(\\d+)-(\\d+)"
+                                    << "r"
+                                    << "\\3.\\2.\\1"
+                                    << "31.12.2024, 02.01.1999"
+                                    << "2 replaced";
+    QTest::newRow("regex-line-starts") << "a\r\nb"
+                                       << "^"
+                                       << "r"
+                                       << "> "
+                                       << "> a\r\n> b"
                                        << "2 replaced";
-    QTest::newRow("nothing-found") << "abc" << "z" << "" << "x" << "abc" << "not found";
+    QTest::newRow("nothing-found") << "abc"
+                                   << "z"
+                                   << ""
+                                   << "x"
+                                   << "abc"
+                                   << "not found";
 }
 
 void TestAdvancedFind::replaceAllIsOneChange()
@@ -394,8 +441,8 @@ void TestAdvancedFind::entityOptionsAreRemembered()
     QCOMPARE(m_asked.size(), 1);
     QVERIFY(m_asked.at(0).leaveAscii && m_asked.at(0).leaveEncodable); // the defaults
     const QString expectedKept = CodePage::system().encodeChar(QChar(0x0416)) >= 0
-        ? QStringLiteral("<b>Ж &alpha;</b>")
-        : QStringLiteral("<b>&ZHcy; &alpha;</b>");
+                                   ? QStringLiteral("<b>Ж &alpha;</b>")
+                                   : QStringLiteral("<b>&ZHcy; &alpha;</b>");
     QCOMPARE(txt()->Text(), expectedKept);
 
     m_answer = htmlentities::EntityOptions{false, false};

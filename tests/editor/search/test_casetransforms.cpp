@@ -22,7 +22,8 @@ class ScriptedDigits : public RandomDigits
 {
 public:
     ScriptedDigits(QList<int> digits, int *seeds, int *draws)
-        : m_digits(std::move(digits)), m_seeds(seeds), m_draws(draws) {}
+        : m_digits(std::move(digits)), m_seeds(seeds), m_draws(draws)
+    {}
     void reseed() override { ++*m_seeds; }
     int next() override
     {
@@ -118,13 +119,13 @@ void TestCaseTransforms::transformSelection_data()
                                               << 13 << QStringLiteral("<b>HELLO, МИР ЁЖ</b>");
     QTest::newRow("lower-latin-and-cyrillic") << low << QStringLiteral("<B>HELLO, МИР ЁЖ</B>") << 3
                                               << 13 << QStringLiteral("<B>hello, мир ёж</B>");
-    QTest::newRow("upper-whole-text-with-crlf") << up << QStringLiteral("a\r\nб") << 0 << 4
-                                                << QStringLiteral("A\r\nБ");
-    QTest::newRow("caseless-characters-stay") << up << QStringLiteral("12 &amp; <>") << 0 << 11
-                                              << QStringLiteral("12 &AMP; <>");
+    QTest::newRow("upper-whole-text-with-crlf")
+        << up << QStringLiteral("a\r\nб") << 0 << 4 << QStringLiteral("A\r\nБ");
+    QTest::newRow("caseless-characters-stay")
+        << up << QStringLiteral("12 &amp; <>") << 0 << 11 << QStringLiteral("12 &AMP; <>");
     QTest::newRow("upper-greek") << up << QStringLiteral("αβγ") << 0 << 3 << QStringLiteral("ΑΒΓ");
-    QTest::newRow("upper-sharp-s-grows") << up << QStringLiteral("straße!") << 0 << 6
-                                         << QStringLiteral("STRASSE!");
+    QTest::newRow("upper-sharp-s-grows")
+        << up << QStringLiteral("straße!") << 0 << 6 << QStringLiteral("STRASSE!");
 }
 
 void TestCaseTransforms::transformSelection()
@@ -169,7 +170,8 @@ void TestCaseTransforms::randomCaseDraws_data()
     QTest::newRow("upper-on-zero") << "abcdef" << QList<int>{0} << "AbCdEf" << 3;
     QTest::newRow("lower-on-five") << "ABCDEF" << QList<int>{5} << "aBcDeF" << 3;
     QTest::newRow("lower-on-seven") << "ABCDEF" << QList<int>{7} << "aBcDeF" << 3;
-    QTest::newRow("each-digit") << "aaaaaaaaaaaaaaaaaaaa" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
+    QTest::newRow("each-digit") << "aaaaaaaaaaaaaaaaaaaa"
+                                << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}
                                 << "AaAaAaAaAaaaAaaaAaAa" << 10;
     QTest::newRow("iiii-unchanged") << "iiii" << QList<int>{0} << "iiii" << 2;
     QTest::newRow("capital-I-converted") << "IIII" << QList<int>{5} << "iIiI" << 2;
@@ -177,8 +179,8 @@ void TestCaseTransforms::randomCaseDraws_data()
     QTest::newRow("odd-length") << "abcde" << QList<int>{0} << "AbCdE" << 3;
     QTest::newRow("cyrillic") << QStringLiteral("где ЁЖ") << QList<int>{0, 0, 5}
                               << QStringLiteral("ГдЕ ёЖ") << 3;
-    QTest::newRow("sharp-s-keeps-length") << QStringLiteral("ßa") << QList<int>{0}
-                                          << QStringLiteral("ßa") << 1;
+    QTest::newRow("sharp-s-keeps-length")
+        << QStringLiteral("ßa") << QList<int>{0} << QStringLiteral("ßa") << 1;
 }
 
 void TestCaseTransforms::randomCaseDraws()

@@ -42,7 +42,7 @@ QString russianLetters()
 QString sourceTable(const QString &name)
 {
     return QString::fromLocal8Bit(qgetenv("TAGLOOM_SOURCE_DIR")) + QStringLiteral("/data/charsets/")
-           + name;
+         + name;
 }
 
 // A table of 64 lines "x=x" over distinct unused characters, with some lines replaced.
@@ -155,12 +155,24 @@ void TestCharset::tableLinesSplitAtEquals_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("target");
-    QTest::newRow("one-to-one") << "a=b" << "a" << "b";
-    QTest::newRow("blanks-kept") << " a = b " << " a " << " b ";
-    QTest::newRow("third-part-ignored") << "a=b=c" << "a" << "b";
-    QTest::newRow("empty-target") << "a=" << "a" << "";
-    QTest::newRow("empty-source") << "=b" << "" << "b";
-    QTest::newRow("longer-texts") << "ab=cd" << "ab" << "cd";
+    QTest::newRow("one-to-one") << "a=b"
+                                << "a"
+                                << "b";
+    QTest::newRow("blanks-kept") << " a = b "
+                                 << " a "
+                                 << " b ";
+    QTest::newRow("third-part-ignored") << "a=b=c"
+                                        << "a"
+                                        << "b";
+    QTest::newRow("empty-target") << "a="
+                                  << "a"
+                                  << "";
+    QTest::newRow("empty-source") << "=b"
+                                  << ""
+                                  << "b";
+    QTest::newRow("longer-texts") << "ab=cd"
+                                  << "ab"
+                                  << "cd";
 }
 
 void TestCharset::tableLinesSplitAtEquals()
@@ -181,21 +193,30 @@ void TestCharset::mappingTakesFirstLineThatChanges_data()
     QTest::addColumn<QStringList>("replaced"); // "<line number>:<line>"
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("identity-line-3-then-line-10")
-        << QStringList{"3:a=a", "10:a=b"} << "aXa" << "bXb";
-    QTest::newRow("earliest-changing-line-wins") << QStringList{"2:a=b", "7:a=c"} << "a" << "b";
-    QTest::newRow("converted-not-looked-up-again")
-        << QStringList{"1:a=b", "2:b=c"} << "ab" << "bc";
-    QTest::newRow("swap") << QStringList{"1:a=b", "2:b=a"} << "abba" << "baab";
-    QTest::newRow("case-matters") << QStringList{"1:a=b"} << "aA" << "bA";
-    QTest::newRow("long-source-never-matches") << QStringList{"1:ab=x"} << "ab" << "ab";
-    QTest::newRow("empty-source-never-matches") << QStringList{"1:=x"} << "ab" << "ab";
-    QTest::newRow("blank-before-equals-belongs-to-source")
-        << QStringList{"1:a =b"} << "a a " << "a a ";
-    QTest::newRow("target-of-two-characters") << QStringList{"1:a=xy"} << "aba" << "xybxy";
-    QTest::newRow("empty-target-drops-character") << QStringList{"1:a="} << "abc" << "bc";
-    QTest::newRow("line-breaks-are-characters") << QStringList{"1:\n=|"} << "a\r\nb" << "a\r|b";
-    QTest::newRow("empty-text") << QStringList{"1:a=b"} << "" << "";
+    QTest::newRow("identity-line-3-then-line-10") << QStringList{"3:a=a", "10:a=b"} << "aXa"
+                                                  << "bXb";
+    QTest::newRow("earliest-changing-line-wins") << QStringList{"2:a=b", "7:a=c"} << "a"
+                                                 << "b";
+    QTest::newRow("converted-not-looked-up-again") << QStringList{"1:a=b", "2:b=c"} << "ab"
+                                                   << "bc";
+    QTest::newRow("swap") << QStringList{"1:a=b", "2:b=a"} << "abba"
+                          << "baab";
+    QTest::newRow("case-matters") << QStringList{"1:a=b"} << "aA"
+                                  << "bA";
+    QTest::newRow("long-source-never-matches") << QStringList{"1:ab=x"} << "ab"
+                                               << "ab";
+    QTest::newRow("empty-source-never-matches") << QStringList{"1:=x"} << "ab"
+                                                << "ab";
+    QTest::newRow("blank-before-equals-belongs-to-source") << QStringList{"1:a =b"} << "a a "
+                                                           << "a a ";
+    QTest::newRow("target-of-two-characters") << QStringList{"1:a=xy"} << "aba"
+                                              << "xybxy";
+    QTest::newRow("empty-target-drops-character") << QStringList{"1:a="} << "abc"
+                                                  << "bc";
+    QTest::newRow("line-breaks-are-characters") << QStringList{"1:\n=|"} << "a\r\nb"
+                                                << "a\r|b";
+    QTest::newRow("empty-text") << QStringList{"1:a=b"} << ""
+                                << "";
 }
 
 void TestCharset::mappingTakesFirstLineThatChanges()
@@ -216,7 +237,7 @@ void TestCharset::utf8RouteMatchesTheTextRoute_data()
     QTest::addColumn<QStringList>("replaced"); // "<line number>:<line>"; "shipped:<name>"
     QTest::addColumn<QByteArray>("utf8");
     const QString mixed = QStringLiteral("<p>Съешь ещё\r\nЁё \U0001F600 a\u20ACb") + QChar(0)
-        + QStringLiteral("\rZz\n");
+                        + QStringLiteral("\rZz\n");
     const QByteArray mixedUtf8 = mixed.toUtf8();
     QString big;
     while (big.size() < 200000)
@@ -231,19 +252,29 @@ void TestCharset::utf8RouteMatchesTheTextRoute_data()
     QTest::newRow("ascii-changed") << QStringList{"1:a=b", "2:Z=\u20AC"} << mixedUtf8;
     QTest::newRow("to-ascii") << QStringList{"1:\u0451=e", "2:\u20AC=E"} << mixedUtf8;
     QTest::newRow("line-ends-changed") << QStringList{"1:\n=|", "2:\r=\u0436"} << mixedUtf8;
-    QTest::newRow("nul-changed") << QStringList{QStringLiteral("1:") + QChar(0) + QStringLiteral("=0")} << mixedUtf8;
+    QTest::newRow("nul-changed") << QStringList{QStringLiteral("1:") + QChar(0)
+                                                + QStringLiteral("=0")}
+                                 << mixedUtf8;
     // The QString route: a target of two characters, an empty target, a surrogate.
     QTest::newRow("two-character-target") << QStringList{"1:a=xy"} << mixedUtf8;
     QTest::newRow("empty-target") << QStringList{"1:\u0436="} << mixedUtf8;
-    QTest::newRow("surrogate-source") << QStringList{QStringLiteral("1:") + QChar(0xD83D) + QStringLiteral("=x")}
-                                      << mixedUtf8;
+    QTest::newRow("surrogate-source")
+        << QStringList{QStringLiteral("1:") + QChar(0xD83D) + QStringLiteral("=x")} << mixedUtf8;
     QTest::newRow("leading-bom") << tables("winkoi") << (QStringLiteral("\uFEFF") + mixed).toUtf8();
     QTest::newRow("bom-inside") << tables("winkoi") << (QStringLiteral("x\uFEFF") + mixed).toUtf8();
-    QTest::newRow("overlong-form") << tables("winkoi") << mixedUtf8 + QByteArray("\xC0\x80") + mixedUtf8;
-    QTest::newRow("stray-continuation") << tables("winkoi") << mixedUtf8 + QByteArray("\x80") + mixedUtf8;
-    QTest::newRow("encoded-surrogate") << tables("winkoi") << mixedUtf8 + QByteArray("\xED\xA0\x80") + mixedUtf8;
-    QTest::newRow("past-unicode") << tables("winkoi") << mixedUtf8 + QByteArray("\xF4\x90\x80\x80") + mixedUtf8;
-    QTest::newRow("lead-without-continuation") << tables("winkoi") << mixedUtf8 + QByteArray("\xE0" "ab") + mixedUtf8;
+    QTest::newRow("overlong-form")
+        << tables("winkoi") << mixedUtf8 + QByteArray("\xC0\x80") + mixedUtf8;
+    QTest::newRow("stray-continuation")
+        << tables("winkoi") << mixedUtf8 + QByteArray("\x80") + mixedUtf8;
+    QTest::newRow("encoded-surrogate")
+        << tables("winkoi") << mixedUtf8 + QByteArray("\xED\xA0\x80") + mixedUtf8;
+    QTest::newRow("past-unicode") << tables("winkoi")
+                                  << mixedUtf8 + QByteArray("\xF4\x90\x80\x80") + mixedUtf8;
+    QTest::newRow("lead-without-continuation") << tables("winkoi")
+                                               << mixedUtf8
+                                                      + QByteArray("\xE0"
+                                                                   "ab")
+                                                      + mixedUtf8;
     QTest::newRow("truncated-utf8") << tables("winkoi") << mixedUtf8 + QByteArray("\xD0");
 }
 
@@ -332,8 +363,8 @@ void TestCharset::everyLineEndReadsTheSameTable()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, lineEnd);
-    const QByteArray crlf =
-        name.isEmpty() ? joinCrLf(neutralLines()) : testenv::readAll(sourceTable(name));
+    const QByteArray crlf = name.isEmpty() ? joinCrLf(neutralLines())
+                                           : testenv::readAll(sourceTable(name));
     const QString crlfPath = m_app->path() + QStringLiteral("/crlf");
     QVERIFY(testenv::writeAll(crlfPath, crlf));
     CharsetTable want;
@@ -359,8 +390,12 @@ void TestCharset::shippedTablesHave64CrLfLines_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sourcePage");
     QTest::addColumn<QString>("targetPage");
-    QTest::newRow("koiwin") << "koiwin" << "koi8-r" << "windows-1251";
-    QTest::newRow("winkoi") << "winkoi" << "windows-1251" << "koi8-r";
+    QTest::newRow("koiwin") << "koiwin"
+                            << "koi8-r"
+                            << "windows-1251";
+    QTest::newRow("winkoi") << "winkoi"
+                            << "windows-1251"
+                            << "koi8-r";
 }
 
 void TestCharset::shippedTablesHave64CrLfLines()
@@ -396,14 +431,16 @@ void TestCharset::winkoiGivesKoi8rBytes()
         QCOMPARE(int(uchar(saved.at(0))), koi.encodeChar(letter));
     }
     // Spot checks against the published code page.
-    QCOMPARE(cp1251().encode(mapping.apply(QStringLiteral("АЯая"))), QByteArray("\xE1\xF1\xC1\xD1"));
+    QCOMPARE(cp1251().encode(mapping.apply(QStringLiteral("АЯая"))),
+             QByteArray("\xE1\xF1\xC1\xD1"));
 }
 
 void TestCharset::koiwinReadsKoi8rTextShownAs1251()
 {
     CharsetTable table;
     QVERIFY(CharsetTable::read(sourceTable(QStringLiteral("koiwin")), table, cp1251()).ok);
-    const QString russian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.");
+    const QString russian = QStringLiteral(
+        "Съешь же ещё этих мягких французских булок, да выпей чаю.");
     const QByteArray koiBytes = CodePage::byName(QStringLiteral("koi8-r"))->encode(russian);
     const QString shownAs1251 = cp1251().decode(koiBytes);
     // ё is not in the tables: it passes as the character its KOI8-R byte shows in 1251.
@@ -416,9 +453,9 @@ void TestCharset::roundTripReturnsSameText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("all-letters") << russianLetters();
-    QTest::newRow("mixed-page")
-        << QStringLiteral("<p>ПРИВЕТ, Мир! Ёлка и ёж: 2024 год.</p>\r\nLatin text 0123456789 "
-                          ".,;:!?-()[]{}<>\"'&=+*/\\\r\nЩука\r\n");
+    QTest::newRow("mixed-page") << QStringLiteral(
+        "<p>ПРИВЕТ, Мир! Ёлка и ёж: 2024 год.</p>\r\nLatin text 0123456789 "
+        ".,;:!?-()[]{}<>\"'&=+*/\\\r\nЩука\r\n");
     QTest::newRow("no-russian") << QStringLiteral("plain ascii only\r\n");
 }
 
@@ -495,14 +532,14 @@ void TestCharset::faultyTableLeavesDocumentAndNamesFile_data()
     QTest::addColumn<bool>("asFolder");
     QStringList noEq = neutralLines();
     noEq[0] = QStringLiteral("\xE1\xC0"); // the two bytes without "="
-    QTest::newRow("missing-winkoi") << "mnuOtherConvertCharsetWinKoi" << "winkoi" << QByteArray()
-                                    << false;
-    QTest::newRow("folder-in-place-of-koiwin") << "mnuOtherConvertCharsetKoiWin" << "koiwin"
-                                               << QByteArray() << true;
-    QTest::newRow("63-lines") << "mnuOtherConvertCharsetWinKoi" << "winkoi"
-                              << joinCrLf(neutralLines().mid(0, 63)) << false;
-    QTest::newRow("line-without-equals") << "mnuOtherConvertCharsetKoiWin" << "koiwin"
-                                         << joinCrLf(noEq) << false;
+    QTest::newRow("missing-winkoi") << "mnuOtherConvertCharsetWinKoi"
+                                    << "winkoi" << QByteArray() << false;
+    QTest::newRow("folder-in-place-of-koiwin") << "mnuOtherConvertCharsetKoiWin"
+                                               << "koiwin" << QByteArray() << true;
+    QTest::newRow("63-lines") << "mnuOtherConvertCharsetWinKoi"
+                              << "winkoi" << joinCrLf(neutralLines().mid(0, 63)) << false;
+    QTest::newRow("line-without-equals") << "mnuOtherConvertCharsetKoiWin"
+                                         << "koiwin" << joinCrLf(noEq) << false;
 }
 
 void TestCharset::faultyTableLeavesDocumentAndNamesFile()
@@ -531,7 +568,8 @@ void TestCharset::faultyTableLeavesDocumentAndNamesFile()
     QVERIFY(!main->text_is_changed);
     QCOMPARE(main->txtMain->SelStart(), qsizetype(3));
     QCOMPARE(m_dialogs->messages().size(), 1);
-    QVERIFY2(m_dialogs->messages().constFirst().contains(path), qPrintable(m_dialogs->messages().constFirst()));
+    QVERIFY2(m_dialogs->messages().constFirst().contains(path),
+             qPrintable(m_dialogs->messages().constFirst()));
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!main->txtMain->isReadOnly());
     QVERIFY(main->menuItem(item)->isEnabled());
@@ -555,10 +593,11 @@ void TestCharset::runningConversionBlocksEditsAndSecondRun()
     connect(probe, &QTimer::timeout, this, [&] {
         ++yields;
         running &= search->isConverting();
-        busy &= QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        busy &= QApplication::overrideCursor()
+             && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         readOnly &= main->txtMain->isReadOnly();
         itemsOff &= !main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->isEnabled()
-                    && !main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi"))->isEnabled();
+                 && !main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi"))->isEnabled();
         secondRefused &= !search->ConvertCharset(search->charsetPath(QStringLiteral("koiwin")));
         main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->trigger();
         // A key that reaches the field meanwhile must not change the document.

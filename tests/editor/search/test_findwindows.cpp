@@ -30,8 +30,7 @@ struct LayoutControl {
     QString caption;
 };
 
-template <size_t N>
-void checkLayout(const QWidget *window, const LayoutControl (&controls)[N])
+template <size_t N> void checkLayout(const QWidget *window, const LayoutControl (&controls)[N])
 {
     for (const LayoutControl &c : controls) {
         QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(c.name));
@@ -138,8 +137,9 @@ void TestFindWindows::findWindowLooksAsDesigned()
     QCOMPARE(f->windowTitle(), QStringLiteral("Find"));
     const Qt::WindowFlags flags = f->windowFlags();
     QVERIFY(flags & Qt::WindowStaysOnTopHint);
-    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint
-                       | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!(flags
+              & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                 | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(f->size(), QSize(3975 / 15, 1320 / 15));
     const LayoutControl controls[] = {
         {"lblFindWhat", {120, 200, 855, 375}, QStringLiteral("Find What:")},
@@ -340,22 +340,36 @@ void TestFindWindows::replaceAllAsOneEdit_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("with");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("a-b-A") << "a-b-A" << "a" << "x" << "x-b-x";
-    QTest::newRow("aaaa") << "aaaa" << "aa" << "a" << "aa";
-    QTest::newRow("no-hit-still-one-write") << "abc" << "z" << "x" << "abc";
-    QTest::newRow("crlf-kept") << "A\r\nb\r\na" << "a" << "<a>" << "<a>\r\nb\r\n<a>";
-    QTest::newRow("nul-kept") << QStringLiteral("a") + QChar(0) + QStringLiteral("A\rb")
-                              << "a" << "x" << QStringLiteral("x") + QChar(0) + QStringLiteral("x\rb");
+    QTest::newRow("a-b-A") << "a-b-A"
+                           << "a"
+                           << "x"
+                           << "x-b-x";
+    QTest::newRow("aaaa") << "aaaa"
+                          << "aa"
+                          << "a"
+                          << "aa";
+    QTest::newRow("no-hit-still-one-write") << "abc"
+                                            << "z"
+                                            << "x"
+                                            << "abc";
+    QTest::newRow("crlf-kept") << "A\r\nb\r\na"
+                               << "a"
+                               << "<a>"
+                               << "<a>\r\nb\r\n<a>";
+    QTest::newRow("nul-kept") << QStringLiteral("a") + QChar(0) + QStringLiteral("A\rb") << "a"
+                              << "x" << QStringLiteral("x") + QChar(0) + QStringLiteral("x\rb");
     QTest::newRow("cyrillic-and-emoji")
         << QStringLiteral("\U0001F600Жук жук\U0001F600") << QStringLiteral("жУК")
-        << QStringLiteral("\U0001F601") << QStringLiteral("\U0001F600\U0001F601 \U0001F601\U0001F600");
+        << QStringLiteral("\U0001F601")
+        << QStringLiteral("\U0001F600\U0001F601 \U0001F601\U0001F600");
     // Long enough to be searched in many pieces, with hits across the cuts.
     QString big;
     while (big.size() < 300000)
         big += QStringLiteral("NeedLe \u0442\u0435\u043A\u0441\u0442 \U0001F600\r\n");
-    QTest::newRow("large-page") << big << "needle" << "pin"
-                                << QString(big).replace(QStringLiteral("needle"), QStringLiteral("pin"),
-                                                        Qt::CaseInsensitive);
+    QTest::newRow("large-page") << big << "needle"
+                                << "pin"
+                                << QString(big).replace(QStringLiteral("needle"),
+                                                        QStringLiteral("pin"), Qt::CaseInsensitive);
 }
 
 void TestFindWindows::replaceAllAsOneEdit()
@@ -502,8 +516,9 @@ void TestFindWindows::enterPressesNoButton()
     for (QPushButton *b : r->findChildren<QPushButton *>())
         QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
     QSignalSpy changes(txt(), &TextField::changed);
-    for (QWidget *w : {static_cast<QWidget *>(r->txtFindWhat), static_cast<QWidget *>(r->txtReplace),
-                       static_cast<QWidget *>(r->cmdReplaceAll)}) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(r->txtFindWhat), static_cast<QWidget *>(r->txtReplace),
+          static_cast<QWidget *>(r->cmdReplaceAll)}) {
         r->activateWindow();
         w->setFocus();
         QTest::keyClick(w, Qt::Key_Return);

@@ -52,7 +52,8 @@ void TestHtmlEntities::tableHoldsTheStandardList()
     QCOMPARE(entitytable::kNamedEntityCount, qsizetype(2231));
     for (qsizetype i = 1; i < entitytable::kNamedEntityCount; ++i)
         QVERIFY2(std::strcmp(entitytable::kNamedEntities[i - 1].name,
-                             entitytable::kNamedEntities[i].name) < 0,
+                             entitytable::kNamedEntities[i].name)
+                     < 0,
                  entitytable::kNamedEntities[i].name);
     for (qsizetype i = 1; i < entitytable::kEntityForCharCount; ++i)
         QVERIFY(entitytable::kEntityForChar[i - 1].ch < entitytable::kEntityForChar[i].ch);
@@ -65,7 +66,8 @@ void TestHtmlEntities::everyNamedReferenceConverts()
         const entitytable::NamedEntity &e = entitytable::kNamedEntities[i];
         const QString ref = QLatin1Char('&') + QLatin1String(e.name);
         QCOMPARE(EntitiesToCharacters(ref), charsOf(e));
-        QCOMPARE(EntitiesToCharacters(ref + QStringLiteral(" x")), charsOf(e) + QStringLiteral(" x"));
+        QCOMPARE(EntitiesToCharacters(ref + QStringLiteral(" x")),
+                 charsOf(e) + QStringLiteral(" x"));
     }
 }
 
@@ -90,30 +92,52 @@ void TestHtmlEntities::entitiesToCharacters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("named") << "a&nbsp;b&copy;&mdash;" << "a\u00A0b\u00A9\u2014";
-    QTest::newRow("two-code-points") << "&NotEqualTilde;" << "\u2242\u0338";
-    QTest::newRow("legacy-without-semicolon") << "&copy 2024 &amp" << "\u00A9 2024 &";
-    QTest::newRow("legacy-prefix-left") << "&copyright &ampx" << "&copyright &ampx";
-    QTest::newRow("legacy-before-equals-left") << "?a=1&copy=2" << "?a=1&copy=2";
-    QTest::newRow("new-name-needs-semicolon") << "&mdash x" << "&mdash x";
-    QTest::newRow("names-are-case-sensitive") << "&AMP; &Amp;" << "& &Amp;";
-    QTest::newRow("unknown-name") << "&foo; &;" << "&foo; &;";
-    QTest::newRow("lone-ampersand") << "a & b &" << "a & b &";
-    QTest::newRow("decimal") << "&#1234;&#65;&#0065;" << "\u04D2AA";
-    QTest::newRow("hex") << "&#x4D2;&#X4d2;&#x41;" << "\u04D2\u04D2A";
-    QTest::newRow("beyond-bmp") << "&#x1F600;&#128512;" << "\U0001F600\U0001F600";
-    QTest::newRow("highest") << "&#x10FFFF;" << "\U0010FFFF";
-    QTest::newRow("zero-left") << "&#0;&#x0;" << "&#0;&#x0;";
-    QTest::newRow("surrogates-left") << "&#xD800;&#57343;" << "&#xD800;&#57343;";
+    QTest::newRow("named") << "a&nbsp;b&copy;&mdash;"
+                           << "a\u00A0b\u00A9\u2014";
+    QTest::newRow("two-code-points") << "&NotEqualTilde;"
+                                     << "\u2242\u0338";
+    QTest::newRow("legacy-without-semicolon") << "&copy 2024 &amp"
+                                              << "\u00A9 2024 &";
+    QTest::newRow("legacy-prefix-left") << "&copyright &ampx"
+                                        << "&copyright &ampx";
+    QTest::newRow("legacy-before-equals-left") << "?a=1&copy=2"
+                                               << "?a=1&copy=2";
+    QTest::newRow("new-name-needs-semicolon") << "&mdash x"
+                                              << "&mdash x";
+    QTest::newRow("names-are-case-sensitive") << "&AMP; &Amp;"
+                                              << "& &Amp;";
+    QTest::newRow("unknown-name") << "&foo; &;"
+                                  << "&foo; &;";
+    QTest::newRow("lone-ampersand") << "a & b &"
+                                    << "a & b &";
+    QTest::newRow("decimal") << "&#1234;&#65;&#0065;"
+                             << "\u04D2AA";
+    QTest::newRow("hex") << "&#x4D2;&#X4d2;&#x41;"
+                         << "\u04D2\u04D2A";
+    QTest::newRow("beyond-bmp") << "&#x1F600;&#128512;"
+                                << "\U0001F600\U0001F600";
+    QTest::newRow("highest") << "&#x10FFFF;"
+                             << "\U0010FFFF";
+    QTest::newRow("zero-left") << "&#0;&#x0;"
+                               << "&#0;&#x0;";
+    QTest::newRow("surrogates-left") << "&#xD800;&#57343;"
+                                     << "&#xD800;&#57343;";
     QTest::newRow("out-of-range-left") << "&#x110000;&#99999999999999999999;"
                                        << "&#x110000;&#99999999999999999999;";
-    QTest::newRow("windows-1252-range") << "&#150;&#x80;&#159;" << "\u2013\u20AC\u0178";
-    QTest::newRow("windows-1252-gaps-left") << "&#129;&#x8D;&#157;" << "&#129;&#x8D;&#157;";
-    QTest::newRow("no-digits-left") << "&#; &#x; &#a;" << "&#; &#x; &#a;";
-    QTest::newRow("no-semicolon-left") << "&#65 &#x41" << "&#65 &#x41";
-    QTest::newRow("hex-letters-only-after-x") << "&#4D2;" << "&#4D2;";
-    QTest::newRow("not-rescanned") << "&amp;lt;" << "&lt;";
-    QTest::newRow("cyrillic-around") << "Цена&nbsp;100&nbsp;руб." << "Цена\u00A0100\u00A0руб.";
+    QTest::newRow("windows-1252-range") << "&#150;&#x80;&#159;"
+                                        << "\u2013\u20AC\u0178";
+    QTest::newRow("windows-1252-gaps-left") << "&#129;&#x8D;&#157;"
+                                            << "&#129;&#x8D;&#157;";
+    QTest::newRow("no-digits-left") << "&#; &#x; &#a;"
+                                    << "&#; &#x; &#a;";
+    QTest::newRow("no-semicolon-left") << "&#65 &#x41"
+                                       << "&#65 &#x41";
+    QTest::newRow("hex-letters-only-after-x") << "&#4D2;"
+                                              << "&#4D2;";
+    QTest::newRow("not-rescanned") << "&amp;lt;"
+                                   << "&lt;";
+    QTest::newRow("cyrillic-around") << "Цена&nbsp;100&nbsp;руб."
+                                     << "Цена\u00A0100\u00A0руб.";
 }
 
 void TestHtmlEntities::entitiesToCharacters()
@@ -130,8 +154,8 @@ void TestHtmlEntities::charactersToEntities_data()
     QTest::addColumn<bool>("leaveEncodable");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("markup-kept-by-default") << "<a href=\"x\">&</a>" << true << true
-                                            << "<a href=\"x\">&</a>";
+    QTest::newRow("markup-kept-by-default")
+        << "<a href=\"x\">&</a>" << true << true << "<a href=\"x\">&</a>";
     QTest::newRow("markup-converted") << "<a href=\"x\">&'</a>" << false << true
                                       << "&lt;a href=&quot;x&quot;&gt;&amp;'&lt;/a&gt;";
     QTest::newRow("other-ascii-always-kept") << "a!#\t\r\n.$" << false << false << "a!#\t\r\n.$";
@@ -142,8 +166,8 @@ void TestHtmlEntities::charactersToEntities_data()
     QTest::newRow("numeric-without-name") << "\u0500" << true << false << "&#1280;";
     QTest::newRow("beyond-bmp") << "\U0001F600" << true << true << "&#128512;";
     QTest::newRow("beyond-bmp-named") << "\U0001D504" << true << true << "&Afr;";
-    QTest::newRow("lone-surrogate-kept") << QString(QChar(0xDC00)) << true << false
-                                         << QString(QChar(0xDC00));
+    QTest::newRow("lone-surrogate-kept")
+        << QString(QChar(0xDC00)) << true << false << QString(QChar(0xDC00));
     QTest::newRow("c1-controls-kept") << "\u0085\u0098" << true << false << "\u0085\u0098";
 }
 

@@ -55,33 +55,72 @@ void TestTextSearch::replaceAll_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("hits");
 
-    QTest::newRow("case-ignored-replacement-as-typed") << "a-b-A" << "a" << "x" << "x-b-x" << 2;
-    QTest::newRow("non-overlapping") << "aaaa" << "aa" << "a" << "aa" << 2;
-    QTest::newRow("odd-run-keeps-rest") << "aaaaa" << "aa" << "b" << "bba" << 2;
-    QTest::newRow("output-not-rescanned") << "aXa" << "a" << "aa" << "aaXaa" << 2;
-    QTest::newRow("replacement-creates-new-match") << "abb" << "ab" << "a" << "ab" << 1;
-    QTest::newRow("mixed-case-search-text") << "Hello HELLO hello" << "hElLo" << "Bye"
+    QTest::newRow("case-ignored-replacement-as-typed") << "a-b-A"
+                                                       << "a"
+                                                       << "x"
+                                                       << "x-b-x" << 2;
+    QTest::newRow("non-overlapping") << "aaaa"
+                                     << "aa"
+                                     << "a"
+                                     << "aa" << 2;
+    QTest::newRow("odd-run-keeps-rest") << "aaaaa"
+                                        << "aa"
+                                        << "b"
+                                        << "bba" << 2;
+    QTest::newRow("output-not-rescanned") << "aXa"
+                                          << "a"
+                                          << "aa"
+                                          << "aaXaa" << 2;
+    QTest::newRow("replacement-creates-new-match") << "abb"
+                                                   << "ab"
+                                                   << "a"
+                                                   << "ab" << 1;
+    QTest::newRow("mixed-case-search-text") << "Hello HELLO hello"
+                                            << "hElLo"
+                                            << "Bye"
                                             << "Bye Bye Bye" << 3;
-    QTest::newRow("empty-replacement-removes") << "abab" << "ab" << "" << "" << 2;
-    QTest::newRow("empty-search-text") << "abc" << "" << "x" << "abc" << 0;
-    QTest::newRow("no-occurrence") << "abc" << "d" << "x" << "abc" << 0;
-    QTest::newRow("search-longer-than-text") << "ab" << "abc" << "x" << "ab" << 0;
-    QTest::newRow("empty-text") << "" << "a" << "x" << "" << 0;
-    QTest::newRow("whole-text") << "ABC" << "abc" << "x" << "x" << 1;
-    QTest::newRow("crlf-in-search-text") << "a\r\nb\r\nc" << "\r\n" << "<br>\r\n"
+    QTest::newRow("empty-replacement-removes") << "abab"
+                                               << "ab"
+                                               << ""
+                                               << "" << 2;
+    QTest::newRow("empty-search-text") << "abc"
+                                       << ""
+                                       << "x"
+                                       << "abc" << 0;
+    QTest::newRow("no-occurrence") << "abc"
+                                   << "d"
+                                   << "x"
+                                   << "abc" << 0;
+    QTest::newRow("search-longer-than-text") << "ab"
+                                             << "abc"
+                                             << "x"
+                                             << "ab" << 0;
+    QTest::newRow("empty-text") << ""
+                                << "a"
+                                << "x"
+                                << "" << 0;
+    QTest::newRow("whole-text") << "ABC"
+                                << "abc"
+                                << "x"
+                                << "x" << 1;
+    QTest::newRow("crlf-in-search-text") << "a\r\nb\r\nc"
+                                         << "\r\n"
+                                         << "<br>\r\n"
                                          << "a<br>\r\nb<br>\r\nc" << 2;
-    QTest::newRow("cyrillic-case-ignored") << QStringLiteral("Привет ПРИВЕТ привет")
-                                           << QStringLiteral("пРиВеТ") << "X" << "X X X" << 3;
+    QTest::newRow("cyrillic-case-ignored")
+        << QStringLiteral("Привет ПРИВЕТ привет") << QStringLiteral("пРиВеТ") << "X"
+        << "X X X" << 3;
     QTest::newRow("cyrillic-yo") << QStringLiteral("Ёж ёж") << QStringLiteral("ёж")
                                  << QStringLiteral("уж") << QStringLiteral("уж уж") << 2;
-    QTest::newRow("greek-final-sigma") << QStringLiteral("ΟΔΟΣ οδος") << QStringLiteral("οδοσ")
-                                       << "x" << "x x" << 2;
+    QTest::newRow("greek-final-sigma")
+        << QStringLiteral("ΟΔΟΣ οδος") << QStringLiteral("οδοσ") << "x"
+        << "x x" << 2;
     QTest::newRow("supplementary-plane-case")
         << QStringLiteral("\U00010400a\U00010428") << QStringLiteral("\U00010428") << "x"
         << "xax" << 2;
-    QTest::newRow("long-replacement-many-hits") << QString(1000, QLatin1Char('a')) << "A"
-                                                << "bcd" << QStringLiteral("bcd").repeated(1000)
-                                                << 1000;
+    QTest::newRow("long-replacement-many-hits")
+        << QString(1000, QLatin1Char('a')) << "A"
+        << "bcd" << QStringLiteral("bcd").repeated(1000) << 1000;
 }
 
 void TestTextSearch::replaceAll()
@@ -105,14 +144,14 @@ void TestTextSearch::replaceAllFollowsTheLocale_data()
     QTest::addColumn<QString>("expected");
 
     // Turkish pairs I with dotless ı and İ with i; elsewhere I goes with i.
-    QTest::newRow("english-I-is-i") << "en_US" << QStringLiteral("I ı i") << "i"
-                                    << QStringLiteral("x ı x");
-    QTest::newRow("turkish-I-is-dotless") << "tr_TR" << QStringLiteral("I ı i") << QStringLiteral("ı")
-                                          << QStringLiteral("x x i");
-    QTest::newRow("turkish-dotted-capital") << "tr_TR" << QStringLiteral("İ i I") << "i"
-                                            << QStringLiteral("x x I");
-    QTest::newRow("english-dotted-capital-keeps-length") << "en_US" << QStringLiteral("İa ia")
-                                                         << "ia" << QStringLiteral("x x");
+    QTest::newRow("english-I-is-i")
+        << "en_US" << QStringLiteral("I ı i") << "i" << QStringLiteral("x ı x");
+    QTest::newRow("turkish-I-is-dotless")
+        << "tr_TR" << QStringLiteral("I ı i") << QStringLiteral("ı") << QStringLiteral("x x i");
+    QTest::newRow("turkish-dotted-capital")
+        << "tr_TR" << QStringLiteral("İ i I") << "i" << QStringLiteral("x x I");
+    QTest::newRow("english-dotted-capital-keeps-length")
+        << "en_US" << QStringLiteral("İa ia") << "ia" << QStringLiteral("x x");
 }
 
 void TestTextSearch::replaceAllFollowsTheLocale()
@@ -121,7 +160,8 @@ void TestTextSearch::replaceAllFollowsTheLocale()
     QFETCH(QString, text);
     QFETCH(QString, what);
     QFETCH(QString, expected);
-    QCOMPARE(textsearch::ReplaceAllText(text, what, QStringLiteral("x"), QLocale(locale)), expected);
+    QCOMPARE(textsearch::ReplaceAllText(text, what, QStringLiteral("x"), QLocale(locale)),
+             expected);
 }
 
 void TestTextSearch::replaceAllAgreesWithNaiveScan()
@@ -136,7 +176,8 @@ void TestTextSearch::replaceAllAgreesWithNaiveScan()
             text += alphabet.at(gen.bounded(int(alphabet.size())));
         for (int i = 0; i < m; ++i)
             what += alphabet.at(gen.bounded(int(alphabet.size())));
-        const QString with = round % 3 ? QStringLiteral("<") + what + QStringLiteral(">") : QString();
+        const QString with = round % 3 ? QStringLiteral("<") + what + QStringLiteral(">")
+                                       : QString();
         QCOMPARE(textsearch::ReplaceAllText(text, what, with, QLocale(QLocale::English)),
                  naiveReplaceAll(text, what, with));
     }
@@ -155,7 +196,8 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute_data()
     row("ascii", "a-b-A", "a", "x");
     row("non-overlapping", "aaaa", "aa", "a");
     row("cyrillic", QStringLiteral("Привет ПРИВЕТ привет"), QStringLiteral("пРиВеТ"), "X");
-    row("longer-replacement", QStringLiteral("жжж"), QStringLiteral("Ж"), QStringLiteral("\u20AC\u20AC"));
+    row("longer-replacement", QStringLiteral("жжж"), QStringLiteral("Ж"),
+        QStringLiteral("\u20AC\u20AC"));
     row("to-empty", "abab", "ab", "");
     row("no-hit", QStringLiteral("жук"), "x", "y");
     row("empty-text", "", "a", "x");
@@ -163,7 +205,8 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute_data()
     row("kelvin-sign-shrinks", QStringLiteral("\u212A k K"), "k", "x");
     row("dotted-capital-i", QStringLiteral("\u0130a ia"), "ia", "x");
     row("supplementary-case", deseret + smile + deseret, QStringLiteral("\U00010428"), "x");
-    row("emoji-in-search", QStringLiteral("a") + smile + QStringLiteral("b") + smile, smile + "b", "_");
+    row("emoji-in-search", QStringLiteral("a") + smile + QStringLiteral("b") + smile, smile + "b",
+        "_");
     row("emoji-in-replacement", "a.b.c", ".", smile);
     row("nul-and-line-ends", QStringLiteral("a\0b\r\nA\0B\r"), QStringLiteral("a\0b"), "\r\n");
     row("crlf-search", "a\r\nb\r\nc", "\r\n", "<br>\r\n");
@@ -173,9 +216,17 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute_data()
     // The QString route: half pairs.
     row("lone-high-surrogate-search", QStringLiteral("ab"), QString(QChar(0xD83D)), "x");
     row("lone-low-surrogate-replacement", "abc", "b", QString(QChar(0xDE00)));
-    QTest::newRow("invalid-utf8") << QByteArray("a\xC0\x80" "b\xFF\xFE" "ab\xED\xA0\x80") << "b" << "x";
-    QTest::newRow("truncated-utf8") << QByteArray("abc\xD0") << "b" << "x";
-    QTest::newRow("stray-continuation") << QByteArray("\x80\x80\x80\x80\x80" "ab") << "a" << "x";
+    QTest::newRow("invalid-utf8") << QByteArray("a\xC0\x80"
+                                                "b\xFF\xFE"
+                                                "ab\xED\xA0\x80")
+                                  << "b"
+                                  << "x";
+    QTest::newRow("truncated-utf8") << QByteArray("abc\xD0") << "b"
+                                    << "x";
+    QTest::newRow("stray-continuation") << QByteArray("\x80\x80\x80\x80\x80"
+                                                      "ab")
+                                        << "a"
+                                        << "x";
 }
 
 // Over UTF-8 the result is, byte for byte, that of the QString route.
@@ -197,10 +248,11 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute()
 // ASCII, Cyrillic, three-byte and four-byte characters.
 void TestTextSearch::replaceAllUtf8OverLargeTexts()
 {
-    const QString kinds[] = {QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("\u0436"),
-                             QStringLiteral("\u0416"), QStringLiteral("\u20AC"),
-                             QStringLiteral("\U0001F600"), QStringLiteral("\r\n"),
-                             QString(QChar(0)), QStringLiteral("\u212A"), QStringLiteral("b")};
+    const QString kinds[] = {QStringLiteral("a"),      QStringLiteral("A"),
+                             QStringLiteral("\u0436"), QStringLiteral("\u0416"),
+                             QStringLiteral("\u20AC"), QStringLiteral("\U0001F600"),
+                             QStringLiteral("\r\n"),   QString(QChar(0)),
+                             QStringLiteral("\u212A"), QStringLiteral("b")};
     const QString whats[] = {QStringLiteral("a"), QStringLiteral("a\u0436"),
                              QStringLiteral("\u0436\U0001F600A"), QStringLiteral("ab"),
                              QStringLiteral("\u20ACk")};
@@ -213,8 +265,9 @@ void TestTextSearch::replaceAllUtf8OverLargeTexts()
         const QString with = round % 2 ? QStringLiteral("\U0001F601!") : QString();
         const QByteArray utf8 = text.toUtf8();
         qsizetype textHits = -1;
-        const QByteArray expected =
-            textsearch::ReplaceAllText(text, what, with, QLocale(QLocale::English), &textHits).toUtf8();
+        const QByteArray expected = textsearch::ReplaceAllText(text, what, with,
+                                                               QLocale(QLocale::English), &textHits)
+                                        .toUtf8();
         qsizetype hits = -1;
         QCOMPARE(textsearch::ReplaceAllUtf8(utf8, what, with, QLocale(QLocale::English), &hits),
                  expected);
@@ -227,7 +280,8 @@ void TestTextSearch::foldKeepsLength_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
-    QTest::newRow("ascii") << "AbC 1!" << "abc 1!";
+    QTest::newRow("ascii") << "AbC 1!"
+                           << "abc 1!";
     QTest::newRow("cyrillic") << QStringLiteral("ЁЖИК") << QStringLiteral("ёжик");
     QTest::newRow("sharp-s-stays-one-unit") << QStringLiteral("Straße") << QStringLiteral("straße");
     QTest::newRow("dotted-capital-i-one-unit") << QStringLiteral("İ") << "i";

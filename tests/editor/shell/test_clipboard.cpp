@@ -170,15 +170,24 @@ void TestClipboard::everyEntryReachesTheSameCommand_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("clip");
     // Start: "abcdef" with "cd" selected, clipboard "XY".
-    QTest::newRow("mnuEditCut") << "mnuEditCut" << 0 << "abef" << "cd";
-    QTest::newRow("mnuEditCopy") << "mnuEditCopy" << 0 << "abcdef" << "cd";
-    QTest::newRow("mnuEditPaste") << "mnuEditPaste" << 0 << "abXYef" << "XY";
-    QTest::newRow("mnuPopUpTXTMAINCut") << "mnuPopUpTXTMAINCut" << 0 << "abef" << "cd";
-    QTest::newRow("mnuPopUpTXTMAINCopy") << "mnuPopUpTXTMAINCopy" << 0 << "abcdef" << "cd";
-    QTest::newRow("mnuPopUpTXTMAINPaste") << "mnuPopUpTXTMAINPaste" << 0 << "abXYef" << "XY";
-    QTest::newRow("ctrl-x") << "" << int(Qt::Key_X) << "abef" << "cd";
-    QTest::newRow("ctrl-c") << "" << int(Qt::Key_C) << "abcdef" << "cd";
-    QTest::newRow("ctrl-v") << "" << int(Qt::Key_V) << "abXYef" << "XY";
+    QTest::newRow("mnuEditCut") << "mnuEditCut" << 0 << "abef"
+                                << "cd";
+    QTest::newRow("mnuEditCopy") << "mnuEditCopy" << 0 << "abcdef"
+                                 << "cd";
+    QTest::newRow("mnuEditPaste") << "mnuEditPaste" << 0 << "abXYef"
+                                  << "XY";
+    QTest::newRow("mnuPopUpTXTMAINCut") << "mnuPopUpTXTMAINCut" << 0 << "abef"
+                                        << "cd";
+    QTest::newRow("mnuPopUpTXTMAINCopy") << "mnuPopUpTXTMAINCopy" << 0 << "abcdef"
+                                         << "cd";
+    QTest::newRow("mnuPopUpTXTMAINPaste") << "mnuPopUpTXTMAINPaste" << 0 << "abXYef"
+                                          << "XY";
+    QTest::newRow("ctrl-x") << "" << int(Qt::Key_X) << "abef"
+                            << "cd";
+    QTest::newRow("ctrl-c") << "" << int(Qt::Key_C) << "abcdef"
+                            << "cd";
+    QTest::newRow("ctrl-v") << "" << int(Qt::Key_V) << "abXYef"
+                            << "XY";
 }
 
 void TestClipboard::everyEntryReachesTheSameCommand()

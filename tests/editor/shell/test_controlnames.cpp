@@ -111,7 +111,7 @@ void TestControlNames::everyCommandItemIsWired()
         if (a->isSeparator() || a->menu() || a->objectName().isEmpty())
             continue;
         const bool startsDisabled = a->objectName() == QLatin1String("mnuEditUndo")
-            || a->objectName() == QLatin1String("mnuEditRedo");
+                                 || a->objectName() == QLatin1String("mnuEditRedo");
         // (A hidden item reads as disabled: the empty recent item 0 is checked too.)
         if (!a->isEnabled() && a->isVisible() && !startsDisabled)
             continue;
@@ -132,12 +132,17 @@ void TestControlNames::missingNameIsReported_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("name");
-    QTest::newRow("menu-item") << "menu item" << "mnuFileOpenn";
-    QTest::newRow("menu") << "menu" << "mnuFiles";
-    QTest::newRow("tag-button") << "tag button" << "cmdBB";
+    QTest::newRow("menu-item") << "menu item"
+                               << "mnuFileOpenn";
+    QTest::newRow("menu") << "menu"
+                          << "mnuFiles";
+    QTest::newRow("tag-button") << "tag button"
+                                << "cmdBB";
     // A control of another kind under the name does not count.
-    QTest::newRow("button-as-menu-item") << "menu item" << "cmdB";
-    QTest::newRow("menu-as-tag-button") << "tag button" << "mnuFile";
+    QTest::newRow("button-as-menu-item") << "menu item"
+                                         << "cmdB";
+    QTest::newRow("menu-as-tag-button") << "tag button"
+                                        << "mnuFile";
 }
 
 void TestControlNames::missingNameIsReported()
@@ -147,9 +152,10 @@ void TestControlNames::missingNameIsReported()
     const QString expected = QStringLiteral("frmMain has no %1 named \"%2\"").arg(kind, name);
     QTest::ignoreMessage(QtCriticalMsg, qPrintable(expected));
     QObject *found = kind == QLatin1String("menu item")
-        ? static_cast<QObject *>(main()->requireMenuItem(name))
-        : kind == QLatin1String("menu") ? static_cast<QObject *>(main()->requireMenu(name))
-                                        : static_cast<QObject *>(main()->requireTagButton(name));
+                       ? static_cast<QObject *>(main()->requireMenuItem(name))
+                   : kind == QLatin1String("menu")
+                       ? static_cast<QObject *>(main()->requireMenu(name))
+                       : static_cast<QObject *>(main()->requireTagButton(name));
     QVERIFY(!found);
     QCOMPARE(g_critical.size(), 1);
     // The plain queries, which may answer "none", stay quiet.

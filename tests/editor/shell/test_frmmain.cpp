@@ -54,7 +54,7 @@ QStringList describe(const QMenu *menu)
             continue;
         }
         out << a->objectName() + QLatin1Char('|') + a->text() + QLatin1Char('|')
-                + a->shortcut().toString(QKeySequence::PortableText);
+                   + a->shortcut().toString(QKeySequence::PortableText);
     }
     return out;
 }
@@ -166,8 +166,9 @@ void TestFrmMain::captionAndControls_data()
     QTest::newRow("cmdIMG") << "cmdIMG" << QRect(7320, 0, 735, 375);
     QTest::newRow("cmdLI") << "cmdLI" << QRect(8160, 0, 735, 375);
     QTest::newRow("cmdMETA") << "cmdMETA" << QRect(9000, 0, 735, 375);
-    const char *column[] = {"cmdOL", "cmdP", "cmdPRE", "cmdSMALL", "cmdSTRIKE", "cmdSUB", "cmdSUP",
-                            "cmdTABLE", "cmdTD", "cmdTR", "cmdTH", "cmdU", "cmdUL"};
+    const char *column[] = {"cmdOL",  "cmdP",   "cmdPRE",   "cmdSMALL", "cmdSTRIKE",
+                            "cmdSUB", "cmdSUP", "cmdTABLE", "cmdTD",    "cmdTR",
+                            "cmdTH",  "cmdU",   "cmdUL"};
     int top = 480;
     for (const char *n : column) {
         QTest::newRow(n) << QString::fromLatin1(n) << QRect(9000, top, 735, 375);
@@ -185,20 +186,22 @@ void TestFrmMain::captionAndControls()
     QCOMPARE(main()->outerSizeTwips().height() / 15, 7710 / 15);
     QWidget *w = client()->findChild<QWidget *>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(),
-                                        twipsRect.height()));
+    QCOMPARE(w->geometry(),
+             twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
 }
 
 void TestFrmMain::tagButtonsCaptionsAndFonts()
 {
-    const QStringList names = {"cmdA", "cmdB", "cmdBIG", "cmdBR", "cmdCENTER", "cmdDIV",
-                               "cmdFONT", "cmdH", "cmdHR", "cmdI", "cmdIMG", "cmdLI", "cmdMETA",
-                               "cmdOL", "cmdP", "cmdPRE", "cmdSMALL", "cmdSTRIKE", "cmdSUB",
-                               "cmdSUP", "cmdTABLE", "cmdTD", "cmdTR", "cmdTH", "cmdU", "cmdUL"};
-    const QStringList captions = {"<a>", "<b>", "<big>", "<br>", "<center>", "<div>", "<font>",
-                                  "<Hn>", "<hr>", "<i>", "<img>", "<li>", "<meta>", "<ol>", "<p>",
-                                  "<pre>", "<small>", "<strike>", "<sub>", "<sup>", "<table>",
-                                  "<td>", "<tr>", "<th>", "<u>", "<ul>"};
+    const QStringList names = {"cmdA",    "cmdB",   "cmdBIG",   "cmdBR",  "cmdCENTER", "cmdDIV",
+                               "cmdFONT", "cmdH",   "cmdHR",    "cmdI",   "cmdIMG",    "cmdLI",
+                               "cmdMETA", "cmdOL",  "cmdP",     "cmdPRE", "cmdSMALL",  "cmdSTRIKE",
+                               "cmdSUB",  "cmdSUP", "cmdTABLE", "cmdTD",  "cmdTR",     "cmdTH",
+                               "cmdU",    "cmdUL"};
+    const QStringList captions = {"<a>",    "<b>",   "<big>",   "<br>",  "<center>", "<div>",
+                                  "<font>", "<Hn>",  "<hr>",    "<i>",   "<img>",    "<li>",
+                                  "<meta>", "<ol>",  "<p>",     "<pre>", "<small>",  "<strike>",
+                                  "<sub>",  "<sup>", "<table>", "<td>",  "<tr>",     "<th>",
+                                  "<u>",    "<ul>"};
     for (int i = 0; i < names.size(); ++i) {
         QPushButton *b = main()->tagButton(names.at(i));
         QVERIFY2(b, qPrintable(names.at(i)));
@@ -232,18 +235,22 @@ void TestFrmMain::menuBar_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("File") << "mnuFile" << "&File"
-        << QStringList{"mnuFileNew|&New|Ctrl+N", "mnuFileOpen|&Open...|Ctrl+O", "-",
-                       "mnuFileSave|Save|Ctrl+S", "mnuFileSaveAs|Save &As...|",
-                       // Additions, right after Save As.
-                       "mnuFileReopenEncoding|Reopen with En&coding...|",
-                       "mnuFileSaveEncoding|Save with Encodin&g...|", "-", "-",
-                       "mnuFileInfo|File Info|", "-", "mnuFileExit|E&xit|"};
-    QTest::newRow("Edit") << "mnuEdit" << "&Edit"
-        << QStringList{"mnuEditUndo|Undo|Ctrl+Z", "mnuEditRedo|Redo|", "-",
-                       "mnuEditCut|Cut|Ctrl+X", "mnuEditCopy|Copy|Ctrl+C",
-                       "mnuEditPaste|Paste|Ctrl+V", "-", "mnuEditSelectAll|Select All|Ctrl+A", "-",
-                       "mnuEditFind|Find...|F3", "mnuEditFindReplace|Find && Replace|Ctrl+F3", "-",
+    QTest::newRow("File") << "mnuFile"
+                          << "&File"
+                          << QStringList{"mnuFileNew|&New|Ctrl+N", "mnuFileOpen|&Open...|Ctrl+O",
+                                         "-", "mnuFileSave|Save|Ctrl+S",
+                                         "mnuFileSaveAs|Save &As...|",
+                                         // Additions, right after Save As.
+                                         "mnuFileReopenEncoding|Reopen with En&coding...|",
+                                         "mnuFileSaveEncoding|Save with Encodin&g...|", "-", "-",
+                                         "mnuFileInfo|File Info|", "-", "mnuFileExit|E&xit|"};
+    QTest::newRow("Edit")
+        << "mnuEdit"
+        << "&Edit"
+        << QStringList{"mnuEditUndo|Undo|Ctrl+Z", "mnuEditRedo|Redo|", "-", "mnuEditCut|Cut|Ctrl+X",
+                       "mnuEditCopy|Copy|Ctrl+C", "mnuEditPaste|Paste|Ctrl+V", "-",
+                       "mnuEditSelectAll|Select All|Ctrl+A", "-", "mnuEditFind|Find...|F3",
+                       "mnuEditFindReplace|Find && Replace|Ctrl+F3", "-",
                        "mnuEditPreferences|Preferences...|Ctrl+P",
                        // Additions, after a separator at the end.
                        "-", "mnuEditManyUndo|Many &Undo Levels|",
@@ -251,39 +258,63 @@ void TestFrmMain::menuBar_data()
                        "mnuEditAdvancedFind|&Advanced Find && Replace...|Ctrl+Shift+F",
                        "mnuEditCharsToEntities|Characters to &Entities|",
                        "mnuEditEntitiesToChars|E&ntities to Characters|"};
-    QTest::newRow("Insert") << "mnuInsert" << "&Insert"
-        << QStringList{"mnuInsertHTMLTemplate|HTML template|Ctrl+H", "-",
-                       "mnuInsertQuot|&&quot;|Ctrl+Q", "mnuInsertLt|&&lt;|Ctrl+L",
-                       "mnuInsertNdash|&&ndash;|Ctrl+D", "mnuInsertAmpersand|&&amp;|Ctrl+U", "-",
-                       "mnuInsertDateAndTime|Date && Time|", "mnuInsertDate|Date Only|",
-                       "mnuInsertTime|Time only|"};
-    QTest::newRow("Tools") << "mnuTools" << "&Tools"
-        << QStringList{"mnuToolsFont|Font|", "mnuToolsDurAviri|DurAviri|",
-                       "mnuToolsDidaVevavu|DidaVevavu|", "mnuToolsRuzedAzerar|RuzedAzerar|", "-",
-                       "mnuToolsSwatchly|Swatchly|", "mnuToolsStylewright|Stylewright|",
-                       "mnuToolsLeanpage|Leanpage|", "mnuToolsGlyphbox|Glyphbox|",
-                       "mnuToolsSnipforge|Snipforge|"};
-    QTest::newRow("Other") << "mnuFunctions" << "&Other"
-        << QStringList{"mnuFunctionsCaseAction|Case|",
-                       "mnuOtherConvertCharsetAction|Convert Charset|"};
-    QTest::newRow("Case") << "mnuFunctionsCase" << "Case"
+    QTest::newRow("Insert") << "mnuInsert"
+                            << "&Insert"
+                            << QStringList{"mnuInsertHTMLTemplate|HTML template|Ctrl+H",
+                                           "-",
+                                           "mnuInsertQuot|&&quot;|Ctrl+Q",
+                                           "mnuInsertLt|&&lt;|Ctrl+L",
+                                           "mnuInsertNdash|&&ndash;|Ctrl+D",
+                                           "mnuInsertAmpersand|&&amp;|Ctrl+U",
+                                           "-",
+                                           "mnuInsertDateAndTime|Date && Time|",
+                                           "mnuInsertDate|Date Only|",
+                                           "mnuInsertTime|Time only|"};
+    QTest::newRow("Tools") << "mnuTools"
+                           << "&Tools"
+                           << QStringList{"mnuToolsFont|Font|",
+                                          "mnuToolsDurAviri|DurAviri|",
+                                          "mnuToolsDidaVevavu|DidaVevavu|",
+                                          "mnuToolsRuzedAzerar|RuzedAzerar|",
+                                          "-",
+                                          "mnuToolsSwatchly|Swatchly|",
+                                          "mnuToolsStylewright|Stylewright|",
+                                          "mnuToolsLeanpage|Leanpage|",
+                                          "mnuToolsGlyphbox|Glyphbox|",
+                                          "mnuToolsSnipforge|Snipforge|"};
+    QTest::newRow("Other") << "mnuFunctions"
+                           << "&Other"
+                           << QStringList{"mnuFunctionsCaseAction|Case|",
+                                          "mnuOtherConvertCharsetAction|Convert Charset|"};
+    QTest::newRow("Case")
+        << "mnuFunctionsCase"
+        << "Case"
         << QStringList{"mnuFunctionsCaseTransformUpperCase|Transform to uppercase|",
                        "mnuFunctionsCaseTransformLowerCase|Transform to lowercase|", "-",
                        "mnuFunctionsCaseRandom|Random|"};
-    QTest::newRow("Charset") << "mnuOtherConvertCharset" << "Convert Charset"
+    QTest::newRow("Charset")
+        << "mnuOtherConvertCharset"
+        << "Convert Charset"
         << QStringList{"mnuOtherConvertCharsetWinKoi|Windows-1251 --> KOI-8R|",
                        "mnuOtherConvertCharsetKoiWin|KOI8-R --> Windows-1251|"};
-    QTest::newRow("Preview") << "mnuPreview" << "&Preview"
-        << QStringList{"mnuPreviewIE|IE|", "mnuPreviewOpera|Opera|", "mnuPreviewMozilla|Mozilla|",
-                       "-", "mnuPreviewQuick|Quick Preview|F12"};
-    QTest::newRow("Help") << "mnuHelp" << "&Help"
-        << QStringList{QStringLiteral("mnuHelp0|/") + QString(9, QLatin1Char('~')) + QStringLiteral("\\|"),
-                       "mnuHelp1|| Comments,     ||", "mnuHelp2|| questions,      ||",
-                       "mnuHelp3|| suggestions?  ||", "mnuHelp4|| Send them to ||",
-                       "mnuHelp6|| tagloom@example.org  ||",
-                       QStringLiteral("mnuHelpDontremember|\\") + QString(11, QLatin1Char('_'))
-                           + QStringLiteral(" /|"),
-                       "mnuHelpAbout|About|F1"};
+    QTest::newRow("Preview") << "mnuPreview"
+                             << "&Preview"
+                             << QStringList{"mnuPreviewIE|IE|", "mnuPreviewOpera|Opera|",
+                                            "mnuPreviewMozilla|Mozilla|", "-",
+                                            "mnuPreviewQuick|Quick Preview|F12"};
+    QTest::newRow("Help") << "mnuHelp"
+                          << "&Help"
+                          << QStringList{QStringLiteral("mnuHelp0|/") + QString(9, QLatin1Char('~'))
+                                             + QStringLiteral("\\|"),
+                                         "mnuHelp1|| Comments,     ||",
+                                         "mnuHelp2|| questions,      ||",
+                                         "mnuHelp3|| suggestions?  ||",
+                                         "mnuHelp4|| Send them to ||",
+                                         "mnuHelp6|| tagloom@example.org  ||",
+                                         QStringLiteral("mnuHelpDontremember|\\")
+                                             + QString(11, QLatin1Char('_'))
+                                             + QStringLiteral(" /|"),
+                                         "mnuHelpAbout|About|F1"};
 }
 
 void TestFrmMain::menuBar()
@@ -304,8 +335,8 @@ void TestFrmMain::helpBoxLinesAreDisabled()
         titles << a->text();
     // The designed menus, in their order; "&View" is the one addition between them.
     titles.removeOne(QStringLiteral("&View"));
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Insert", "&Tools", "&Other", "&Preview",
-                                  "&Help"}));
+    QCOMPARE(titles,
+             QStringList({"&File", "&Edit", "&Insert", "&Tools", "&Other", "&Preview", "&Help"}));
     for (const char *n : {"mnuHelp0", "mnuHelp1", "mnuHelp2", "mnuHelp3", "mnuHelp4", "mnuHelp6",
                           "mnuHelpDontremember"})
         QVERIFY2(!main()->menuItem(QString::fromLatin1(n))->isEnabled(), n);
@@ -408,10 +439,14 @@ void TestFrmMain::changeHandling_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("sizeLine");
-    QTest::newRow("three-characters") << "abc" << "File size: 3 bytes.";
-    QTest::newRow("characters-not-bytes") << QStringLiteral("\u0436\u20acx") << "File size: 3 bytes.";
-    QTest::newRow("cr-lf-counts-two") << "a\r\nb" << "File size: 4 bytes.";
-    QTest::newRow("emptied") << "" << "File size: 0 bytes.";
+    QTest::newRow("three-characters") << "abc"
+                                      << "File size: 3 bytes.";
+    QTest::newRow("characters-not-bytes")
+        << QStringLiteral("\u0436\u20acx") << "File size: 3 bytes.";
+    QTest::newRow("cr-lf-counts-two") << "a\r\nb"
+                                      << "File size: 4 bytes.";
+    QTest::newRow("emptied") << ""
+                             << "File size: 0 bytes.";
     QTest::newRow("eight-digits") << QString(12345678, QLatin1Char('a'))
                                   << "File size: 12345678 bytes.";
 }
@@ -425,7 +460,8 @@ void TestFrmMain::changeHandling()
     QVERIFY(main()->text_is_changed);
     // The whole line shows within the label's design width.
     const QLabel *label = main()->Label2;
-    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(sizeLine) <= label->contentsRect().width());
+    QVERIFY(QFontMetrics(label->font()).horizontalAdvance(sizeLine)
+            <= label->contentsRect().width());
 }
 
 void TestFrmMain::changeHandlingOrderBeforeRecordUndo()
@@ -469,13 +505,13 @@ void TestFrmMain::enterWithModifierInsertsBr_data()
     QTest::newRow("alt") << int(Qt::AltModifier) << int(Qt::Key_Return) << 0 << "ab<br>\r\ncd";
     QTest::newRow("ctrl-shift") << int(Qt::ControlModifier | Qt::ShiftModifier)
                                 << int(Qt::Key_Return) << 0 << "ab<br>\r\ncd";
-    QTest::newRow("keypad-enter-shift") << int(Qt::ShiftModifier | Qt::KeypadModifier)
-                                        << int(Qt::Key_Enter) << 0 << "ab<br>\r\ncd";
+    QTest::newRow("keypad-enter-shift")
+        << int(Qt::ShiftModifier | Qt::KeypadModifier) << int(Qt::Key_Enter) << 0 << "ab<br>\r\ncd";
     QTest::newRow("plain-enter") << int(Qt::NoModifier) << int(Qt::Key_Return) << 0 << "ab\r\ncd";
-    QTest::newRow("shift-over-selection") << int(Qt::ShiftModifier) << int(Qt::Key_Return) << 1
-                                          << "ab<br>\r\nd";
-    QTest::newRow("plain-over-selection") << int(Qt::NoModifier) << int(Qt::Key_Return) << 1
-                                          << "ab\r\nd";
+    QTest::newRow("shift-over-selection")
+        << int(Qt::ShiftModifier) << int(Qt::Key_Return) << 1 << "ab<br>\r\nd";
+    QTest::newRow("plain-over-selection")
+        << int(Qt::NoModifier) << int(Qt::Key_Return) << 1 << "ab\r\nd";
 }
 
 void TestFrmMain::enterWithModifierInsertsBr()
@@ -493,8 +529,7 @@ void TestFrmMain::enterWithModifierInsertsBr()
     QCOMPARE(field()->Text(), expected);
     // The caret stands after the line break.
     QCOMPARE(field()->SelStart(), expected.indexOf(QLatin1String("\r\n")) + 2);
-    QCOMPARE(main()->Label2->text(),
-             QStringLiteral("File size: %1 bytes.").arg(expected.size()));
+    QCOMPARE(main()->Label2->text(), QStringLiteral("File size: %1 bytes.").arg(expected.size()));
 }
 
 void TestFrmMain::rightClickShowsContextMenuKeepingSelection()
@@ -570,7 +605,8 @@ void TestFrmMain::layoutForOuterSize()
         QCOMPARE(b->x(), twips::toPixels(w - 960));
     // cmdMETA stays in the top row.
     QCOMPARE(main()->tagButton(QStringLiteral("cmdMETA"))->pos(), QPoint(600, 0));
-    QCOMPARE(field()->geometry(), QRect(0, 32, twips::toPixels(w - 1000), twips::toPixels(h - 1550)));
+    QCOMPARE(field()->geometry(),
+             QRect(0, 32, twips::toPixels(w - 1000), twips::toPixels(h - 1550)));
     QCOMPARE(main()->Label1->geometry(), QRect(0, twips::toPixels(h - 985), 449, 17));
     QCOMPARE(main()->Label2->geometry(), QRect(464, twips::toPixels(h - 985), 129, 17));
     // The window itself is never below the smallest outer size.
@@ -702,7 +738,8 @@ void TestFrmMain::closeWithYesAndFailedWriteStaysOpen()
     // The failed write names the file and the reason, then the window says it stays open.
     QCOMPARE(m_dialogs.messages().size(), 3);
     QCOMPARE(m_dialogs.messages().first(), QStringLiteral("Save document?"));
-    QVERIFY(m_dialogs.messages().at(1).startsWith(QStringLiteral("Could not save ") + path + QStringLiteral(": ")));
+    QVERIFY(m_dialogs.messages().at(1).startsWith(QStringLiteral("Could not save ") + path
+                                                  + QStringLiteral(": ")));
     QCOMPARE(m_dialogs.messages().last(), frmMain::saveFailedOnCloseText());
     QCOMPARE(m_dialogs.asked.last().icon, Dialogs::Icon::Warning);
     // Nothing was stored or closed meanwhile; No then closes.
@@ -809,7 +846,8 @@ void TestFrmMain::sessionEnd_data()
     QTest::addColumn<int>("prompts");
     QTest::newRow("asks-and-cancel-keeps-session") << true << int(Answer::Cancel) << false << 1;
     QTest::newRow("asks-and-no-closes") << true << int(Answer::No) << true << 1;
-    QTest::newRow("no-interaction-closes-without-asking") << false << int(Answer::Cancel) << true << 0;
+    QTest::newRow("no-interaction-closes-without-asking")
+        << false << int(Answer::Cancel) << true << 0;
 }
 
 void TestFrmMain::sessionEnd()

@@ -42,11 +42,15 @@ void TestScreenTest::messageNamesTheSize_data()
     QTest::addColumn<int>("widthTwips");
     QTest::addColumn<int>("heightTwips");
     QTest::addColumn<QString>("secondLine");
-    QTest::newRow("1024x576") << 1024 * 15 << 576 * 15 << QStringLiteral("Now the resolution is 1024*576.");
-    QTest::newRow("800x480") << 800 * 15 << 480 * 15 << QStringLiteral("Now the resolution is 800*480.");
+    QTest::newRow("1024x576") << 1024 * 15 << 576 * 15
+                              << QStringLiteral("Now the resolution is 1024*576.");
+    QTest::newRow("800x480") << 800 * 15 << 480 * 15
+                             << QStringLiteral("Now the resolution is 800*480.");
     // Twips that are no whole number of pixels keep their decimals, and only those.
-    QTest::newRow("fraction") << 10000 << 7500 << QStringLiteral("Now the resolution is 666.666666666667*500.");
-    QTest::newRow("half") << 12007 << 6006 << QStringLiteral("Now the resolution is 800.466666666667*400.4.");
+    QTest::newRow("fraction") << 10000 << 7500
+                              << QStringLiteral("Now the resolution is 666.666666666667*500.");
+    QTest::newRow("half") << 12007 << 6006
+                          << QStringLiteral("Now the resolution is 800.466666666667*400.4.");
 }
 
 void TestScreenTest::messageNamesTheSize()
@@ -67,7 +71,8 @@ void TestScreenTest::versionCaption_data()
     QTest::addColumn<int>("revision");
     QTest::addColumn<QString>("caption");
     QTest::newRow("this-release") << appversion::kMajor << appversion::kMinor
-                                  << appversion::kRevision << QStringLiteral("Version: 1.2 build 111");
+                                  << appversion::kRevision
+                                  << QStringLiteral("Version: 1.2 build 111");
     QTest::newRow("no-leading-zeros") << 1 << 2 << 7 << QStringLiteral("Version: 1.2 build 7");
     QTest::newRow("two-digit-minor") << 2 << 10 << 0 << QStringLiteral("Version: 2.10 build 0");
 }

@@ -154,7 +154,13 @@ void TestStartup::splashWindowAsDesigned()
     QCOMPARE(s->windowType(), Qt::SplashScreen); // no task-bar entry
     QCOMPARE(s->palette().color(QPalette::Window), QColor(Qt::black));
 
-    struct Want { QLabel *label; QRect rect; QColor color; qreal points; QString text; };
+    struct Want {
+        QLabel *label;
+        QRect rect;
+        QColor color;
+        qreal points;
+        QString text;
+    };
     const Want wants[] = {
         {s->Label1, QRect(8, 16, 297, 49), QColor(255, 255, 128), 27.75, QStringLiteral("TAGLOOM")},
         {s->Label2, QRect(16, 80, 281, 25), QColor(128, 255, 128), 12,

@@ -20,20 +20,23 @@ void TestStrings::entries_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("text");
-    QTest::newRow("103-tip") << 103
+    QTest::newRow("103-tip")
+        << 103
         << QStringLiteral("The function \"Quick Preview\" in Preview menu is based on Internet "
                           "Explorer, so usually there is no need to start Internet Explorer "
                           "for preview.\r\n\r\nThe colors of text and background won't be "
                           "saved into the file.");
     QTest::newRow("104-preferences") << 104 << QStringLiteral("Preferences");
-    QTest::newRow("109-colors-frame") << 109 << QStringLiteral("Colors (applies only to main text field)");
+    QTest::newRow("109-colors-frame")
+        << 109 << QStringLiteral("Colors (applies only to main text field)");
     QTest::newRow("113-cancel") << 113 << QStringLiteral("Cancel");
     QTest::newRow("119-close-plain") << 119 << QStringLiteral("Close");
     QTest::newRow("120-double-ampersand") << 120 << QStringLiteral("Insert tag && close");
     QTest::newRow("122-image-tool") << 122 << QStringLiteral("Add Image Tool");
     QTest::newRow("133-object-prompt")
-        << 133 << QStringLiteral("Please enter a CSS object, to which the settings will be "
-                                 "applied (for example, P or BODY -- without < and >)");
+        << 133
+        << QStringLiteral("Please enter a CSS object, to which the settings will be "
+                          "applied (for example, P or BODY -- without < and >)");
     QTest::newRow("139-access-key-and-ampersand") << 139 << QStringLiteral("&Insert tag && close");
     QTest::newRow("140-close-access-key") << 140 << QStringLiteral("&Close");
     QTest::newRow("141-quick-preview") << 141 << QStringLiteral("Quick Preview");

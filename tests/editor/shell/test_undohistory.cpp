@@ -27,8 +27,7 @@ class StringDocument
 public:
     explicit StringDocument(UndoHistory &history, const QString &text = QString())
         : m_history(history), m_text(text)
-    {
-    }
+    {}
 
     QString text() const { return m_text; }
     qsizetype caret() const { return m_caret; }
@@ -191,10 +190,7 @@ private:
     frmMain *main() const { return m_editor->main(); }
     TextField *txt() const { return m_editor->main()->txtMain; }
     UndoRedo *undo() const { return m_editor->undo(); }
-    QAction *item(const char *name) const
-    {
-        return main()->menuItem(QString::fromLatin1(name));
-    }
+    QAction *item(const char *name) const { return main()->menuItem(QString::fromLatin1(name)); }
     void switchManyLevelsOn();
     void showMain();
 
@@ -248,29 +244,28 @@ void TestUndoHistory::undoStepsBackThroughTheGroups_data()
                                     << QStringList{QString::fromUtf8("мир"), ""};
     QTest::newRow("separators-after-a-separator-join")
         << "" << QStringList{"t:a  b"} << QStringList{"a", ""};
-    QTest::newRow("punctuation-after-a-word") << "" << QStringList{"t:end.x"}
-                                              << QStringList{"end", ""};
-    QTest::newRow("enter-after-a-word") << "" << QStringList{"t:ab", "ret", "t:cd"}
-                                        << QStringList{"ab", ""};
-    QTest::newRow("pause-over-a-second") << "" << QStringList{"t:ab", "wait:1001", "t:cd"}
-                                         << QStringList{"ab", ""};
-    QTest::newRow("pause-within-a-second") << "" << QStringList{"t:ab", "wait:1000", "t:cd"}
-                                           << QStringList{""};
+    QTest::newRow("punctuation-after-a-word")
+        << "" << QStringList{"t:end.x"} << QStringList{"end", ""};
+    QTest::newRow("enter-after-a-word")
+        << "" << QStringList{"t:ab", "ret", "t:cd"} << QStringList{"ab", ""};
+    QTest::newRow("pause-over-a-second")
+        << "" << QStringList{"t:ab", "wait:1001", "t:cd"} << QStringList{"ab", ""};
+    QTest::newRow("pause-within-a-second")
+        << "" << QStringList{"t:ab", "wait:1000", "t:cd"} << QStringList{""};
     QTest::newRow("caret-jump") << "" << QStringList{"t:abc", "mv:1", "t:X"}
                                 << QStringList{"abc", ""};
-    QTest::newRow("caret-jump-back-to-the-end") << "" << QStringList{"t:abc", "mv:0", "mv:3", "t:d"}
-                                                << QStringList{"abc", ""};
-    QTest::newRow("delete-after-inserts") << "" << QStringList{"t:abc", "bs", "bs"}
-                                          << QStringList{"abc", ""};
-    QTest::newRow("insert-after-deletes") << "" << QStringList{"t:abc", "bs", "t:d"}
-                                          << QStringList{"ab", "abc", ""};
-    QTest::newRow("delete-key-run") << "abcd" << QStringList{"mv:0", "del", "del", "t:x"}
-                                    << QStringList{"cd", "abcd"};
+    QTest::newRow("caret-jump-back-to-the-end")
+        << "" << QStringList{"t:abc", "mv:0", "mv:3", "t:d"} << QStringList{"abc", ""};
+    QTest::newRow("delete-after-inserts")
+        << "" << QStringList{"t:abc", "bs", "bs"} << QStringList{"abc", ""};
+    QTest::newRow("insert-after-deletes")
+        << "" << QStringList{"t:abc", "bs", "t:d"} << QStringList{"ab", "abc", ""};
+    QTest::newRow("delete-key-run")
+        << "abcd" << QStringList{"mv:0", "del", "del", "t:x"} << QStringList{"cd", "abcd"};
     QTest::newRow("backspace-run-over-a-pause")
         << "abcd" << QStringList{"mv:4", "bs", "wait:2000", "bs"} << QStringList{"abc", "abcd"};
     QTest::newRow("command-insert-between-typing")
-        << "" << QStringList{"t:ab", "ins:<b></b>", "t:c"}
-        << QStringList{"ab<b></b>", "ab", ""};
+        << "" << QStringList{"t:ab", "ins:<b></b>", "t:c"} << QStringList{"ab<b></b>", "ab", ""};
     QTest::newRow("whole-text-write") << "old" << QStringList{"mv:3", "t:er", "all:NEW", "t:s"}
                                       << QStringList{"NEW", "older", "old"};
     QTest::newRow("one-command-many-changes")
@@ -308,12 +303,12 @@ void TestUndoHistory::redoComesBackAndANewEditDropsIt_data()
     QTest::newRow("undo-redo-all-the-way")
         << QStringList{"t:one two", "u", "u", "r", "r"} << "one two" << 2 << 0;
     QTest::newRow("redo-one-of-two") << QStringList{"t:one two", "u", "u", "r"} << "one" << 1 << 1;
-    QTest::newRow("new-edit-drops-redo") << QStringList{"t:one two", "u", "t:!"} << "one!" << 2
-                                         << 0;
-    QTest::newRow("command-drops-redo") << QStringList{"t:one two", "u", "u", "ins:x"} << "x" << 1
-                                        << 0;
-    QTest::newRow("whole-text-redo") << QStringList{"t:abc", "all:XYZ", "u", "r"} << "XYZ" << 2
-                                     << 0;
+    QTest::newRow("new-edit-drops-redo")
+        << QStringList{"t:one two", "u", "t:!"} << "one!" << 2 << 0;
+    QTest::newRow("command-drops-redo")
+        << QStringList{"t:one two", "u", "u", "ins:x"} << "x" << 1 << 0;
+    QTest::newRow("whole-text-redo")
+        << QStringList{"t:abc", "all:XYZ", "u", "r"} << "XYZ" << 2 << 0;
     QTest::newRow("deletions-redo") << QStringList{"t:abc", "bs", "bs", "u", "r"} << "a" << 2 << 0;
     QTest::newRow("redo-then-undo-again")
         << QStringList{"t:ab cd", "u", "r", "u", "u"} << "" << 0 << 2;
@@ -468,8 +463,8 @@ void TestUndoHistory::wholeTextCommandsAreOneStep_data()
     QTest::newRow("upper-case") << "mnuFunctionsCaseTransformUpperCase" << words << 4 << 3
                                 << "one TWO three";
     // Random case rewrites the selection letter by letter: many changes, one step.
-    QTest::newRow("random-case") << "mnuFunctionsCaseRandom" << QString(400, QLatin1Char('a'))
-                                 << 0 << 400 << "";
+    QTest::newRow("random-case") << "mnuFunctionsCaseRandom" << QString(400, QLatin1Char('a')) << 0
+                                 << 400 << "";
     QTest::newRow("html-template") << "mnuInsertHTMLTemplate" << words << 4 << 3 << "";
 }
 
@@ -694,8 +689,7 @@ void TestUndoHistory::switchesAreRememberedAcrossRuns()
                                   QString()),
              QStringLiteral("1"));
     // The designed sections keep their own keys.
-    QCOMPARE(m_store->ReadSection(QStringLiteral("Tagloom"), QStringLiteral("Settings")).size(),
-             0);
+    QCOMPARE(m_store->ReadSection(QStringLiteral("Tagloom"), QStringLiteral("Settings")).size(), 0);
 }
 
 void TestUndoHistory::switchingStartsAfresh()

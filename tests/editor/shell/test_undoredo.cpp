@@ -70,8 +70,14 @@ private:
     frmMain *main() const { return m_editor->main(); }
     TextField *txt() const { return m_editor->main()->txtMain; }
     UndoRedo *undo() const { return m_editor->undo(); }
-    bool undoEnabled() const { return main()->menuItem(QStringLiteral("mnuEditUndo"))->isEnabled(); }
-    bool redoEnabled() const { return main()->menuItem(QStringLiteral("mnuEditRedo"))->isEnabled(); }
+    bool undoEnabled() const
+    {
+        return main()->menuItem(QStringLiteral("mnuEditUndo"))->isEnabled();
+    }
+    bool redoEnabled() const
+    {
+        return main()->menuItem(QStringLiteral("mnuEditRedo"))->isEnabled();
+    }
     void type(const QString &keys);
 
     QTemporaryDir m_dir;
@@ -111,31 +117,50 @@ void TestUndoRedo::previousIsTheTextBeforeEachChange_data()
     QTest::addColumn<QString>("final");
     QTest::newRow("ascii-typing") << QStringList{"keys:abc", "bs", "keys:d"} << "abd";
     QTest::newRow("typing-over-selection")
-        << QStringList{"set:hello world", "sel:2,5", "keys:X", "sel:0,3", "ins:", "bs"}
-        << "orld";
-    QTest::newRow("nothing-to-delete") << QStringList{"set:ab", "sel:0,0", "bs", "end", "del"}
-                                       << "ab";
-    QTest::newRow("cyrillic") << QStringList{QString::fromUtf8("set:Привет мир"), "sel:3,4",
-                                             QString::fromUtf8("keys:ЖЖ"), "bs", "sel:1,0", "del"}
+        << QStringList{"set:hello world", "sel:2,5", "keys:X", "sel:0,3", "ins:", "bs"} << "orld";
+    QTest::newRow("nothing-to-delete")
+        << QStringList{"set:ab", "sel:0,0", "bs", "end", "del"} << "ab";
+    QTest::newRow("cyrillic") << QStringList{QString::fromUtf8("set:Привет мир"),
+                                             "sel:3,4",
+                                             QString::fromUtf8("keys:ЖЖ"),
+                                             "bs",
+                                             "sel:1,0",
+                                             "del"}
                               << QString::fromUtf8("ПиЖмир");
     QTest::newRow("surrogate-pairs")
-        << QStringList{QString::fromUtf8("set:a\U0001F600b\U0001F600c"), "sel:3,0", "keys:x",
-                       "sel:4,3", "ins:yz", "end", "bs", "bs",
-                       QString::fromUtf8("ins:\U0001F600"), "keys:d", "bs", "bs"}
+        << QStringList{QString::fromUtf8("set:a\U0001F600b\U0001F600c"),
+                       "sel:3,0",
+                       "keys:x",
+                       "sel:4,3",
+                       "ins:yz",
+                       "end",
+                       "bs",
+                       "bs",
+                       QString::fromUtf8("ins:\U0001F600"),
+                       "keys:d",
+                       "bs",
+                       "bs"}
         << QString::fromUtf8("a\U0001F600xy");
-    QTest::newRow("crlf-lines") << QStringList{"set:one\r\ntwo\r\n", "sel:3,0", "ret",
-                                               "bs", "sel:5,0", "bs", "end", "ret"}
-                                << "onetwo\r\n\r\n";
-    QTest::newRow("whole-text-writes") << QStringList{"set:first", "set:", "set:second", "keys:!",
-                                                      "set:second!"}
-                                       << "second!";
-    QTest::newRow("replace-all-like") << QStringList{"set:a-b-c", "sel:0,9", "ins:A-B-C-D"}
-                                      << "A-B-C-D";
+    QTest::newRow("crlf-lines")
+        << QStringList{"set:one\r\ntwo\r\n", "sel:3,0", "ret", "bs", "sel:5,0", "bs", "end", "ret"}
+        << "onetwo\r\n\r\n";
+    QTest::newRow("whole-text-writes")
+        << QStringList{"set:first", "set:", "set:second", "keys:!", "set:second!"} << "second!";
+    QTest::newRow("replace-all-like")
+        << QStringList{"set:a-b-c", "sel:0,9", "ins:A-B-C-D"} << "A-B-C-D";
     // Whole-text writes that rewrite everything, the start only, the end only, or nothing.
-    QTest::newRow("whole-and-partial-writes")
-        << QStringList{"set:abcdef", "set:ABCDEF", "set:zBCDEF", "set:zBCDEx", "set:zBCDEx",
-                       "set:BCDEx", "set:", "keys:a", "sel:0,1", "keys:b", QString::fromUtf8("set:b😀")}
-        << QString::fromUtf8("b😀");
+    QTest::newRow("whole-and-partial-writes") << QStringList{"set:abcdef",
+                                                             "set:ABCDEF",
+                                                             "set:zBCDEF",
+                                                             "set:zBCDEx",
+                                                             "set:zBCDEx",
+                                                             "set:BCDEx",
+                                                             "set:",
+                                                             "keys:a",
+                                                             "sel:0,1",
+                                                             "keys:b",
+                                                             QString::fromUtf8("set:b😀")}
+                                              << QString::fromUtf8("b😀");
 }
 
 void TestUndoRedo::previousIsTheTextBeforeEachChange()
@@ -236,14 +261,14 @@ void TestUndoRedo::behaviourTable_data()
     QTest::addColumn<bool>("undoOn");
     QTest::addColumn<bool>("redoOn");
 
-    QTest::newRow("after-a-change-undo") << QStringList{"w:base", "k:x", "u"} << "base" << false
-                                         << true;
+    QTest::newRow("after-a-change-undo")
+        << QStringList{"w:base", "k:x", "u"} << "base" << false << true;
     QTest::newRow("after-a-change-redo-disabled")
         << QStringList{"w:base", "k:x"} << "basex" << true << false;
-    QTest::newRow("right-after-undo-redo") << QStringList{"w:base", "k:x", "u", "r"} << "basex"
-                                           << true << false;
-    QTest::newRow("right-after-redo-undo") << QStringList{"w:base", "k:x", "u", "r", "u"}
-                                           << "base" << false << true;
+    QTest::newRow("right-after-undo-redo")
+        << QStringList{"w:base", "k:x", "u", "r"} << "basex" << true << false;
+    QTest::newRow("right-after-redo-undo")
+        << QStringList{"w:base", "k:x", "u", "r", "u"} << "base" << false << true;
     QTest::newRow("undo-then-new-change-undo")
         << QStringList{"w:base", "k:x", "u", "k:y", "u"} << "base" << false << true;
     QTest::newRow("undo-then-new-change-redo-drops-it")

@@ -301,39 +301,53 @@ void TestTagCommands::popUpMenusHoldExactlyTheirItems_data()
     QTest::addColumn<QStringList>("items");
     // name|caption for insert and tool items, name|caption|tip for tips, "-" for separators.
     QTest::newRow("mnuPopUpH") << "mnuPopUpH"
-        << QStringList{"mnuPopUpH1|<h1></h1>", "mnuPopUpH2|<h2></h2>", "mnuPopUpH3|<h3></h3>",
-                       "mnuPopUpH4|<h4></h4>", "mnuPopUpH5|<h5></h5>", "mnuPopUpH6|<h6></h6>",
-                       "-", "mnuPopUpHtip1|H1 - the biggest,|tip",
-                       "mnuPopUpHtip2|H6 - the smallest|tip"};
+                               << QStringList{"mnuPopUpH1|<h1></h1>",
+                                              "mnuPopUpH2|<h2></h2>",
+                                              "mnuPopUpH3|<h3></h3>",
+                                              "mnuPopUpH4|<h4></h4>",
+                                              "mnuPopUpH5|<h5></h5>",
+                                              "mnuPopUpH6|<h6></h6>",
+                                              "-",
+                                              "mnuPopUpHtip1|H1 - the biggest,|tip",
+                                              "mnuPopUpHtip2|H6 - the smallest|tip"};
     QTest::newRow("mnupopUpA") << "mnupopUpA"
-        << QStringList{"mnupopUpAHref|<a href=\"\"></a>",
-                       "mnupopUpAHrefTarget|<a href=\"\" target=\"\"></a>",
-                       "mnuPopUpAName|<a name=\"\"></a>"};
+                               << QStringList{"mnupopUpAHref|<a href=\"\"></a>",
+                                              "mnupopUpAHrefTarget|<a href=\"\" target=\"\"></a>",
+                                              "mnuPopUpAName|<a name=\"\"></a>"};
     QTest::newRow("mnuPopUpBr") << "mnuPopUpBr"
-        << QStringList{"mnuPopUpBrbr|<br>", "mnuPopUpBRbrClearAll|<br clear=\"all\">",
-                       "mnuPopUpBRbrClearLeft|<br clear=\"left\">",
-                       "mnuPopUpBrbrClearRight|<br clear=\"right\">", "-",
-                       "mnuBRTip1|To insert <br>,|tip", "mnuBRTip2|press Shift+Enter|tip"};
+                                << QStringList{"mnuPopUpBrbr|<br>",
+                                               "mnuPopUpBRbrClearAll|<br clear=\"all\">",
+                                               "mnuPopUpBRbrClearLeft|<br clear=\"left\">",
+                                               "mnuPopUpBrbrClearRight|<br clear=\"right\">",
+                                               "-",
+                                               "mnuBRTip1|To insert <br>,|tip",
+                                               "mnuBRTip2|press Shift+Enter|tip"};
     QTest::newRow("mnuPopUpDIV") << "mnuPopUpDIV"
-        << QStringList{"mnuPopUpDIVLeft|<div align=\"left\"></div>",
-                       "mnuPopUpDIVCenter|<div align=\"center\"></div>",
-                       "mnuPopUpDIVRight|<div align=\"right\"></div>",
-                       "mnuPopUpDIVJustify|<div align=\"justify\"></div>"};
-    QTest::newRow("mnuPopUpFont") << "mnuPopUpFont"
+                                 << QStringList{"mnuPopUpDIVLeft|<div align=\"left\"></div>",
+                                                "mnuPopUpDIVCenter|<div align=\"center\"></div>",
+                                                "mnuPopUpDIVRight|<div align=\"right\"></div>",
+                                                "mnuPopUpDIVJustify|<div align=\"justify\"></div>"};
+    QTest::newRow("mnuPopUpFont")
+        << "mnuPopUpFont"
         << QStringList{"mnuPopUpFONTColor|<font color=\"\"></font>",
                        "mnuPopUpFONTFace|<font face=\"\"></font>",
                        "mnuPopUpFONTSize|<font size=\"\"></font>",
                        "mnuPopUpFONTColorFaceSize|<font color=\"\" face=\"\" size=\"\"></font>",
-                       "-", "mnuPopUpFontTool|Start Font Tool"};
+                       "-",
+                       "mnuPopUpFontTool|Start Font Tool"};
     QTest::newRow("mnuPopUpHR") << "mnuPopUpHR"
-        << QStringList{"mnuPopUpHRhr|<hr>", "mnuPopUpHRNoshade|<hr noshade>",
-                       "mnuPopUpHRIEMUSTDIE|<hr noshade color=\"\">", "-",
-                       "mnuPopUpHRTip0|Line color is supported by|tip",
-                       "mnuPopUpHRTip1|Internet Explorer only.|tip"};
-    QTest::newRow("mnuPopUpIMG") << "mnuPopUpIMG"
-        << QStringList{"mnuPopUpIMGWithParams|<img src=\"\" width=\"\" height=\"\" alt=\"\">",
-                       "-", "mnuPopUpIMGTool|Start DurAviri Tool"};
-    QTest::newRow("mnuPopUpMETA") << "mnuPopUpMETA"
+                                << QStringList{"mnuPopUpHRhr|<hr>",
+                                               "mnuPopUpHRNoshade|<hr noshade>",
+                                               "mnuPopUpHRIEMUSTDIE|<hr noshade color=\"\">",
+                                               "-",
+                                               "mnuPopUpHRTip0|Line color is supported by|tip",
+                                               "mnuPopUpHRTip1|Internet Explorer only.|tip"};
+    QTest::newRow("mnuPopUpIMG")
+        << "mnuPopUpIMG"
+        << QStringList{"mnuPopUpIMGWithParams|<img src=\"\" width=\"\" height=\"\" alt=\"\">", "-",
+                       "mnuPopUpIMGTool|Start DurAviri Tool"};
+    QTest::newRow("mnuPopUpMETA")
+        << "mnuPopUpMETA"
         << QStringList{"mnuPopUpKeywords|<meta name=\"keywords\" content=\"\">",
                        "mnuPopUpMETADescription|<meta name=\"description\" content=\"\">",
                        "mnuPopUpMETARobots|<meta name=\"robots\" content=\"\">", "-",
@@ -341,15 +355,17 @@ void TestTagCommands::popUpMenusHoldExactlyTheirItems_data()
                        "mnuPopUpMETAContentType|<meta http-equiv=\"content-type\" "
                        "content=\"text/html; charset= \">",
                        "mnuPopUpMETARefresh|<meta http-equiv=\"refresh\" content=\"\">",
-                       "mnuPopUpMETAPragma|<meta http-equiv=\"pragma\" content=\"no-cache\">",
-                       "-", "mnuPopUpMETAMMTool|Start DidaVevavu Tool"};
+                       "mnuPopUpMETAPragma|<meta http-equiv=\"pragma\" content=\"no-cache\">", "-",
+                       "mnuPopUpMETAMMTool|Start DidaVevavu Tool"};
     QTest::newRow("mnuPopUpOL") << "mnuPopUpOL"
-        << QStringList{"mnuPopUpOL1|<ol>", "mnuPopUpOLI|<ol type=\"I\">",
-                       "mnuPopUpOLABig|<ol type=\"A\">", "mnuPopUpOLAsmall|<ol type=\"a\">"};
+                                << QStringList{"mnuPopUpOL1|<ol>", "mnuPopUpOLI|<ol type=\"I\">",
+                                               "mnuPopUpOLABig|<ol type=\"A\">",
+                                               "mnuPopUpOLAsmall|<ol type=\"a\">"};
     QTest::newRow("mnuPopUpP") << "mnuPopUpP"
-        << QStringList{"MnuPopUpPPP|<p></p>", "-", "mnuPopUpPPcenter|<p align=\"center\"></p>",
-                       "mnuPopUpPPright|<p align=\"right\"></p>",
-                       "mnuPopUpPPjustify|<p align=\"justify\"></p>"};
+                               << QStringList{"MnuPopUpPPP|<p></p>", "-",
+                                              "mnuPopUpPPcenter|<p align=\"center\"></p>",
+                                              "mnuPopUpPPright|<p align=\"right\"></p>",
+                                              "mnuPopUpPPjustify|<p align=\"justify\"></p>"};
 }
 
 void TestTagCommands::popUpMenusHoldExactlyTheirItems()
@@ -427,9 +443,15 @@ void TestTagCommands::toolItemsOpenTheirDialogAndInsertNothing_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
-    QTest::newRow("font") << "cmdFONT" << "mnuPopUpFontTool" << "frmFontTool";
-    QTest::newRow("duraviri") << "cmdIMG" << "mnuPopUpIMGTool" << "frmDurAviriTool";
-    QTest::newRow("didavevavu") << "cmdMETA" << "mnuPopUpMETAMMTool" << "frmDidaVevavuTool";
+    QTest::newRow("font") << "cmdFONT"
+                          << "mnuPopUpFontTool"
+                          << "frmFontTool";
+    QTest::newRow("duraviri") << "cmdIMG"
+                              << "mnuPopUpIMGTool"
+                              << "frmDurAviriTool";
+    QTest::newRow("didavevavu") << "cmdMETA"
+                                << "mnuPopUpMETAMMTool"
+                                << "frmDidaVevavuTool";
 }
 
 void TestTagCommands::toolItemsOpenTheirDialogAndInsertNothing()
@@ -562,8 +584,8 @@ void TestTagCommands::templateReplacesSelectionKeepingTheRest()
 {
     prepare(QStringLiteral("before[sel]after"), 6, 5);
     main()->menuItem(QStringLiteral("mnuInsertHTMLTemplate"))->trigger();
-    QCOMPARE(txt()->Text(), QStringLiteral("before") + tagtexts::htmlTemplate()
-                                + QStringLiteral("after"));
+    QCOMPARE(txt()->Text(),
+             QStringLiteral("before") + tagtexts::htmlTemplate() + QStringLiteral("after"));
     QCOMPARE(txt()->SelStart(), 6 + 68);
 }
 
@@ -593,10 +615,13 @@ void TestTagCommands::dateAndTimeUseLocaleAndReadClockPerPart_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("inserted");
-    QTest::newRow("date") << "mnuInsertDate" << "05.03.24";
-    QTest::newRow("time") << "mnuInsertTime" << "07:08:09";
+    QTest::newRow("date") << "mnuInsertDate"
+                          << "05.03.24";
+    QTest::newRow("time") << "mnuInsertTime"
+                          << "07:08:09";
     // The clock moves on by a second per reading: the time part is read after the date.
-    QTest::newRow("date-and-time") << "mnuInsertDateAndTime" << "05.03.24 07:08:10";
+    QTest::newRow("date-and-time") << "mnuInsertDateAndTime"
+                                   << "05.03.24 07:08:10";
 }
 
 void TestTagCommands::dateAndTimeUseLocaleAndReadClockPerPart()
@@ -605,9 +630,8 @@ void TestTagCommands::dateAndTimeUseLocaleAndReadClockPerPart()
     QFETCH(QString, inserted);
     int readings = 0;
     m_editor->tags()->setLocale(QLocale(QStringLiteral("de_DE")));
-    m_editor->tags()->setClock([&readings] {
-        return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)).addSecs(readings++);
-    });
+    m_editor->tags()->setClock(
+        [&readings] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)).addSecs(readings++); });
     prepare(kStart, kCaret);
     main()->menuItem(item)->trigger();
     QCOMPARE(txt()->Text(), kStart.left(kCaret) + inserted + kStart.mid(kCaret));

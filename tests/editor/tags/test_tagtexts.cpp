@@ -27,8 +27,10 @@ void TestTagTexts::quotedTextsHaveTheirDocumentedLength_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("length");
     // A backslash-quote pair in the documents is one character.
-    QTest::newRow("href") << "mnupopUpA" << "mnupopUpAHref" << 15;
-    QTest::newRow("content-type-blank") << "mnuPopUpMETA" << "mnuPopUpMETAContentType"
+    QTest::newRow("href") << "mnupopUpA"
+                          << "mnupopUpAHref" << 15;
+    QTest::newRow("content-type-blank") << "mnuPopUpMETA"
+                                        << "mnuPopUpMETAContentType"
                                         << int(qstrlen("<meta http-equiv=\"content-type\" "
                                                        "content=\"text/html; charset= \">"));
 }
@@ -54,8 +56,8 @@ void TestTagTexts::templateIsEightCrLfLinesOf68Characters()
     const QString t = htmlTemplate();
     QCOMPARE(t.size(), 68);
     QCOMPARE(t.split(QStringLiteral("\r\n")),
-             QStringList({"<html>", "<head>", "<title></title>", "</head>", "<body>", "",
-                          "</body>", "</html>"}));
+             QStringList({"<html>", "<head>", "<title></title>", "</head>", "<body>", "", "</body>",
+                          "</html>"}));
     QVERIFY(!t.endsWith(QLatin1Char('\n')));
 }
 
@@ -99,8 +101,8 @@ void TestTagTexts::orderedListItemsShowOpeningTagOnly()
 void TestTagTexts::timeFormatKeepsSecondsAndDropsZone_data()
 {
     QTest::addColumn<QString>("locale");
-    for (const char *name : {"C", "en_US", "de_DE", "ru_RU", "fr_FR", "ja_JP", "zh_CN", "ko_KR",
-                             "ar_EG", "en_GB"})
+    for (const char *name :
+         {"C", "en_US", "de_DE", "ru_RU", "fr_FR", "ja_JP", "zh_CN", "ko_KR", "ar_EG", "en_GB"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -124,8 +126,12 @@ void TestTagTexts::dateAndTimeTextsFollowTheLocale_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
-    QTest::newRow("de_DE") << "de_DE" << "05.03.24" << "07:08:09";
-    QTest::newRow("ru_RU") << "ru_RU" << "05.03.2024" << "07:08:09";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "05.03.24"
+                           << "07:08:09";
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "05.03.2024"
+                           << "07:08:09";
 }
 
 void TestTagTexts::dateAndTimeTextsFollowTheLocale()
@@ -136,7 +142,8 @@ void TestTagTexts::dateAndTimeTextsFollowTheLocale()
     const QLocale loc(locale);
     QCOMPARE(dateText(loc, QDate(2024, 3, 5)), date);
     QCOMPARE(timeText(loc, QTime(7, 8, 9)), time);
-    QCOMPARE(dateText(loc, QDate(2024, 3, 5)), loc.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+    QCOMPARE(dateText(loc, QDate(2024, 3, 5)),
+             loc.toString(QDate(2024, 3, 5), QLocale::ShortFormat));
 }
 
 QTEST_APPLESS_MAIN(TestTagTexts)

@@ -185,10 +185,15 @@ void TestTagWrap::splitPair_data()
         if (e.open[0])
             QTest::newRow(e.text) << QString::fromLatin1(e.text) << QString::fromLatin1(e.open)
                                   << QString::fromLatin1(e.close);
-    QTest::newRow("upper-case-close") << "<B></b>" << "<B>" << "</b>";
-    QTest::newRow("quoted-greater-than") << "<a title=\"a>b\"></a>" << "<a title=\"a>b\">"
+    QTest::newRow("upper-case-close") << "<B></b>"
+                                      << "<B>"
+                                      << "</b>";
+    QTest::newRow("quoted-greater-than") << "<a title=\"a>b\"></a>"
+                                         << "<a title=\"a>b\">"
                                          << "</a>";
-    QTest::newRow("single-quotes") << "<a title='>'></a>" << "<a title='>'>" << "</a>";
+    QTest::newRow("single-quotes") << "<a title='>'></a>"
+                                   << "<a title='>'>"
+                                   << "</a>";
 }
 
 void TestTagWrap::splitPair()
@@ -313,7 +318,8 @@ void TestTagWrap::wrapIsOffAtFirstAndNeedsASelection()
     // On, a text that is no pair: the selection is replaced.
     txt()->SetSelStart(0);
     txt()->SetSelLength(3);
-    m_editor->tags()->popUpMenu(QStringLiteral("mnuPopUpHR"))
+    m_editor->tags()
+        ->popUpMenu(QStringLiteral("mnuPopUpHR"))
         ->findChild<QAction *>(QStringLiteral("mnuPopUpHRhr"))
         ->trigger();
     QCOMPARE(txt()->Text(), QStringLiteral("<hr><i></i> two"));
@@ -329,11 +335,12 @@ void TestTagWrap::keyboardOrderIsTheVisualOrder()
     QStringList names;
     for (QPushButton *b : m_editor->tags()->keyboardOrder())
         names << b->objectName();
-    QCOMPARE(names, QStringList({"cmdA", "cmdB", "cmdBIG", "cmdBR", "cmdCENTER", "cmdDIV",
-                                 "cmdFONT", "cmdH", "cmdHR", "cmdI", "cmdIMG", "cmdLI", "cmdMETA",
-                                 "cmdOL", "cmdP", "cmdPRE", "cmdSMALL", "cmdSTRIKE", "cmdSUB",
-                                 "cmdSUP", "cmdTABLE", "cmdTD", "cmdTR", "cmdTH", "cmdU",
-                                 "cmdUL"}));
+    QCOMPARE(names,
+             QStringList({"cmdA",    "cmdB",   "cmdBIG",   "cmdBR",  "cmdCENTER", "cmdDIV",
+                          "cmdFONT", "cmdH",   "cmdHR",    "cmdI",   "cmdIMG",    "cmdLI",
+                          "cmdMETA", "cmdOL",  "cmdP",     "cmdPRE", "cmdSMALL",  "cmdSTRIKE",
+                          "cmdSUB",  "cmdSUP", "cmdTABLE", "cmdTD",  "cmdTR",     "cmdTH",
+                          "cmdU",    "cmdUL"}));
     // The top row left to right, then the column top to bottom.
     const QList<QPushButton *> order = m_editor->tags()->keyboardOrder();
     for (int i = 1; i < 13; ++i)

@@ -28,7 +28,8 @@ namespace {
 
 int styleAt(TextField *f, qsizetype offset)
 {
-    return int(f->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, long(f->positionFromOffset(offset))));
+    return int(
+        f->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, long(f->positionFromOffset(offset))));
 }
 
 int cssIndicatorsAt(TextField *f, qsizetype offset)
@@ -269,7 +270,8 @@ void TestView::highlightingStopsAboveTheLimitAndSaysSo()
     QVERIFY(!field()->hasStyleBytes());
     QVERIFY(m_editor->view()->highlightingSuspended());
     QVERIFY(item("mnuViewHighlighting")->isChecked());
-    QVERIFY(m_editor->main()->Label1->text().contains(QStringLiteral("Syntax highlighting is off")));
+    QVERIFY(
+        m_editor->main()->Label1->text().contains(QStringLiteral("Syntax highlighting is off")));
     QCOMPARE(field()->length(), big.size());
     field()->SetText(QStringLiteral("<p>small</p>"));
     QVERIFY(field()->hasStyleBytes());
@@ -381,8 +383,10 @@ void TestView::windowPlaceIsRestoredInsideTheScreen_data()
     QTest::addColumn<bool>("wholeInside");
     QTest::newRow("fits") << QRect(50, 40, 900, 700) << QRect(0, 0, 1920, 1080) << true;
     QTest::newRow("off-the-right") << QRect(1500, 40, 900, 700) << QRect(0, 0, 1280, 1024) << true;
-    QTest::newRow("larger-than-screen") << QRect(0, 0, 2500, 1800) << QRect(0, 0, 1024, 768) << true;
-    QTest::newRow("smaller-than-minimum") << QRect(10, 10, 100, 80) << QRect(0, 0, 1920, 1080) << true;
+    QTest::newRow("larger-than-screen")
+        << QRect(0, 0, 2500, 1800) << QRect(0, 0, 1024, 768) << true;
+    QTest::newRow("smaller-than-minimum")
+        << QRect(10, 10, 100, 80) << QRect(0, 0, 1920, 1080) << true;
 }
 
 void TestView::windowPlaceIsRestoredInsideTheScreen()
@@ -402,8 +406,12 @@ void TestView::windowPlaceIsRestoredInsideTheScreen()
     if (wholeInside)
         // The client area, as stored; the window system may add its frame around it.
         QVERIFY2(screen.contains(w->geometry().topLeft()) && w->width() <= screen.width()
-                     && w->height() <= screen.height(), qPrintable(QStringLiteral("%1,%2 %3x%4")
-            .arg(w->geometry().x()).arg(w->geometry().y()).arg(w->width()).arg(w->height())));
+                     && w->height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(w->geometry().x())
+                                .arg(w->geometry().y())
+                                .arg(w->width())
+                                .arg(w->height())));
     if (stored.size().expandedTo(minimum).boundedTo(screen.size()) == stored.size())
         QCOMPARE(w->size(), stored.size());
     // The designed resize rules still hold at the restored size.
@@ -468,12 +476,12 @@ void TestView::placeInside_data()
                                         << QSize(50, 50) << QRect(400, 400, 100, 100);
     QTest::newRow("second-screen") << QRect(1900, 10, 300, 300) << QRect(1920, 0, 800, 600)
                                    << QSize(50, 50) << QRect(1920, 10, 300, 300);
-    QTest::newRow("shrunk-to-screen") << QRect(0, 0, 900, 900) << QRect(0, 0, 500, 400)
-                                      << QSize(50, 50) << QRect(0, 0, 500, 400);
+    QTest::newRow("shrunk-to-screen")
+        << QRect(0, 0, 900, 900) << QRect(0, 0, 500, 400) << QSize(50, 50) << QRect(0, 0, 500, 400);
     QTest::newRow("minimum-wins") << QRect(0, 0, 900, 900) << QRect(0, 0, 500, 400)
                                   << QSize(600, 450) << QRect(0, 0, 600, 450);
-    QTest::newRow("grown-to-minimum") << QRect(5, 5, 20, 20) << QRect(0, 0, 500, 400)
-                                      << QSize(60, 40) << QRect(5, 5, 60, 40);
+    QTest::newRow("grown-to-minimum")
+        << QRect(5, 5, 20, 20) << QRect(0, 0, 500, 400) << QSize(60, 40) << QRect(5, 5, 60, 40);
 }
 
 void TestView::placeInside()
@@ -487,13 +495,14 @@ void TestView::placeInside()
 
 void TestView::cssMarks()
 {
-    const QByteArray page = "<STYLE type=\"text/css\">/* c */ h1, p { color : red ; margin:0 }</STYLE>"
-                            "<p>a { b }</p><style>";
+    const QByteArray page =
+        "<STYLE type=\"text/css\">/* c */ h1, p { color : red ; margin:0 }</STYLE>"
+        "<p>a { b }</p><style>";
     QList<QByteArray> seen;
     for (const viewlogic::CssMark &m : viewlogic::cssMarks(page))
         seen << QByteArray::number(int(m.kind)) + ':' + page.mid(m.start, m.length);
-    QCOMPARE(seen, (QList<QByteArray>{"3:/* c */", "0:h1, p", "1:color", "2:red", "1:margin",
-                                      "2:0"}));
+    QCOMPARE(seen,
+             (QList<QByteArray>{"3:/* c */", "0:h1, p", "1:color", "2:red", "1:margin", "2:0"}));
 }
 
 QTEST_MAIN(TestView)
