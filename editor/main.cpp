@@ -1,10 +1,8 @@
 #include "shell/editor.h"
 
-#include "common/appicon.h"
-#include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/programstart.h"
 #include "common/textfile.h"
-#include "common/translation.h"
 #include "common/dialogs.h"
 #include "common/nativepath.h"
 #include "common/settingsstore.h"
@@ -53,14 +51,9 @@ int main(int argc, char *argv[])
 
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tagloom"));
-    // Desktops find the menu entry, and with it the icon, by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tagloom"));
+    programstart::prepare(app, QStringLiteral("Tagloom"), QStringLiteral("tagloom"));
     // No display name: X11 would append it to every window's title ("Find — Tagloom").
     QApplication::setApplicationVersion(QLatin1String(tagloom::kVersion));
-    appicon::apply(QStringLiteral("tagloom"));
-    classicfont::loadClassicFaces();
-    translation::install(app, QStringLiteral("tagloom"));
 
     QtDialogs dialogs;
     QString document;

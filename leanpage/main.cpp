@@ -1,10 +1,8 @@
 #include "form1.h"
 
-#include "common/appicon.h"
-#include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/programstart.h"
 #include "common/textfile.h"
-#include "common/translation.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
@@ -24,11 +22,7 @@ int main(int argc, char *argv[])
 
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Leanpage"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("leanpage"));
-    appicon::apply(QStringLiteral("leanpage"));
-    classicfont::loadClassicFaces();
-    translation::install(app, QStringLiteral("leanpage"));
+    programstart::prepare(app, QStringLiteral("Leanpage"), QStringLiteral("leanpage"));
 
     QtDialogs dialogs;
     leanpage::Form1 form(dialogs);

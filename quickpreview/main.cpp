@@ -3,11 +3,9 @@
 #include "frmquickpreview.h"
 #include "quickpreviewhost.h"
 
-#include "common/appicon.h"
-#include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/programstart.h"
 #include "common/textfile.h"
-#include "common/translation.h"
 
 #include <QApplication>
 
@@ -48,11 +46,7 @@ int main(int argc, char *argv[])
 
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tagloom"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tagloom"));
-    appicon::apply(QStringLiteral("tagloom"));
-    classicfont::loadClassicFaces();
-    translation::install(app, QStringLiteral("tagloom"));
+    programstart::prepare(app, QStringLiteral("Tagloom"), QStringLiteral("tagloom"));
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
     frmQuickPreviewWithFuckinIE::setBrowserFactory(

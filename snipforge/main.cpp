@@ -1,10 +1,8 @@
 #include "form1.h"
 
-#include "common/appicon.h"
-#include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/programstart.h"
 #include "common/textfile.h"
-#include "common/translation.h"
 #include "common/datadir.h"
 #include "common/windowstate.h"
 
@@ -26,11 +24,7 @@ int main(int argc, char *argv[])
 
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Snipforge"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("snipforge"));
-    appicon::apply(QStringLiteral("snipforge"));
-    classicfont::loadClassicFaces();
-    translation::install(app, QStringLiteral("snipforge"));
+    programstart::prepare(app, QStringLiteral("Snipforge"), QStringLiteral("snipforge"));
 
     // The shipped snippets (`codes` beside the program, or <prefix>/share/tagloom/codes),
     // then the user's own from $XDG_DATA_HOME/tagloom/codes, listed after them.

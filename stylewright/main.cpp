@@ -1,11 +1,9 @@
 #include "form1.h"
 #include "common/dialogs.h"
 
-#include "common/appicon.h"
-#include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/programstart.h"
 #include "common/textfile.h"
-#include "common/translation.h"
 #include "common/windowstate.h"
 
 #include <QApplication>
@@ -25,11 +23,7 @@ int main(int argc, char *argv[])
 
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Stylewright"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("stylewright"));
-    appicon::apply(QStringLiteral("stylewright"));
-    classicfont::loadClassicFaces();
-    translation::install(app, QStringLiteral("stylewright"));
+    programstart::prepare(app, QStringLiteral("Stylewright"), QStringLiteral("stylewright"));
 
     QtDialogs dialogs;
     stylewright::Form1 window(dialogs, stylewright::screenFontFamilies());

@@ -1,11 +1,9 @@
 #include "clipboardkeeper.h"
 #include "form1.h"
 
-#include "common/appicon.h"
-#include "common/classicfont.h"
 #include "common/commandline.h"
+#include "common/programstart.h"
 #include "common/textfile.h"
-#include "common/translation.h"
 #include "common/dialogs.h"
 #include "common/windowstate.h"
 
@@ -27,11 +25,7 @@ int main(int argc, char *argv[])
 
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Swatchly"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("swatchly"));
-    appicon::apply(QStringLiteral("swatchly"));
-    classicfont::loadClassicFaces();
-    translation::install(app, QStringLiteral("swatchly"));
+    programstart::prepare(app, QStringLiteral("Swatchly"), QStringLiteral("swatchly"));
 
     QtDialogs dialogs;
     Form1 picker(dialogs);
