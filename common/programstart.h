@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QApplication;
 
 /** What every program of the suite sets up once its application exists. */
@@ -12,5 +14,20 @@ namespace programstart {
  *  the program's icon every window's, loads the classic faces the windows were drawn for,
  *  and installs the user's language. */
 void prepare(QApplication &app, const QString &applicationName, const QString &desktopName);
+
+/** A companion program: its menu entry's name ("swatchly"), its application name
+ *  ("Swatchly") and the line --help gives. */
+struct Companion {
+    QString desktopName;
+    QString applicationName;
+    QString description;
+};
+
+/** The whole start of a companion, which takes no arguments: a size limit is made an
+ *  ordinary write error, --help and --version are answered (and anything else refused)
+ *  before a display is needed, then the application is made and prepared and body runs;
+ *  body shows the first window and returns what the event loop returns. */
+int runCompanion(int argc, char *argv[], const Companion &companion,
+                 const std::function<int(QApplication &)> &body);
 
 } // namespace programstart

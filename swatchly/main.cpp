@@ -1,9 +1,7 @@
 #include "clipboardkeeper.h"
 #include "form1.h"
 
-#include "common/commandline.h"
 #include "common/programstart.h"
-#include "common/textfile.h"
 #include "common/dialogs.h"
 #include "common/windowstate.h"
 
@@ -12,37 +10,28 @@
 
 int main(int argc, char *argv[])
 {
-    textfile::ignoreFileSizeSignal();
-    // Read before the application exists: --version and --help need no display.
-    const commandline::Result r = commandline::parse(
-        {QStringLiteral("swatchly"),
-         QStringLiteral("Swatchly, a web-safe colour picker with a page-colour wizard."),
-         false,
-         {}},
-        commandline::arguments(argc, argv));
-    if (r.exit)
-        return commandline::finish(r);
+    const programstart::Companion companion{
+        QStringLiteral("swatchly"), QStringLiteral("Swatchly"),
+        QStringLiteral("Swatchly, a web-safe colour picker with a page-colour wizard.")};
+    return programstart::runCompanion(argc, argv, companion, [](QApplication &app) {
+        QtDialogs dialogs;
+        Form1 picker(dialogs);
+        ClipboardKeeper keeper(QGuiApplication::clipboard(),
+                               ClipboardKeeper::systemProbe(QGuiApplication::clipboard()));
 
-    int toolkitArgc = 1;
-    QApplication app(toolkitArgc, argv);
-    programstart::prepare(app, QStringLiteral("Swatchly"), QStringLiteral("swatchly"));
+        // Copy & Exit: the windows go at once; the code stays on the clipboard after the
+        // program has gone, handed to a clipboard manager or served until another program
+        // takes the clipboard over.
+        QObject::connect(&picker, &Form1::copyAndExitRequested, &keeper, [&app, &keeper] {
+            app.setQuitOnLastWindowClosed(false);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                w->hide();
+            keeper.begin();
+        });
+        QObject::connect(&keeper, &ClipboardKeeper::finished, &app,
+                         [] { QCoreApplication::exit(0); });
 
-    QtDialogs dialogs;
-    Form1 picker(dialogs);
-    ClipboardKeeper keeper(QGuiApplication::clipboard(),
-                           ClipboardKeeper::systemProbe(QGuiApplication::clipboard()));
-
-    // Copy & Exit: the windows go at once; the code stays on the clipboard after the
-    // program has gone, handed to a clipboard manager or served until another program
-    // takes the clipboard over.
-    QObject::connect(&picker, &Form1::copyAndExitRequested, &keeper, [&app, &keeper] {
-        app.setQuitOnLastWindowClosed(false);
-        for (QWidget *w : QApplication::topLevelWidgets())
-            w->hide();
-        keeper.begin();
+        windowstate::showFirstWindow(&picker);
+        return QApplication::exec();
     });
-    QObject::connect(&keeper, &ClipboardKeeper::finished, &app, [] { QCoreApplication::exit(0); });
-
-    windowstate::showFirstWindow(&picker);
-    return app.exec();
 }
