@@ -73,6 +73,66 @@ class Shooter:
         os.remove(src)
 
 
+def russian_titles():
+    """English caption -> Russian, from the suite's catalogue (access-key marks kept)."""
+    import xml.etree.ElementTree as ET
+    tree = ET.parse(os.path.join(ROOT, "translations", "tagloom_ru.ts"))
+    return {m.findtext("source"): m.findtext("translation")
+            for m in tree.iter("message") if m.findtext("translation")}
+
+
+class RussianSession:
+    """The session as the Russian interface shows it: windows are found by their Russian
+    titles (compared as UTF-8), and the menu bar's access keys are the Russian ones."""
+    MENU_KEYS = {"alt+t": "alt+Cyrillic_es", "alt+v": "alt+Cyrillic_i"}
+    VIEW_KEYS = {"h": "Cyrillic_pe", "n": "Cyrillic_en", "c": "Cyrillic_ka"}
+
+    def __init__(self, session):
+        self._s = session
+        self._titles = russian_titles()
+        self._in_view = False
+
+    def __getattr__(self, name):
+        return getattr(self._s, name)
+
+    def title(self, english):
+        return self._titles.get(english, english)
+
+    def wait_window(self, title, timeout=30):
+        shown = self.title(title)
+        if shown.isascii():
+            return self._s.wait_window(shown, timeout=timeout)
+        return find_named(self._s, shown, timeout)
+
+    def window_gone(self, title, timeout=10):
+        shown = self.title(title)
+        if shown.isascii():
+            return self._s.window_gone(shown, timeout=timeout)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            names = [self._s.run("xdotool", "getwindowname", w, check=False).strip()
+                     for w in self._s.run("xdotool", "search", "--onlyvisible", "--name", ".",
+                                          check=False).split()]
+            if shown not in names:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def key(self, *keys):
+        out = []
+        for k in keys:
+            if self._in_view and k in self.VIEW_KEYS:
+                out.append(self.VIEW_KEYS[k])
+                self._in_view = False
+                continue
+            self._in_view = k == "alt+v"
+            out.append(self.MENU_KEYS.get(k, k))
+        # A Cyrillic key remaps the keyboard for a moment: one key at a time.
+        for k in out:
+            self._s.key(k)
+            time.sleep(0.15 if k.startswith(("alt+Cyrillic", "Cyrillic")) else 0)
+
+
 def wait_tool(s, title, timeout=20):
     return s.wait_window(title, timeout=timeout)
 
@@ -275,57 +335,10 @@ def find_named(s, title, timeout=20):
     raise AssertionError("no window titled %r within %ss" % (title, timeout))
 
 
-def russian_windows(sh, s):
-    """A few windows with the Russian interface."""
-    page = os.path.join(s.tmp, "garden.htm")
-    with open(page, "wb") as f:
-        f.write(SAMPLE_PAGE.encode("cp1251"))
-    s.start("tagloom", page)
-    main = s.wait_window("Tagloom")
-    x, y, w, h = s.geometry(main)
-    menu_h = h - MIN_CLIENT_HEIGHT
-    s.activate(main)
-    s.key("ctrl+p")
-    prefs = find_named(s, "Настройки")
-    sh.shot("tagloom-preferences", prefs)
-    s.activate(prefs)
-    s.key("Escape")
-    time.sleep(0.5)
-    s.activate(main)
-    s.key("F3")
-    find = find_named(s, "Поиск")
-    s.activate(find)
-    s.type("garden")
-    sh.shot("tagloom-find", find)
-    s.key("Escape")
-    time.sleep(0.5)
-    s.activate(main)
-    s.click_twips(main, 9000 + 367, 3840 + 187, client_top_pixels=menu_h)   # <table>
-    table = s.wait_window("RuzedAzerar")
-    sh.shot("tagloom-table", table)
-    s.activate(table)
-    s.key("Escape")
-    time.sleep(0.5)
-    s.activate(main)
-    s.key("ctrl+Home")
-    sh.shot("tagloom-main", main)
-
-    s.start("swatchly")
-    picker = s.wait_window("Swatchly")
-    s.raise_window(picker)
-    sh.shot("swatchly", picker)
-    s.click_twips(picker, 240 + 907, 2040 + 187)     # Wizard
-    wizard = find_named(s, "Мастер цветов")
-    sh.shot("swatchly-wizard", wizard)
-    s.start("leanpage")
-    lean = s.wait_window("Leanpage")
-    sh.shot("leanpage", lean)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--russian", action="store_true",
-                    help="a few windows with the Russian interface (default out: docs/screenshots/ru)")
+                    help="every window with the Russian interface (default out: docs/screenshots/ru)")
     ap.add_argument("--bin", default=os.environ.get("TAGLOOM_BIN_DIR",
                                                     os.path.join(ROOT, "build", "bin")))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
@@ -337,13 +350,17 @@ def main():
         out = args.out if args.out != os.path.join(ROOT, "docs", "screenshots") else \
             os.path.join(ROOT, "docs", "screenshots", "ru")
         os.makedirs(out, exist_ok=True)
-        with Session(width=1024, height=768) as s:
-            for var in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
-                s.env.pop(var, None)
-            s.env["LANG"] = "ru_RU.UTF-8"
-            sh = Shooter(s, out)
-            russian_windows(sh, s)
-        print("%d pictures in %s" % (len(sh.taken), out))
+        taken = 0
+        for windows in (editor_windows, companion_windows):
+            with Session(width=1024, height=768) as s:
+                for var in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+                    s.env.pop(var, None)
+                s.env["LANG"] = "ru_RU.UTF-8"
+                ru = RussianSession(s)
+                sh = Shooter(ru, out)
+                windows(sh, ru)
+                taken += len(sh.taken)
+        print("%d pictures in %s" % (taken, out))
         return 0
     os.makedirs(args.out, exist_ok=True)
     with Session(width=1024, height=768) as s:
