@@ -1,5 +1,6 @@
 #include "recentfiles.h"
 
+#include "common/nativepath.h"
 #include "common/settingsstore.h"
 #include "common/shownline.h"
 
@@ -41,6 +42,21 @@ QStringList fromRows(const QList<QPair<QString, QString>> &rows)
     return out;
 }
 
+QString toStored(const QString &path)
+{
+    if (!nativepath::hasRawBytes(path))
+        return path;
+    return QStringLiteral("file://")
+         + QString::fromLatin1(nativepath::toNative(path).toPercentEncoding("/"));
+}
+
+QString fromStored(const QString &stored)
+{
+    if (!stored.startsWith(QLatin1String("file:///")))
+        return stored;
+    return nativepath::fromNative(QByteArray::fromPercentEncoding(stored.mid(7).toLatin1()));
+}
+
 } // namespace recentlist
 
 RecentFiles::RecentFiles(SettingsStore &settings, QMenu *fileMenu, QAction *insertBefore,
@@ -76,7 +92,8 @@ void RecentFiles::showEntries()
 {
     for (int i = 0; i < int(m_entries.size()); ++i) {
         QAction *a = item(i);
-        QString caption = shownline::cut(m_entries.at(i));
+        // A name kept as bytes shows its letters, read in the documents' code page.
+        QString caption = shownline::cut(nativepath::display(m_entries.at(i)));
         a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(m_entries.at(i));
         a->setVisible(true);
@@ -97,6 +114,8 @@ void RecentFiles::LoadList()
         == QLatin1String("*"))
         return;
     m_entries = recentlist::fromRows(store.ReadSection(kApp, kSection));
+    for (QString &entry : m_entries)
+        entry = recentlist::fromStored(entry);
     showEntries();
 }
 
@@ -116,7 +135,8 @@ void RecentFiles::StoreList()
     // The keys present are the list: keys left from a longer hand-edited list go first.
     store.DeleteSection(kApp, kSection);
     for (int i = 0; i < int(m_entries.size()); ++i)
-        store.WriteSetting(kApp, kSection, QString::number(i), m_entries.at(i));
+        store.WriteSetting(kApp, kSection, QString::number(i),
+                           recentlist::toStored(m_entries.at(i)));
 }
 
 void RecentFiles::ClearStored()

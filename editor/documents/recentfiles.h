@@ -26,6 +26,13 @@ QStringList added(const QStringList &list, const QString &path);
  *  key order and close up. */
 QStringList fromRows(const QList<QPair<QString, QString>> &rows);
 
+/** The stored form of a path. A name whose bytes are not all UTF-8 (kept as U+DC80 + byte)
+ *  cannot go into the settings file as text; it is stored as a file URL of its
+ *  percent-encoded bytes instead. Every other path is stored as it stands. */
+QString toStored(const QString &path);
+/** The path a stored row names: a file URL back to its bytes, anything else as it stands. */
+QString fromStored(const QString &stored);
+
 } // namespace recentlist
 
 /**

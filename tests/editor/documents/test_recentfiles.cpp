@@ -5,6 +5,7 @@
 #include "preview/preferences.h"
 #include "shell/editor.h"
 #include "shell/frmmain.h"
+#include "common/nativepath.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "support/editortestbase.h"
@@ -49,6 +50,7 @@ private slots:
     void caseDifferentPathsAreTwoEntries();
     void commandLineFileGoesOnTopOfStoredList();
     void listSurvivesRestart();
+    void byteNameSurvivesRestart();
     void emptyListStoresNothing();
     void clearingRemovesStoredSectionOnly();
     void ampersandInPathIsShownNotTakenAsAccessKey();
@@ -237,6 +239,34 @@ void TestRecentFiles::listSurvivesRestart()
     recent()->LoadList();
     QCOMPARE(recent()->entries(), opened);
     QCOMPARE(shownCaptions(), opened);
+}
+
+void TestRecentFiles::byteNameSurvivesRestart()
+{
+    // "Привет.htm" named in Windows-1251 bytes, which are not UTF-8.
+    const QByteArray name("\xcf\xf0\xe8\xe2\xe5\xf2.htm");
+    const QString bytePath = nativepath::fromNative(QFile::encodeName(m_files->path()) + '/'
+                                                    + name);
+    const QString plain = makeFile(QStringLiteral("plain.htm"), "x");
+    open(plain);
+    recent()->AddRecentFile(bytePath);
+    recent()->StoreList();
+    const QString stored = m_store->ReadSetting(kApp, kMenu, QStringLiteral("0"), QString());
+    QVERIFY2(stored.startsWith(QLatin1String("file:///")), qPrintable(stored));
+    QVERIFY(!stored.contains(QChar(0xFFFD)));
+    // A name that is UTF-8 is stored as it stands.
+    QCOMPARE(m_store->ReadSetting(kApp, kMenu, QStringLiteral("1"), QString()), plain);
+
+    restart();
+    recent()->LoadList();
+    QCOMPARE(recent()->entries(), (QStringList{bytePath, plain}));
+    QCOMPARE(nativepath::toNative(recent()->entries().first()),
+             QFile::encodeName(m_files->path()) + '/' + name);
+    // The menu item opens the bytes and shows the letters, read in the documents' code page.
+    QAction *item = m_editor->main()->menuItem(QStringLiteral("mnuFileRecent0"));
+    QVERIFY(item);
+    QCOMPARE(item->data().toString(), bytePath);
+    QVERIFY2(item->text().endsWith(QStringLiteral("/Привет.htm")), qPrintable(item->text()));
 }
 
 void TestRecentFiles::emptyListStoresNothing()
