@@ -404,7 +404,7 @@ class WindowBench:
         return None
 
     def button(self, wid, left, top, width, height):
-        """The click spec for bench_suite_xprobe at the middle of a button placed in twips
+        """The click action for bench_suite_xprobe at the middle of a button placed in twips
         (15 per pixel) in window wid."""
         geo = self.xdo("getwindowgeometry", wid)
         m = re.search(r"Position: (-?\d+),(-?\d+)", geo)

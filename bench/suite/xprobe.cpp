@@ -126,10 +126,10 @@ struct Watch {
     }
 };
 
-bool sendKey(Display *d, const std::string &spec)
+bool sendKey(Display *d, const std::string &action)
 {
     int x = 0, y = 0;
-    if (std::sscanf(spec.c_str(), "click@%d,%d", &x, &y) == 2) {
+    if (std::sscanf(action.c_str(), "click@%d,%d", &x, &y) == 2) {
         // A button's click: a mnemonic would hold the button down for 100 ms first.
         XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
         XSync(d, False);
@@ -140,11 +140,11 @@ bool sendKey(Display *d, const std::string &spec)
     }
     std::vector<KeyCode> codes;
     size_t start = 0;
-    while (start <= spec.size()) {
-        size_t plus = spec.find('+', start);
+    while (start <= action.size()) {
+        size_t plus = action.find('+', start);
         if (plus == start) // a "+" key itself
-            plus = spec.find('+', start + 1);
-        std::string part = spec.substr(start, plus == std::string::npos ? std::string::npos
+            plus = action.find('+', start + 1);
+        std::string part = action.substr(start, plus == std::string::npos ? std::string::npos
                                                                         : plus - start);
         if (part == "ctrl")
             part = "Control_L";
