@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QPalette>
 
 namespace appversion {
@@ -107,6 +108,15 @@ void frmSplashScreen::ShowAbout()
 {
     show();
     raise();
+}
+
+void frmSplashScreen::showEvent(QShowEvent *event)
+{
+    // A caption may have changed since it was made (the user's language is put in when the
+    // window shows): the version and date lines are fitted to one line again.
+    fitToWidth(Label3);
+    fitToWidth(Label4);
+    QWidget::showEvent(event);
 }
 
 void frmSplashScreen::mouseReleaseEvent(QMouseEvent *event)

@@ -603,6 +603,25 @@ private slots:
         QCOMPARE(run(true).toUtf8(), english.toUtf8());
     }
 
+    /** The About box's version and date lines, longer in Russian, still fit one line each:
+     *  the build number is not pushed onto a hidden second line. */
+    void aboutLinesFitOneLine()
+    {
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("tagloom"),
+                                        QLocale(QStringLiteral("ru_RU")), catalogueDir()));
+        frmSplashScreen splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        for (QLabel *label : {splash.Label3, splash.Label4}) {
+            QVERIFY2(label->text().startsWith(QStringLiteral("Версия"))
+                         || label->text().contains(QStringLiteral("20.02.2003")),
+                     qPrintable(label->text()));
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->text()));
+        }
+        QVERIFY(splash.Label3->text().endsWith(QStringLiteral("111")));
+    }
+
     /** The tag captions, the entity items and the markup combo entries stay as they are. */
     void markupCaptionsUnchanged()
     {
