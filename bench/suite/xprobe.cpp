@@ -145,7 +145,7 @@ bool sendKey(Display *d, const std::string &action)
         if (plus == start) // a "+" key itself
             plus = action.find('+', start + 1);
         std::string part = action.substr(start, plus == std::string::npos ? std::string::npos
-                                                                        : plus - start);
+                                                                          : plus - start);
         if (part == "ctrl")
             part = "Control_L";
         else if (part == "alt")
