@@ -6,17 +6,63 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace faults {
+
+// Who the permission rows run as: root passes every permission check, so as root the
+// child becomes nobody; anyone else stays who they are.
+inline uid_t plainUid()
+{
+    if (::geteuid() != 0)
+        return ::geteuid();
+    const struct passwd *pw = ::getpwnam("nobody");
+    return pw ? pw->pw_uid : 65534;
+}
+
+inline gid_t plainGid()
+{
+    if (::geteuid() != 0)
+        return ::getegid();
+    const struct passwd *pw = ::getpwnam("nobody");
+    return pw ? pw->pw_gid : 65534;
+}
+
+// In the child: gives up root for good. Empty when it worked.
+inline QString becomePlainUser()
+{
+    if (::geteuid() != 0)
+        return QString();
+    const gid_t gid = plainGid();
+    const uid_t uid = plainUid();
+    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+        return QStringLiteral("could not give up root");
+    if (::geteuid() == 0 || ::access("/root", W_OK) == 0)
+        return QStringLiteral("still root after setuid");
+    return QString();
+}
+
+inline bool giveToPlainUser(const QString &path)
+{
+    return ::lchown(QFile::encodeName(path).constData(), plainUid(), plainGid()) == 0;
+}
+
+inline bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
 
 struct ChildResult {
     bool ok = false; // the child ran to its end and its checks held

@@ -32,44 +32,11 @@ using Answer = Dialogs::Answer;
 
 namespace {
 
-// Who the permission rows run as: root passes every permission check, so as root the
-// child becomes nobody; anyone else stays who they are.
-uid_t plainUid()
-{
-    if (::geteuid() != 0)
-        return ::geteuid();
-    const struct passwd *pw = ::getpwnam("nobody");
-    return pw ? pw->pw_uid : 65534;
-}
-
-gid_t plainGid()
-{
-    if (::geteuid() != 0)
-        return ::getegid();
-    const struct passwd *pw = ::getpwnam("nobody");
-    return pw ? pw->pw_gid : 65534;
-}
-
-QString becomePlainUser()
-{
-    if (::geteuid() != 0)
-        return QString();
-    if (::setgroups(0, nullptr) != 0 || ::setgid(plainGid()) != 0 || ::setuid(plainUid()) != 0)
-        return QStringLiteral("could not give up root");
-    if (::geteuid() == 0)
-        return QStringLiteral("still root after setuid");
-    return QString();
-}
-
-bool giveToPlainUser(const QString &path)
-{
-    return ::lchown(QFile::encodeName(path).constData(), plainUid(), plainGid()) == 0;
-}
-
-bool setMode(const QString &path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
+using faults::becomePlainUser;
+using faults::giveToPlainUser;
+using faults::plainGid;
+using faults::plainUid;
+using faults::setMode;
 
 ino_t inodeOf(const QString &path)
 {

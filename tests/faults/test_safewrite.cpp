@@ -21,47 +21,11 @@
 
 namespace {
 
-// Who the permission rows run as: root passes every permission check, so as root the
-// child becomes nobody; anyone else stays who they are.
-uid_t plainUid()
-{
-    if (::geteuid() != 0)
-        return ::geteuid();
-    const struct passwd *pw = ::getpwnam("nobody");
-    return pw ? pw->pw_uid : 65534;
-}
-
-gid_t plainGid()
-{
-    if (::geteuid() != 0)
-        return ::getegid();
-    const struct passwd *pw = ::getpwnam("nobody");
-    return pw ? pw->pw_gid : 65534;
-}
-
-// In the child: gives up root for good. Empty when it worked.
-QString becomePlainUser()
-{
-    if (::geteuid() != 0)
-        return QString();
-    const gid_t gid = plainGid();
-    const uid_t uid = plainUid();
-    if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-        return QStringLiteral("could not give up root");
-    if (::geteuid() == 0 || ::access("/root", W_OK) == 0)
-        return QStringLiteral("still root after setuid");
-    return QString();
-}
-
-bool giveToPlainUser(const QString &path)
-{
-    return ::lchown(QFile::encodeName(path).constData(), plainUid(), plainGid()) == 0;
-}
-
-bool setMode(const QString &path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
+using faults::becomePlainUser;
+using faults::giveToPlainUser;
+using faults::plainGid;
+using faults::plainUid;
+using faults::setMode;
 
 struct stat statOf(const QString &path)
 {
