@@ -80,24 +80,6 @@ bool isTextFileBytes(const QByteArray &bytes)
     return !bytes.contains(kEndOfText);
 }
 
-DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, FileIdentity *identity)
-{
-    if (path.isEmpty())
-        return DocumentRead::Unreadable;
-    // readBytes refuses directories, FIFOs, devices and oversized files without blocking.
-    FileIdentity read;
-    textfile::ReadResult r = textfile::readBytesWithIdentity(path, identity ? identity : &read);
-    if (!r.ok)
-        return DocumentRead::Unreadable;
-    if (!isTextFileBytes(r.bytes))
-        return DocumentRead::NotTextFile;
-    if (utf8) {
-        *utf8 = CodePage::system().decodeToUtf8(r.bytes);
-        r.bytes = QByteArray(); // the file's bytes go before the text field takes its copy
-    }
-    return DocumentRead::Ok;
-}
-
 DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFormat *format,
                               Encoding defaultEncoding, std::optional<Encoding> forced,
                               FileIdentity *identity)

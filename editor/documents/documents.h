@@ -24,13 +24,6 @@ enum class DocumentRead {
     NotTextFile, // holds the end-of-text byte 26
 };
 
-/** Reads a document file whole. On Ok, *utf8 holds it decoded from the system code page
- *  (one character per byte, line ends as they are), as UTF-8 for TextField::SetTextUtf8:
- *  a large page then never exists as a QString as well. identity, when given, takes what
- *  was read (invalid when the read failed). */
-DocumentRead readDocumentFile(const QString &path, QByteArray *utf8,
-                              FileIdentity *identity = nullptr);
-
 /** What a document's file holds besides its text. */
 struct DocumentFormat {
     Encoding encoding;
@@ -39,7 +32,8 @@ struct DocumentFormat {
 
 /** Reads a document file whole in its own encoding: the one forced when given, else the
  *  one detectEncoding() finds (defaultEncoding where nothing tells). *utf8 holds the text
- *  for TextField::SetTextUtf8, *format the encoding and the most frequent line end. */
+ *  for TextField::SetTextUtf8, *format the encoding and the most frequent line end;
+ *  identity, when given, what was read (invalid when the read failed). */
 DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFormat *format,
                               Encoding defaultEncoding,
                               std::optional<Encoding> forced = std::nullopt,
