@@ -21,9 +21,7 @@ if [ "${TAGLOOM_CHECK_ASAN:-1}" != 0 ]; then
     cmake --preset asan
   fi
   cmake --build --preset asan -j"$JOBS"
-  # One retry: under the sanitizers and a full machine, a forked editor of the fault tests
-  # has been seen to hang once (faults_test_recovery, the FIFO row); a second failure counts.
-  ctest --preset asan -j"$JOBS" --repeat until-pass:2
+  ctest --preset asan -j"$JOBS"
 fi
 
 if [ "${TAGLOOM_CHECK_FUZZ:-1}" != 0 ]; then

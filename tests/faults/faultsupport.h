@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <csignal>
 #include <cstdio>
@@ -71,13 +72,63 @@ struct ChildResult {
 
 constexpr rlim_t kNoLimit = RLIM_INFINITY;
 
+// The names of this process's threads but the caller's.
+inline QStringList otherThreads()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QString self = QString::number(::gettid());
+    for (const QString &id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (id == self)
+            continue;
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        names << (comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed())
+                                                 : id);
+    }
+    return names;
+}
+
+// The threads that may stay while a child is forked: Qt Test's watchdog, which only sleeps
+// on its timer while a test function runs.
+inline QStringList unsafeThreads()
+{
+    QStringList names = otherThreads();
+    names.removeAll(QStringLiteral("QtTest Watchdog"));
+    return names;
+}
+
+/** Waits until no thread is left that could hold a lock, at most timeoutMs. A fork copies
+ *  only the calling thread: one that held a lock at that moment (the allocator's, as a
+ *  thread ends) leaves it locked in the child for good, and the child hangs at its next
+ *  malloc. */
+inline bool waitUntilAlone(int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Qt's own work (icons, fonts) leaves pooled threads waiting for more; this ends them.
+    QThreadPool::globalInstance()->waitForDone(timeoutMs);
+    while (!unsafeThreads().isEmpty()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        ::usleep(1000);
+    }
+    return true;
+}
+
 /** Runs step in a forked child and waits at most timeoutMs. step returns an empty string
  *  when its checks held, else what failed. With fileSizeLimit set, every write past that
- *  many bytes fails with EFBIG, as on a full disk (SIGXFSZ is ignored in the child). */
+ *  many bytes fails with EFBIG, as on a full disk (SIGXFSZ is ignored in the child). The
+ *  caller ends its own threads first (an editor's journal writer): the child is forked
+ *  only once the caller runs alone. */
 inline ChildResult runInChild(const std::function<QString()> &step, rlim_t fileSizeLimit = kNoLimit,
                               int timeoutMs = 120000)
 {
     ChildResult result;
+    if (!waitUntilAlone()) {
+        result.report = QStringLiteral("threads still run, a forked child could hang: %1")
+                            .arg(unsafeThreads().join(QStringLiteral(", ")));
+        return result;
+    }
     int fds[2];
     if (::pipe(fds) != 0) {
         result.report = QStringLiteral("pipe() failed");

@@ -131,7 +131,9 @@ void TestRecovery::killedEditorsTextIsRestored()
     const QString text = typedText();
 
     // The first editor types, its journal reaches the disk, and it is killed: no close
-    // handling, no destructors.
+    // handling, no destructors. It runs in a child forked while this process runs alone.
+    m_editor.reset();
+    QVERIFY2(faults::waitUntilAlone(), qPrintable(faults::unsafeThreads().join(QLatin1Char(' '))));
     int fds[2];
     QVERIFY(::pipe(fds) == 0);
     std::fflush(stdout);
@@ -250,6 +252,7 @@ void TestRecovery::failedSaveIsSaidAloud()
     const ino_t inode = inodeOf(page);
     const QString text = typedText();
 
+    m_editor.reset(); // the child starts its own; this one's journal thread must not run
     const faults::ChildResult r = faults::runInChild(
         [&] {
             faults::Checks c;

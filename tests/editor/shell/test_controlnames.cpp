@@ -167,12 +167,15 @@ void TestControlNames::missingNameIsReported()
 
 void TestControlNames::missingNameEndsAStrictRun()
 {
-    frmMain *w = main();
-    const faults::ChildResult r = faults::runInChild([w] {
+    // The child makes its own editor: this one's threads must not run while it forks.
+    m_editor.reset();
+    const faults::ChildResult r = faults::runInChild([this] {
         // The plain handlers: the test library's would report the end as its own failure.
         qInstallMessageHandler(nullptr);
         std::signal(SIGABRT, SIG_DFL);
         qputenv("TAGLOOM_STRICT_NAMES", "1");
+        restart();
+        frmMain *w = main();
         // Found names go on as before.
         if (!w->requireMenuItem(QStringLiteral("mnuFileOpen")))
             return QStringLiteral("mnuFileOpen not found");
