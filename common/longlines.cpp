@@ -46,9 +46,9 @@ void pieceStyles(const char *utf8, qsizetype length, char styleBefore, char *sty
         if (blank) {
             style = 1;
         } else if (afterBlank) {
-            // A word after blanks starts with style 0 (a mark that may combine stays with
-            // the blank): the styles after a blank never depend on what came before it.
-            if (mayStartPiece(c)) {
+            // A word after blanks starts with style 0 (a combining mark stays with the
+            // blank): the styles after a blank never depend on what came before it.
+            if (mayFollowBlank(c)) {
                 style = 0;
                 run = 0;
             }
@@ -190,8 +190,13 @@ void LongLines::turnOff()
 
 void LongLines::onChanged()
 {
-    if (m_on)
+    if (m_on) {
+        // Styled before the next paint: a paint that finds text to style has Scintilla
+        // check the whole line's layout again, which costs as much as the keystroke.
+        if (m_ownStyleBytes && !lexerStyles())
+            styleTo(m_field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), false);
         return;
+    }
     // A paste or a joined line can make the caret's line long; lines elsewhere are as the
     // last whole-text write left them.
     const long caret = m_field.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);

@@ -32,6 +32,13 @@ inline bool mayStartPiece(unsigned char b)
     return b < 0x80 || b == 0xD0 || b == 0xD1;
 }
 
+/** Whether a piece may begin before this byte right after a blank: any character but a
+ *  combining diacritical mark (U+0300 to U+036F). */
+inline bool mayFollowBlank(unsigned char b)
+{
+    return (b & 0xC0) != 0x80 && b != 0xCC && b != 0xCD;
+}
+
 /** Spaces, tabs and line ends. */
 inline bool isBlank(unsigned char b)
 {

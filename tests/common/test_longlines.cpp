@@ -131,11 +131,12 @@ void TestLongLines::pieceStylesCutShortPieces()
             continue;
         }
         const bool wordStart = i == 0 || longlines::isBlank(b[i - 1]);
-        if (wordStart && longlines::mayStartPiece(b[i]))
+        if (wordStart && longlines::mayFollowBlank(b[i]))
             QCOMPARE(int(styles[i]), 0); // a word begins a piece
         if (i > 0 && styles[i] != styles[i - 1]) {
             // Never inside a character, nor before one that could combine with the last.
-            QVERIFY2(longlines::mayStartPiece(b[i]), qPrintable(QString::number(i)));
+            QVERIFY2(wordStart ? longlines::mayFollowBlank(b[i]) : longlines::mayStartPiece(b[i]),
+                     qPrintable(QString::number(i)));
             run = 0;
         }
         ++run;
