@@ -220,8 +220,18 @@ void LongLines::styleTo(qsizetype position, bool whole)
     // follows, whose styles are still right. What the text grew or shrank by is restyled
     // with a margin; a change that kept the length elsewhere at most measures slower.
     qsizetype end = to;
+    const qsizetype grown = qAbs(length - m_lengthStyled);
+    if (!whole && grown <= kSmallEdit) {
+        // A keystroke: its bytes keep the style Scintilla gave them, and the piece they
+        // fall in measures a few bytes longer. Restyling would mostly change the styles
+        // of the word it is in, and any change of a style has Scintilla measure the whole
+        // line once more.
+        m_field.SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, long(to));
+        m_lengthStyled = length;
+        return;
+    }
     if (!whole) {
-        const qsizetype margin = kRestyleMargin + qAbs(length - m_lengthStyled);
+        const qsizetype margin = kRestyleMargin + grown;
         if (to - from > margin) {
             end = from + margin;
             const auto *p = reinterpret_cast<const unsigned char *>(

@@ -98,6 +98,8 @@ private:
      *  unless `whole`). */
     void styleTo(qsizetype position, bool whole);
     static constexpr qsizetype kRestyleMargin = 4096;
+    /** Edits that change the length by at most this many bytes are not restyled. */
+    static constexpr qsizetype kSmallEdit = 64;
 
     TextField &m_field;
     bool m_on = false;

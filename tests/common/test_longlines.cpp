@@ -79,7 +79,7 @@ private slots:
     void modeOffRestoresTheField();
     void pasteOfLongLineTurnsModeOn();
     void textSelectionAndFindUnchanged();
-    void typingKeepsStylesAsWholeRestyle();
+    void editsLeaveNothingToStyle();
     void lookUnchanged();
     void lexerColoursLeftInStyleOneAreReset();
 };
@@ -279,21 +279,33 @@ void TestLongLines::textSelectionAndFindUnchanged()
     QCOMPARE(f.TextUtf8(), utf8);
 }
 
-void TestLongLines::typingKeepsStylesAsWholeRestyle()
+void TestLongLines::editsLeaveNothingToStyle()
 {
     const QByteArray utf8 = oneLinePage(120000);
     TextField f;
     f.resize(600, 300);
     f.show();
     f.SetTextUtf8(utf8);
+    const long length = f.SendScintilla(B::SCI_GETLENGTH);
+    // Keystrokes keep the styles they were given; nothing is left for a paint to style.
     for (const qsizetype at : {qsizetype(10), utf8.size() / 3, utf8.size() - 5}) {
         f.SetSelStart(f.offsetFromPosition(at));
         typeText(&f, QStringLiteral("ab <i>Ж"));
         QTest::keyClick(&f, Qt::Key_Space);
-        f.viewport()->grab(); // styles what a paint needs
         QCOMPARE(f.SendScintilla(B::SCI_GETENDSTYLED), f.SendScintilla(B::SCI_GETLENGTH));
-        QCOMPARE(fieldStyles(f), expectedStyles(f.TextUtf8()));
+        f.viewport()->grab();
     }
+    QCOMPARE(f.SendScintilla(B::SCI_GETLENGTH), length + 3 * 9);
+
+    // A paste is cut into pieces as the whole text would be, from the blank after its start.
+    const QByteArray pasted = oneLinePage(5000);
+    f.SetSelStart(f.length() / 2);
+    const qsizetype at = f.positionFromOffset(f.SelStart());
+    f.SetSelText(QString::fromUtf8(pasted));
+    QCOMPARE(f.SendScintilla(B::SCI_GETENDSTYLED), f.SendScintilla(B::SCI_GETLENGTH));
+    const qsizetype blank = pasted.indexOf(' ') + 1;
+    const QByteArray styles = fieldStyles(f).mid(at + blank, pasted.size() - blank);
+    QCOMPARE(styles, expectedStyles(pasted.mid(blank)));
 }
 
 void TestLongLines::lookUnchanged()
