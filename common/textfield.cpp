@@ -279,7 +279,7 @@ void TextField::setStyleBytes(bool on)
         SendScintilla(SCI_SETINDICATORVALUE, r.value);
         SendScintilla(SCI_INDICATORFILLRANGE, r.start, r.end - r.start);
     }
-    SendScintilla(SCI_SETSEL, anchor, caret);
+    selectPositions(anchor, caret);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
     SendScintilla(SCI_SETXOFFSET, xOffset);
 }
