@@ -2,8 +2,9 @@
 // first paint after it, a later paint, a keystroke with its repaint, the caret to the end
 // of the line and back, a selection and a Find near the end; each with its repaint.
 //
-//   bench_longline [FILE] [runs]      (FILE: Windows-1251 or UTF-8 bytes; without it a
-//                                      1 MB one-line page of HTML with Russian prose)
+//   bench_longline [FILE] [runs] [wrap] (FILE: Windows-1251 or UTF-8 bytes, "-" or none: a
+//                                        1 MB one-line page of HTML with Russian prose;
+//                                        wrap: word wrapping wished, as the editor does)
 //   (use a real display, e.g. under Xvfb: the offscreen platform paints differently)
 #include "common/longlines.h"
 #include "common/textfield.h"
@@ -82,8 +83,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QByteArray utf8 = args.size() > 1 ? readPage(args.at(1)) : makeLine(1 << 20);
+    const QByteArray utf8 = args.size() > 1 && args.at(1) != QLatin1String("-")
+                              ? readPage(args.at(1))
+                              : makeLine(1 << 20);
     const int runs = args.size() > 2 ? args.at(2).toInt() : 5;
+    const bool wrap = args.size() > 3 && args.at(3) == QLatin1String("wrap");
     if (utf8.isEmpty()) {
         std::fprintf(stderr, "bench_longline: nothing read\n");
         return 1;
@@ -95,6 +99,8 @@ int main(int argc, char **argv)
     for (int r = 0; r < runs; ++r) {
         TextField f;
         f.resize(800, 600);
+        if (wrap)
+            f.setWrapMode(QsciScintilla::WrapWord);
         f.show();
         QApplication::processEvents();
         paintMs(f);
@@ -102,7 +108,8 @@ int main(int argc, char **argv)
         t.start();
         f.SetTextUtf8(utf8);
         if (r == 0)
-            std::printf("long-line mode: %s\n", f.longLines().isOn() ? "on" : "off");
+            std::printf("long-line mode: %s, wrapped: %s\n", f.longLines().isOn() ? "on" : "off",
+                        f.wrapMode() == QsciScintilla::WrapNone ? "no" : "yes");
         set.push_back(t.nsecsElapsed() / 1e6);
         first.push_back(paintMs(f));
         later.push_back(paintMs(f));
