@@ -1,5 +1,6 @@
 #include "textfield.h"
 
+#include "longlines.h"
 #include "utf8text.h"
 
 #include <Qsci/qscicommand.h>
@@ -173,6 +174,7 @@ TextField::TextField(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int,
                    int) { onModified(type, position, text, length); });
+    m_longLines = new LongLines(*this);
 }
 
 void TextField::clearClashingKeys()
@@ -277,7 +279,7 @@ void TextField::setStyleBytes(bool on)
         SendScintilla(SCI_SETINDICATORVALUE, r.value);
         SendScintilla(SCI_INDICATORFILLRANGE, r.start, r.end - r.start);
     }
-    SendScintilla(SCI_SETSEL, anchor, caret);
+    selectPositions(anchor, caret);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
     SendScintilla(SCI_SETXOFFSET, xOffset);
 }
@@ -466,6 +468,7 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
     emit textReplacing(utf8.size());
     Batch batch(this);
     Writable writable(this);
+    m_longLines->beforeTextSet(QByteArrayView(utf8));
     // With wrapping on, Scintilla would lay out every line of the new text before
     // returning (about a second per megabyte); off during the insert, it wraps later,
     // in idle time, starting with what is on screen.
@@ -499,6 +502,7 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
         SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
         SendScintilla(SCI_INDICATORCLEARRANGE, 0L, long(newLen));
     }
+    m_longLines->afterTextSet();
     selectPositions(0, 0);
     applyWrapMode();
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);

@@ -701,6 +701,9 @@ class WindowBench:
                 shown[p.key] = "%s (window %s)" % (fmt_ms(r["shown"]), fmt_ms(r["window"]))
                 self.focus(wid)
                 self.click_middle(wid)
+                # The click lands below the one line, on the empty line after its break:
+                # the caret goes to the start of the long line.
+                self.keys("ctrl+Home")
                 self.quiet(proc.pid)
                 t = self.typing(p, wid, proc.pid, 10 if self.args.quick else 30)
                 keys[p.key] = "n/a" if not t or t["lat"] is None else "%.1f / %.1f ms (CPU %.1f ms)" % (
