@@ -1040,6 +1040,23 @@ qsizetype Encoding::utf8Cut(QByteArrayView utf8, qsizetype want)
     return cut;
 }
 
+qsizetype Encoding::decodeCut(QByteArrayView bytes, qsizetype want) const
+{
+    if (want >= bytes.size())
+        return bytes.size();
+    if (isUtf8())
+        return utf8Cut(bytes, want); // an invalid sequence is cut short at the same byte
+    if (!isUtf16())
+        return want;
+    qsizetype cut = want & ~qsizetype(1);
+    if (cut >= 2 && cut < bytes.size()) {
+        const char16_t before = unitAt(ubytes(bytes) + cut - 2, m_id == Utf16Be);
+        if (QChar::isHighSurrogate(before))
+            cut -= 2;
+    }
+    return cut;
+}
+
 QByteArray Encoding::encodeFileFromUtf8(QByteArrayView utf8, QByteArrayView tail,
                                         qsizetype *firstUnencodable) const
 {

@@ -87,6 +87,13 @@ public:
     /** The same as decode(), straight to UTF-8 (for the text field). Valid UTF-8 without
      *  characters to escape comes back as the same, shared, QByteArray without a copy. */
     QByteArray decodeToUtf8(const QByteArray &bytes) const;
+    /** A place at or a few bytes before want (0 <= want <= bytes.size()) where a file's
+     *  bytes may be cut for decoding in pieces: decodeToUtf8() of the pieces, joined, is
+     *  decodeToUtf8() of the whole (the first piece of a file through decodeFileToUtf8(),
+     *  and cut after its byte order mark). Any place in an 8-bit code page; in UTF-8 none
+     *  inside a sequence; in UTF-16 an even one, not inside a surrogate pair; the end. 0
+     *  only when want is under four bytes. */
+    qsizetype decodeCut(QByteArrayView bytes, qsizetype want) const;
     /** The same as encode(QString::fromUtf8(utf8)), without a QString in between; valid
      *  UTF-8 without escapes comes back shared. *firstUnencodable is a byte offset into
      *  utf8 here. Bytes of utf8 that are not valid UTF-8 are written as they are in UTF-8

@@ -132,6 +132,8 @@ private slots:
     void lineEnds();
     void encodeFromFieldText_data();
     void encodeFromFieldText();
+    void decodeInPieces_data();
+    void decodeInPieces();
 };
 
 void TestEncoding::labels_data()
@@ -820,6 +822,66 @@ void TestEncoding::encodeFromFieldText()
             if (validUtf8)
                 QVERIFY2(pieces.constData() == before, "sized once, never moved");
         }
+    }
+}
+
+void TestEncoding::decodeInPieces_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QRandomGenerator random(20261222);
+    QByteArray noise(300, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    const QByteArray russian = kRussianShort.toUtf8();
+    for (const Encoding e : Encoding::all()) {
+        const QByteArray name = e.name().toLatin1();
+        QTest::newRow(qPrintable(name + "-noise")) << int(e.id()) << noise;
+        QTest::newRow(qPrintable(name + "-text")) << int(e.id()) << e.encodeFile(kRussianLong);
+    }
+    QTest::newRow("utf-8-cut-sequences") << int(Encoding::Utf8)
+                                         << QByteArray("ab\xE2\x82\xAC\xE2\x82"
+                                                       "A\xF0\x9F\x98\x80\xF0\x9F\x98\xED\xBC\x80")
+                                                + russian + QByteArray("\xEE\xBC\x81\xEE\xBC\xD0");
+    QTest::newRow("utf-16le-pairs-and-lone-halves")
+        << int(Encoding::Utf16Le)
+        << QByteArray("\xFF\xFE"
+                      "a\0\x3D\xD8\x00\xDE\x3D\xD8\x3D\xD8\x00\xDE\x00\xDEz\0\x3D\xD8",
+                      20);
+    QTest::newRow("utf-16be-pairs-and-odd-byte")
+        << int(Encoding::Utf16Be)
+        << QByteArray("\0a\xD8\x3D\xDE\x00\xD8\x3D\xD8\x3D\xDE\x00\xEF\x01\xD8", 15);
+}
+
+void TestEncoding::decodeInPieces()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    const Encoding e{Encoding::Id(id)};
+    const QByteArray whole = e.decodeFileToUtf8(bytes);
+    for (qsizetype want = 0; want <= bytes.size(); ++want) {
+        const qsizetype cut = e.decodeCut(bytes, want);
+        QVERIFY(cut <= want && want - cut <= 3);
+        if (want >= 4)
+            QVERIFY(cut > 0);
+        if (bytes.startsWith(e.bom()) && cut < e.bom().size())
+            continue; // the first piece holds the whole mark
+        const QByteArray pieces = e.decodeFileToUtf8(bytes.first(cut))
+                                + e.decodeToUtf8(bytes.sliced(cut));
+        QVERIFY2(pieces == whole, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+    }
+    // In blocks of a few bytes, as a reader of a large file goes.
+    for (qsizetype block : {4, 5, 7}) {
+        QByteArray joined;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const qsizetype end = e.decodeCut(bytes, qMin(bytes.size(), done + block));
+            QVERIFY(end > done);
+            const QByteArray piece = bytes.sliced(done, end - done);
+            joined += done == 0 ? e.decodeFileToUtf8(piece) : e.decodeToUtf8(piece);
+            done = end;
+        }
+        QCOMPARE(joined, whole);
     }
 }
 
