@@ -1032,12 +1032,15 @@ void Encoding::appendFromUtf8(QByteArrayView utf8, QByteArray *out, qsizetype *f
 
 qsizetype Encoding::utf8Cut(QByteArrayView utf8, qsizetype want)
 {
-    qsizetype cut = want;
-    // A character is at most four bytes: three continuation bytes back there is a start.
-    while (cut > 0 && cut < utf8.size() && want - cut < 3
-           && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-        --cut;
-    return cut;
+    if (want <= 0 || want >= utf8.size())
+        return qBound(qsizetype(0), want, utf8.size());
+    // A byte that continues no sequence starts one (or stands alone): cut before it.
+    for (qsizetype cut = want; cut > 0 && want - cut <= 3; --cut)
+        if ((static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80)
+            return cut;
+    // Four continuation bytes in a row up to want: no sequence (at most four bytes, its
+    // lead first) can hold the byte at want and one before it.
+    return want - 3 <= 0 ? 0 : want;
 }
 
 qsizetype Encoding::decodeCut(QByteArrayView bytes, qsizetype want) const

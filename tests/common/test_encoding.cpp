@@ -777,6 +777,9 @@ void TestEncoding::encodeFromFieldText_data()
     QTest::newRow("invalid-stray-continuation") << QByteArray("ab\x80"
                                                               "cd")
                                                 << QByteArray() << false;
+    QTest::newRow("invalid-continuations-after-a-letter") << QByteArray("ab\xC5\xBD\xBD\xBD\xBD\xBD"
+                                                                        "cd")
+                                                          << QByteArray() << false;
     QTest::newRow("invalid-last-byte-a-lead")
         << QByteArray(17, 'x') + "\xD0" << QByteArray() << false;
 }
@@ -843,6 +846,8 @@ void TestEncoding::decodeInPieces_data()
                                          << QByteArray("ab\xE2\x82\xAC\xE2\x82"
                                                        "A\xF0\x9F\x98\x80\xF0\x9F\x98\xED\xBC\x80")
                                                 + russian + QByteArray("\xEE\xBC\x81\xEE\xBC\xD0");
+    QTest::newRow("utf-8-stray-continuations-after-a-letter")
+        << int(Encoding::Utf8) << QByteArray("\0\x9E\xC5\xBD\xBD\xBD\xBD\xBD\xE2\x82\xAC");
     QTest::newRow("utf-16le-pairs-and-lone-halves")
         << int(Encoding::Utf16Le)
         << QByteArray("\xFF\xFE"
