@@ -124,37 +124,49 @@ constexpr qsizetype kBusySaveBytes = qsizetype(24) << 20;
 // The field's text is encoded in blocks of this size, with progress between them.
 constexpr qsizetype kEncodeBlock = qsizetype(4) << 20;
 
-/** The file's bytes for the field's text and finalBreak, encoded straight from the field's
- *  UTF-8 into one buffer sized once (no copy of the text). nullopt when the text changed
- *  while a progress step let the event loop run: then nothing may be written. */
 QString savingCaption(const QString &path)
 {
     return QStringLiteral("Saving %1...").arg(QFileInfo(path).fileName());
 }
 
-std::optional<QByteArray> encodeField(const TextField &field, Encoding encoding,
-                                      const QByteArray &finalBreak, qsizetype *firstUnencodable,
+/** The file's bytes for the field's text, encoded straight from the field's UTF-8 into one
+ *  buffer sized once (no copy of the text), with lineEnd after it where the text does not
+ *  end with a break already. nullopt when the text changed while a progress step let the
+ *  event loop run. */
+std::optional<QByteArray> encodeField(TextField &field, Encoding encoding,
+                                      const QByteArray &lineEnd, qsizetype *firstUnencodable,
                                       BusyWork *busy)
 {
     *firstUnencodable = -1;
-    const qsizetype total = field.textUtf8View().size();
+    const QByteArrayView start = field.textUtf8View();
+    const qsizetype total = start.size();
+    // One break in the document's own style, only where the text does not end with one
+    // already: a file opened and saved again comes back byte for byte.
+    const bool endsInBreak = start.endsWith('\n') || start.endsWith('\r');
+    const QByteArray finalBreak = endsInBreak ? QByteArray() : lineEnd;
     const QByteArray mark = encoding.bom();
     QByteArray out;
     out.reserve(mark.size() + encoding.maxBytesFromUtf8(total)
                 + encoding.maxBytesFromUtf8(finalBreak.size()));
     out.append(mark);
+    bool changed = false;
+    const QMetaObject::Connection watch = QObject::connect(&field, &TextField::changed, &field,
+                                                           [&changed] { changed = true; });
     qsizetype done = 0;
-    while (done < total) {
+    while (done < total && !changed) {
         // Taken again for every block: a progress step may have moved the field's buffer.
         const QByteArrayView text = field.textUtf8View();
         if (text.size() != total)
-            return std::nullopt;
+            break;
         const qsizetype end = Encoding::utf8Cut(text, qMin(total, done + kEncodeBlock));
         encoding.appendFromUtf8(text.sliced(done, end - done), &out, firstUnencodable, done);
         done = end;
         if (busy)
             busy->progress(done, total);
     }
+    QObject::disconnect(watch);
+    if (changed || done != total)
+        return std::nullopt;
     encoding.appendFromUtf8(QByteArrayView(finalBreak), &out, firstUnencodable, total);
     return out;
 }
@@ -348,19 +360,16 @@ bool Documents::WriteDocument()
 {
     m_lastWriteFailed = true;
     TextField *field = &m_field;
-    const QByteArrayView view = field->textUtf8View();
-    const qsizetype size = view.size();
-    // One break in the document's own style, only where the text does not end with one
-    // already: a file opened and saved again comes back byte for byte.
-    const bool endsInBreak = view.endsWith('\n') || view.endsWith('\r');
-    const QByteArray finalBreak = endsInBreak ? QByteArray()
-                                              : encoding::lineEndBytes(m_format.lineEnd);
+    const qsizetype size = field->textUtf8View().size();
+    const QByteArray lineEnd = encoding::lineEndBytes(m_format.lineEnd);
     std::unique_ptr<BusyWork> busy;
     if (size >= kBusySaveBytes)
         busy = std::make_unique<BusyWork>(m_window, savingCaption(m_fileName));
     qsizetype bad = -1;
-    const std::optional<QByteArray> made = encodeField(*field, m_format.encoding, finalBreak, &bad,
-                                                       busy.get());
+    std::optional<QByteArray> made = encodeField(*field, m_format.encoding, lineEnd, &bad,
+                                                 busy.get());
+    if (!made) // changed while the event loop ran: once more, without letting it run
+        made = encodeField(*field, m_format.encoding, lineEnd, &bad, nullptr);
     if (!made)
         return false;
     const QByteArray &encoded = *made;
@@ -387,11 +396,16 @@ bool Documents::WriteDocument()
     // Written beside the old file and renamed into place: a failure leaves it whole.
     textfile::WriteOptions options = m_safety ? m_safety->writeOptions(m_fileName)
                                               : textfile::WriteOptions();
+    bool changedMeanwhile = false;
+    QMetaObject::Connection watch;
     if (size >= kBusySaveBytes) {
         busy = std::make_unique<BusyWork>(m_window, savingCaption(m_fileName));
         options.progress = [&busy](qint64 done, qint64 total) { busy->progress(done, total); };
+        watch = connect(field, &TextField::changed, this,
+                        [&changedMeanwhile] { changedMeanwhile = true; });
     }
     const textfile::WriteResult w = textfile::writeBytes(m_fileName, encoded, options);
+    disconnect(watch);
     busy.reset();
     if (!w.ok) {
         if (m_safety)
@@ -401,7 +415,9 @@ bool Documents::WriteDocument()
     if (m_safety)
         m_safety->saved(m_fileName, w);
     m_lastWriteFailed = false;
-    m_textIsChanged = false;
+    // A change made while the event loop ran is not in the file: it stays to be saved.
+    if (!changedMeanwhile)
+        m_textIsChanged = false;
     return true;
 }
 

@@ -480,15 +480,21 @@ void TestDocumentEncodings::saveWithEncoding()
 void TestDocumentEncodings::largeSaveGivesExactBytes_data()
 {
     QTest::addColumn<int>("id");
+    QTest::addColumn<int>("megabytes"); // of the field's text
     for (const Encoding e : Encoding::all())
-        QTest::newRow(qPrintable(e.name())) << int(e.id());
+        QTest::newRow(qPrintable(e.name())) << int(e.id()) << 12;
+    // Large enough to show its progress: the event loop runs between the blocks.
+    QTest::newRow("windows-1251-with-progress") << int(Encoding::Windows1251) << 26;
+    QTest::newRow("utf-16be-with-progress") << int(Encoding::Utf16Be) << 26;
 }
 
 void TestDocumentEncodings::largeSaveGivesExactBytes()
 {
-    // A text of over 12 MB is encoded in blocks of 4 MB and written in blocks of 8 MB: the
-    // file is the same as one made in one piece, with characters across the blocks' edges.
+    // A text of 12 MB or more is encoded in blocks of 4 MB and written in blocks of 8 MB:
+    // the file is the same as one made in one piece, with characters across the blocks'
+    // edges.
     QFETCH(int, id);
+    QFETCH(int, megabytes);
     const Encoding e{Encoding::Id(id)};
     const bool latin = e == Encoding::Windows1252 || e == Encoding::Iso8859_1;
     const QByteArray letter =
@@ -514,10 +520,13 @@ void TestDocumentEncodings::largeSaveGivesExactBytes()
             if (e.decodeByte(static_cast<unsigned char>(b)) >= 0x800)
                 wide = QString(QChar(e.decodeByte(static_cast<unsigned char>(b))));
         text += wide.toUtf8();
-    } else
+    } else {
         text += QStringLiteral("\uEF80").toUtf8(); // an escape: a byte of the file's own
+    }
     for (int i = 0; i < 1000; ++i)
         text += letter + "z";
+    if (megabytes * mb > text.size() + 1)
+        padTo(megabytes * mb - 1);
     text += letter; // the last byte ends a letter: the save adds the break
 
     const QString p = makeFile(QStringLiteral("large.htm"), e.encodeFile(QStringLiteral("x")));
