@@ -694,13 +694,17 @@ unsigned char *singleFromUtf8(const SingleByte &page, const unsigned char *s, qs
                 continue;
         }
 #endif
-        // A word of two-byte letters (Cyrillic, Latin-1) in a tight loop, one look-up each.
-        while (end - p >= 2 && p[0] >= 0xC0) {
-            const short b = page.fromPair[((p[0] & 0x3F) << 8) | p[1]];
-            if (b < 0)
+        // Two-byte letters (Cyrillic, Latin-1) and the ASCII between them, one look-up each
+        // and no branch on which of the two comes next (words are short: such a branch
+        // would be guessed wrong at every space). A few dozen, then ASCII blocks again.
+        for (const unsigned char *stop = p + qMin<qsizetype>(end - p - 1, 48); p < stop;) {
+            const unsigned b0 = p[0];
+            const short letter = page.fromPair[((b0 & 0x3F) << 8) | p[1]];
+            const bool ascii = b0 < 0x80;
+            if (!ascii && (b0 < 0xC0 || letter < 0))
                 break;
-            *d++ = static_cast<unsigned char>(b);
-            p += 2;
+            *d++ = static_cast<unsigned char>(ascii ? int(b0) : int(letter));
+            p += ascii ? 1 : 2;
         }
         if (p == end)
             break;
