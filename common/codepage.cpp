@@ -8,14 +8,17 @@
 #include <memory>
 #include <vector>
 
-CodePage::CodePage(const char *name, const char16_t *upper) : m_name(QString::fromLatin1(name))
+CodePage::CodePage(const char *name, const char16_t *upper)
+    : m_name(QString::fromLatin1(name)), m_fromUnicode(new unsigned char[0x10000]())
 {
     for (int b = 0; b < 0x80; ++b)
         m_toUnicode[b] = char16_t(b);
-    for (int b = 0; b < 0x80; ++b) {
+    for (int b = 0; b < 0x80; ++b)
         m_toUnicode[0x80 + b] = upper[b];
-        m_fromUnicode[b] = {upper[b], static_cast<unsigned char>(0x80 + b)};
-    }
+    // From the top down, so that a character two bytes share gets the lower one, as the
+    // sorted search before did.
+    for (int b = 0xFF; b >= 0x80; --b)
+        m_fromUnicode[m_toUnicode[b]] = static_cast<unsigned char>(b - 0x80 + 1);
     std::memset(m_utf8, 0, sizeof m_utf8);
     for (int b = 0; b < 256; ++b) {
         const char16_t u = m_toUnicode[b];
@@ -33,8 +36,6 @@ CodePage::CodePage(const char *name, const char16_t *upper) : m_name(QString::fr
             m_utf8Length[b] = 3;
         }
     }
-    std::sort(std::begin(m_fromUnicode), std::end(m_fromUnicode),
-              [](const Pair &a, const Pair &b) { return a.ch < b.ch; });
 }
 
 namespace {
@@ -153,11 +154,8 @@ int CodePage::encodeChar(QChar c) const
     const char16_t u = c.unicode();
     if (u < 0x80)
         return u;
-    const auto it = std::lower_bound(std::begin(m_fromUnicode), std::end(m_fromUnicode), u,
-                                     [](const Pair &p, char16_t v) { return p.ch < v; });
-    if (it != std::end(m_fromUnicode) && it->ch == u)
-        return it->byte;
-    return -1;
+    const int b = m_fromUnicode[u];
+    return b ? 0x80 + b - 1 : -1;
 }
 
 QByteArray CodePage::encode(const QString &text, qsizetype *firstUnencodable) const

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 /** A single-byte code page: every byte decodes to one character and back. */
 class CodePage
 {
@@ -44,10 +46,6 @@ private:
     // UTF-8 of each byte's character: up to three bytes (every character is in the BMP).
     unsigned char m_utf8[256][4]; // padded to 4 so a decode copies one word per byte
     unsigned char m_utf8Length[256];
-    // Characters >= 0x80 that have a byte: (character, byte), sorted by character.
-    struct Pair {
-        char16_t ch;
-        unsigned char byte;
-    };
-    Pair m_fromUnicode[128];
+    // Byte + 1 of each BMP character, 0 for none: one look-up per character on encoding.
+    std::unique_ptr<unsigned char[]> m_fromUnicode;
 };

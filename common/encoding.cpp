@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -13,6 +14,7 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include <sys/mman.h>
 
 namespace {
 
@@ -21,11 +23,17 @@ struct SingleByte {
     char16_t toUnicode[256];
     unsigned char utf8[256][4]; // padded to 4 so a decode copies one word per byte
     unsigned char utf8Length[256];
+    int maxUtf8Length = 1; // of any byte's character
     // Byte of each BMP character; 0 means none (U+0000 is byte 0).
     std::unique_ptr<unsigned char[]> fromUnicode;
+    // Byte of each two-byte UTF-8 sequence, at ((lead & 0x3F) << 8) | second byte, for a
+    // lead of 0xC0 or more; -1 for none (no such sequence, or no byte for its character).
+    std::unique_ptr<short[]> fromPair;
 
-    explicit SingleByte(const char16_t *upper) : fromUnicode(new unsigned char[0x10000]())
+    explicit SingleByte(const char16_t *upper)
+        : fromUnicode(new unsigned char[0x10000]()), fromPair(new short[0x4000])
     {
+        std::fill(fromPair.get(), fromPair.get() + 0x4000, short(-1));
         for (int b = 0; b < 256; ++b) {
             const char16_t u = b < 0x80 ? char16_t(b) : upper[b - 0x80];
             toUnicode[b] = u;
@@ -44,7 +52,11 @@ struct SingleByte {
                 utf8[b][2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
                 utf8Length[b] = 3;
             }
+            maxUtf8Length = std::max(maxUtf8Length, int(utf8Length[b]));
         }
+        for (int b = 0; b < 256; ++b)
+            if (utf8Length[b] == 2)
+                fromPair[((utf8[b][0] & 0x3F) << 8) | utf8[b][1]] = short(b);
     }
     // The byte for a BMP character, or -1.
     int byteFor(char16_t u) const
@@ -235,6 +247,24 @@ inline int utf8Sequence(const unsigned char *p, const unsigned char *end, char32
 }
 
 constexpr quint64 kHighBits = 0x8080808080808080ULL;
+
+// A large buffer about to be filled is taken in huge pages where the system offers them:
+// a few faults instead of one per 4 KB page.
+void adviseHugePages(void *data, qsizetype size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr kHuge = quintptr(2) << 20;
+    if (size < qsizetype(4 * kHuge))
+        return;
+    const quintptr from = (reinterpret_cast<quintptr>(data) + kHuge - 1) & ~(kHuge - 1);
+    const quintptr to = (reinterpret_cast<quintptr>(data) + quintptr(size)) & ~(kHuge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
 
 // Bytes of ASCII from p on (a multiple of 16 where SSE2 is there, else of 8).
 inline qsizetype asciiRun(const unsigned char *p, const unsigned char *end)
@@ -581,33 +611,40 @@ QString decodeSingle(const SingleByte &page, const unsigned char *s, qsizetype n
 
 QByteArray decodeSingleToUtf8(const SingleByte &page, const unsigned char *s, qsizetype n)
 {
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        size += page.utf8Length[s[i]];
-    if (size == n) // pure ASCII
-        return QByteArray(reinterpret_cast<const char *>(s), n);
-    // Three bytes of slack let every byte copy a whole padded sequence.
-    QByteArray out(size + 3, Qt::Uninitialized);
+    const unsigned char *rest = s + asciiRun(s, s + n);
+    if (std::all_of(rest, s + n, [](unsigned char c) { return c < 0x80; }))
+        return QByteArray(reinterpret_cast<const char *>(s), n); // pure ASCII
+    // One pass into room for the longest outcome: pages never touched take no memory.
+    // Sixteen bytes of slack let a block of ASCII be stored whole.
+    QByteArray out(n * page.maxUtf8Length + 16, Qt::Uninitialized);
+    adviseHugePages(out.data(), out.size());
     auto *d = reinterpret_cast<unsigned char *>(out.data());
     const unsigned char *p = s;
     const unsigned char *end = s + n;
     while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            // Runs of ASCII (markup) go as one copy.
-            const qsizetype run = asciiRun(p, end);
-            if (run) {
-                std::memcpy(d, p, size_t(run));
-                d += run;
-                p += run;
+#ifdef __SSE2__
+        if (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            // The ASCII before the first high byte goes with one store of the block.
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), v);
+            const int ascii = high ? __builtin_ctz(high) : 16;
+            d += ascii;
+            p += ascii;
+            if (ascii == 16)
                 continue;
-            }
         }
-        std::memcpy(d, page.utf8[b], 4);
-        d += page.utf8Length[b];
-        ++p;
+#endif
+        // A run of letters, each its whole padded sequence.
+        while (p < end && *p >= 0x80) {
+            std::memcpy(d, page.utf8[*p], 4);
+            d += page.utf8Length[*p];
+            ++p;
+        }
+        if (p < end && *p < 0x80)
+            *d++ = *p++;
     }
-    out.truncate(size);
+    out.truncate(d - reinterpret_cast<unsigned char *>(out.data()));
     return out;
 }
 
@@ -635,58 +672,163 @@ QByteArray encodeSingle(const SingleByte &page, const char16_t *s, qsizetype n, 
     return out;
 }
 
-QByteArray encodeSingleFromUtf8(const SingleByte &page, const unsigned char *s, qsizetype n,
-                                qsizetype *first)
+// The 8-bit encoding of the UTF-8 text [s, s + n) at d (room for n bytes); returns the
+// end. Offsets for *first count from base.
+unsigned char *singleFromUtf8(const SingleByte &page, const unsigned char *s, qsizetype n,
+                              unsigned char *d, qsizetype *first, qsizetype base)
 {
-    QByteArray out(n, Qt::Uninitialized);
-    auto *d = reinterpret_cast<unsigned char *>(out.data());
     const unsigned char *p = s;
     const unsigned char *end = s + n;
     while (p < end) {
+#ifdef __SSE2__
+        // Each byte in gives at most one out, so a block of sixteen may be stored whole
+        // while sixteen are left to read: the ASCII before the first high byte goes at once.
+        if (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const unsigned high = unsigned(_mm_movemask_epi8(v));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), v);
+            const int ascii = high ? __builtin_ctz(high) : 16;
+            d += ascii;
+            p += ascii;
+            if (ascii == 16)
+                continue;
+        }
+#endif
+        // Two-byte letters (Cyrillic, Latin-1) and the ASCII between them, one look-up each
+        // and no branch on which of the two comes next (words are short: such a branch
+        // would be guessed wrong at every space). A few dozen, then ASCII blocks again.
+        for (const unsigned char *stop = p + qMin<qsizetype>(end - p - 1, 48); p < stop;) {
+            const unsigned b0 = p[0];
+            const short letter = page.fromPair[((b0 & 0x3F) << 8) | p[1]];
+            const bool ascii = b0 < 0x80;
+            if (!ascii && (b0 < 0xC0 || letter < 0))
+                break;
+            *d++ = static_cast<unsigned char>(ascii ? int(b0) : int(letter));
+            p += ascii ? 1 : 2;
+        }
+        if (p == end)
+            break;
         const unsigned char b0 = *p;
         if (b0 < 0x80) {
-            const qsizetype run = asciiRun(p, end);
-            if (run) {
-                std::memcpy(d, p, size_t(run));
-                d += run;
-                p += run;
-            } else {
-                *d++ = b0;
-                ++p;
-            }
-            continue;
-        }
-        if (unsigned(b0 - 0xC2) < 0x1E && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
-            const char16_t u = char16_t(((b0 & 0x1F) << 6) | (p[1] & 0x3F));
-            const int b = page.byteFor(u);
-            if (b < 0) {
-                noteBad(first, p - s);
-                *d++ = '?';
-            } else {
-                *d++ = static_cast<unsigned char>(b);
-            }
-            p += 2;
+            *d++ = b0;
+            ++p;
             continue;
         }
         char32_t cp;
         const int len = utf8Sequence(p, end, cp);
         if (len == 0) {
-            noteBad(first, p - s);
+            noteBad(first, base + (p - s));
             *d++ = '?';
             ++p;
             continue;
         }
         const int b = cp < 0x10000 ? page.byteFor(char16_t(cp)) : -1;
         if (b < 0) {
-            noteBad(first, p - s);
+            noteBad(first, base + (p - s));
             *d++ = '?';
         } else {
             *d++ = static_cast<unsigned char>(b);
         }
         p += len;
     }
+    return d;
+}
+
+QByteArray encodeSingleFromUtf8(const SingleByte &page, const unsigned char *s, qsizetype n,
+                                qsizetype *first)
+{
+    QByteArray out(n, Qt::Uninitialized);
+    adviseHugePages(out.data(), n);
+    auto *d = reinterpret_cast<unsigned char *>(out.data());
+    d = singleFromUtf8(page, s, n, d, first, 0);
     out.truncate(d - reinterpret_cast<unsigned char *>(out.data()));
     return out;
+}
+
+// UTF-8 text as the file's UTF-8 at d (room for n bytes): escapes become their bytes again,
+// everything else is copied as it is.
+unsigned char *utf8FromUtf8(const unsigned char *s, qsizetype n, unsigned char *d, qsizetype *first,
+                            qsizetype base)
+{
+    const unsigned char *p = s;
+    const unsigned char *end = s + n;
+    while (p < end) {
+        const void *hit = std::memchr(p, 0xEE, size_t(end - p));
+        const unsigned char *lead = hit ? static_cast<const unsigned char *>(hit) : end;
+        std::memcpy(d, p, size_t(lead - p));
+        d += lead - p;
+        p = lead;
+        if (p == end)
+            break;
+        if (end - p >= 3 && p[1] >= 0xBC && p[1] <= 0xBF && (p[2] & 0xC0) == 0x80) {
+            const unsigned char b = static_cast<unsigned char>(((p[1] & 3) << 6) | (p[2] & 0x3F));
+            if (b >= 0x80) {
+                *d++ = b;
+            } else {
+                noteBad(first, base + (p - s));
+                *d++ = '?';
+            }
+            p += 3;
+        } else {
+            *d++ = *p++;
+        }
+    }
+    return d;
+}
+
+// Valid UTF-8 as UTF-16 at d (room for 2 n bytes); an escape becomes its one byte.
+template <bool BigEndian>
+unsigned char *utf16FromValidUtf8(const unsigned char *s, qsizetype n, unsigned char *d)
+{
+    auto put = [&d](char32_t u) {
+        if (BigEndian) {
+            d[0] = static_cast<unsigned char>(u >> 8);
+            d[1] = static_cast<unsigned char>(u);
+        } else {
+            d[0] = static_cast<unsigned char>(u);
+            d[1] = static_cast<unsigned char>(u >> 8);
+        }
+        d += 2;
+    };
+    const unsigned char *p = s;
+    const unsigned char *end = s + n;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    while (p < end) {
+        if (*p < 0x80) {
+#ifdef __SSE2__
+            if (const qsizetype run = asciiRun(p, end)) {
+                for (qsizetype i = 0; i < run; i += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+                    const __m128i lo = BigEndian ? _mm_unpacklo_epi8(zero, v)
+                                                 : _mm_unpacklo_epi8(v, zero);
+                    const __m128i hi = BigEndian ? _mm_unpackhi_epi8(zero, v)
+                                                 : _mm_unpackhi_epi8(v, zero);
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 2 * i), lo);
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 2 * i + 16), hi);
+                }
+                p += run;
+                d += 2 * run;
+                continue;
+            }
+#endif
+            put(*p++);
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = utf8Sequence(p, end, cp);
+        p += len;
+        if (len == 3 && Encoding::isEscape(char16_t(cp))) {
+            *d++ = static_cast<unsigned char>(cp & 0xFF);
+        } else if (cp >= 0x10000) {
+            put(QChar::highSurrogate(cp));
+            put(QChar::lowSurrogate(cp));
+        } else {
+            put(cp);
+        }
+    }
+    return d;
 }
 
 inline const unsigned char *ubytes(QByteArrayView v)
@@ -854,6 +996,86 @@ QByteArray Encoding::encodeFromUtf8(const QByteArray &utf8, qsizetype *firstUnen
         return encode(utf8text::decode(utf8));
     }
     return encodeSingleFromUtf8(*singleByte(m_id), s, n, firstUnencodable);
+}
+
+qsizetype Encoding::maxBytesFromUtf8(qsizetype utf8Bytes) const
+{
+    return isUtf16() ? 2 * utf8Bytes : utf8Bytes;
+}
+
+void Encoding::appendFromUtf8(QByteArrayView utf8, QByteArray *out, qsizetype *firstUnencodable,
+                              qsizetype offset) const
+{
+    const unsigned char *s = ubytes(utf8);
+    const qsizetype n = utf8.size();
+    if (n == 0)
+        return;
+    const qsizetype at = out->size();
+    if (isUtf16() && firstInvalidUtf8(s, n) >= 0) {
+        // Bytes that are no UTF-8 fail the save anyway; the slow way reports them.
+        qsizetype bad = -1;
+        out->append(encodeFromUtf8(utf8.toByteArray(), &bad));
+        if (bad >= 0)
+            noteBad(firstUnencodable, offset + bad);
+        return;
+    }
+    out->resize(at + maxBytesFromUtf8(n));
+    auto *d = reinterpret_cast<unsigned char *>(out->data()) + at;
+    adviseHugePages(d, maxBytesFromUtf8(n));
+    unsigned char *e;
+    if (isUtf8())
+        e = utf8FromUtf8(s, n, d, firstUnencodable, offset);
+    else if (m_id == Utf16Le)
+        e = utf16FromValidUtf8<false>(s, n, d);
+    else if (m_id == Utf16Be)
+        e = utf16FromValidUtf8<true>(s, n, d);
+    else
+        e = singleFromUtf8(*singleByte(m_id), s, n, d, firstUnencodable, offset);
+    out->truncate(e - reinterpret_cast<unsigned char *>(out->data()));
+}
+
+qsizetype Encoding::utf8Cut(QByteArrayView utf8, qsizetype want)
+{
+    if (want <= 0 || want >= utf8.size())
+        return qBound(qsizetype(0), want, utf8.size());
+    // A byte that continues no sequence starts one (or stands alone): cut before it.
+    for (qsizetype cut = want; cut > 0 && want - cut <= 3; --cut)
+        if ((static_cast<unsigned char>(utf8[cut]) & 0xC0) != 0x80)
+            return cut;
+    // Four continuation bytes in a row up to want: no sequence (at most four bytes, its
+    // lead first) can hold the byte at want and one before it.
+    return want - 3 <= 0 ? 0 : want;
+}
+
+qsizetype Encoding::decodeCut(QByteArrayView bytes, qsizetype want) const
+{
+    if (want >= bytes.size())
+        return bytes.size();
+    if (isUtf8())
+        return utf8Cut(bytes, want); // an invalid sequence is cut short at the same byte
+    if (!isUtf16())
+        return want;
+    qsizetype cut = want & ~qsizetype(1);
+    if (cut >= 2 && cut < bytes.size()) {
+        const char16_t before = unitAt(ubytes(bytes) + cut - 2, m_id == Utf16Be);
+        if (QChar::isHighSurrogate(before))
+            cut -= 2;
+    }
+    return cut;
+}
+
+QByteArray Encoding::encodeFileFromUtf8(QByteArrayView utf8, QByteArrayView tail,
+                                        qsizetype *firstUnencodable) const
+{
+    if (firstUnencodable)
+        *firstUnencodable = -1;
+    const QByteArray mark = bom();
+    QByteArray out;
+    out.reserve(mark.size() + maxBytesFromUtf8(utf8.size()) + maxBytesFromUtf8(tail.size()));
+    out.append(mark);
+    appendFromUtf8(utf8, &out, firstUnencodable, 0);
+    appendFromUtf8(tail, &out, firstUnencodable, utf8.size());
+    return out;
 }
 
 namespace {

@@ -87,11 +87,32 @@ public:
     /** The same as decode(), straight to UTF-8 (for the text field). Valid UTF-8 without
      *  characters to escape comes back as the same, shared, QByteArray without a copy. */
     QByteArray decodeToUtf8(const QByteArray &bytes) const;
+    /** A place at or a few bytes before want (0 <= want <= bytes.size()) where a file's
+     *  bytes may be cut for decoding in pieces: decodeToUtf8() of the pieces, joined, is
+     *  decodeToUtf8() of the whole (the first piece of a file through decodeFileToUtf8(),
+     *  and cut after its byte order mark). Any place in an 8-bit code page; in UTF-8 none
+     *  inside a sequence; in UTF-16 an even one, not inside a surrogate pair; the end. 0
+     *  only when want is under four bytes. */
+    qsizetype decodeCut(QByteArrayView bytes, qsizetype want) const;
     /** The same as encode(QString::fromUtf8(utf8)), without a QString in between; valid
      *  UTF-8 without escapes comes back shared. *firstUnencodable is a byte offset into
      *  utf8 here. Bytes of utf8 that are not valid UTF-8 are written as they are in UTF-8
      *  and reported in the other encodings. */
     QByteArray encodeFromUtf8(const QByteArray &utf8, qsizetype *firstUnencodable = nullptr) const;
+
+    /** The most bytes encodeFromUtf8() makes of utf8Bytes bytes: as many in UTF-8 and the
+     *  8-bit code pages, twice as many in UTF-16. */
+    qsizetype maxBytesFromUtf8(qsizetype utf8Bytes) const;
+    /** Appends encodeFromUtf8(utf8) to *out; with room for maxBytesFromUtf8(utf8.size())
+     *  more bytes reserved in out, nothing is reallocated. A long text may go in pieces cut
+     *  with utf8Cut(): the pieces give the same bytes as the whole. *firstUnencodable is
+     *  set only while it is negative (start it at -1), to offset plus the byte offset in
+     *  utf8: pass the place of the piece in the whole text. */
+    void appendFromUtf8(QByteArrayView utf8, QByteArray *out, qsizetype *firstUnencodable = nullptr,
+                        qsizetype offset = 0) const;
+    /** A place at or up to three bytes before want (0 <= want <= utf8.size()) where no
+     *  UTF-8 character is cut in two. */
+    static qsizetype utf8Cut(QByteArrayView utf8, qsizetype want);
 
     /** The file layer: decode() of the bytes after this encoding's byte order mark when
      *  the bytes start with it, and encode() with the mark written first. Together with
@@ -101,6 +122,10 @@ public:
     QByteArray encodeFile(QStringView text, qsizetype *firstUnencodable = nullptr) const;
     QByteArray decodeFileToUtf8(const QByteArray &bytes) const;
     QByteArray encodeFileFromUtf8(const QByteArray &utf8,
+                                  qsizetype *firstUnencodable = nullptr) const;
+    /** encodeFileFromUtf8() of utf8 followed by tail (a final line break): the mark, the
+     *  text and the tail go into one buffer, sized once. */
+    QByteArray encodeFileFromUtf8(QByteArrayView utf8, QByteArrayView tail,
                                   qsizetype *firstUnencodable = nullptr) const;
 
     /** The character one byte decodes to in an 8-bit code page (0 for the others). */

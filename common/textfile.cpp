@@ -188,10 +188,18 @@ WriteResult failed(const QString &path, const QString &reason)
     return w;
 }
 
-bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
+// Blocks of a long write: progress is told after each, and the system starts putting each
+// on the disk at once, so that the fsync at the end has little left to wait for.
+constexpr qint64 kWriteBlock = qint64(8) << 20;
+
+bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset,
+                const std::function<void(qint64, qint64)> &progress = {})
 {
+    const qint64 total = size;
+    qint64 flushed = offset;
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(qMin<qint64>(size, 1 << 30)), off_t(offset));
+        const ssize_t n = ::pwrite(fd, data, size_t(qMin<qint64>(size, kWriteBlock)),
+                                   off_t(offset));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -204,6 +212,14 @@ bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
         data += n;
         size -= n;
         offset += n;
+        if (total > kWriteBlock) {
+#ifdef SYNC_FILE_RANGE_WRITE
+            ::sync_file_range(fd, off_t(flushed), off_t(offset - flushed), SYNC_FILE_RANGE_WRITE);
+#endif
+            flushed = offset;
+            if (progress)
+                progress(total - size, total);
+        }
     }
     return true;
 }
@@ -347,7 +363,7 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
 
     WriteResult w;
     w.backupPath = backup;
-    bool wrote = writeAllAt(fd, bytes.constData(), bytes.size(), 0);
+    bool wrote = writeAllAt(fd, bytes.constData(), bytes.size(), 0, options.progress);
     if (wrote && ::ftruncate(fd, off_t(bytes.size())) != 0)
         wrote = false;
     if (wrote && ::fsync(fd) != 0 && errno != EINVAL)
@@ -427,7 +443,7 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes, const Write
         ::unlink(temp.constData());
         return failed(path, systemReason(why));
     };
-    if (!writeAllAt(fd, bytes.constData(), bytes.size(), 0))
+    if (!writeAllAt(fd, bytes.constData(), bytes.size(), 0, options.progress))
         return fail(errno);
     if (::fsync(fd) != 0 && errno != EINVAL)
         return fail(errno);

@@ -72,6 +72,9 @@ struct WriteOptions {
     unsigned newFileMode = 0666;
     /** Called once an in-place write's backup is safely on disk, before the file is touched. */
     std::function<void(const QString &backupPath)> backupMade;
+    /** Called between the blocks of a long write with the bytes written so far and in
+     *  all, so that the caller can show progress (it may let the event loop run). */
+    std::function<void(qint64 done, qint64 total)> progress;
 };
 
 /** Replaces the file with exactly these bytes: written beside it and renamed into place,

@@ -1284,6 +1284,10 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
         <translation>Не удалось сохранить %1: %2</translation>
     </message>
     <message>
+        <source>Saving %1...</source>
+        <translation>Сохранение %1...</translation>
+    </message>
+    <message>
         <source>Encoding: %1, line ends: %2</source>
         <translation>Кодировка: %1, концы строк: %2</translation>
     </message>

@@ -46,6 +46,26 @@ QByteArray makePage(Encoding e, qsizetype bytes)
     return page;
 }
 
+// Resident memory figures of this process in kB ("VmRSS", "VmHWM").
+qint64 statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts a new peak: VmHWM falls back to VmRSS.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -130,6 +150,42 @@ int main(int argc, char **argv)
         std::printf("50 MB %s page: open %.1f ms, detection %.2f ms (%.2f%% of the open)\n",
                     qPrintable(e.name()), median(opens), median(detects),
                     100.0 * median(detects) / median(opens));
+    }
+
+    // A save of a large page after an edit, and how far the peak of resident memory rose
+    // during it, per byte of the file (the text's own bytes are in the field already).
+    std::printf("\nSave after an edit, median of %d runs: time, peak rise per file byte\n", runs);
+    for (const qsizetype mb : {10, 50, 200}) {
+        for (const Encoding e : {Encoding(Encoding::Windows1251), Encoding(Encoding::Utf8),
+                                 Encoding(Encoding::Utf16Le)}) {
+            const QString path = dir.path() + QStringLiteral("/save.htm");
+            const QByteArray bytes = e.encodeFile(
+                QString::fromUtf8(makePage(Encoding::Utf8, (mb << 20) / (e.isUtf16() ? 3 : 1))));
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return 1;
+            f.close();
+            QuietDialogs dialogs;
+            TextField field;
+            bool changed = false;
+            Documents docs(dialogs, nullptr, field, changed, {}, {}, nullptr);
+            docs.OpenDocumentByPath(path);
+            QList<double> saves, rises;
+            for (int i = 0; i < runs; ++i) {
+                // The gap inside the text, as typing leaves it.
+                field.SetSelStart(field.textUtf8View().size() / 4);
+                field.SetSelText(QStringLiteral("x"));
+                resetPeak();
+                const qint64 before = statusKb("VmRSS:");
+                QElapsedTimer t;
+                t.start();
+                docs.WriteDocument();
+                saves << t.nsecsElapsed() / 1e6;
+                rises << double(statusKb("VmHWM:") - before) * 1024 / double(bytes.size());
+            }
+            std::printf("%4lld MB %-14s %8.1f ms  %5.2f B/B\n", qlonglong(mb), qPrintable(e.name()),
+                        median(saves), median(rises));
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "documents.h"
 #include "documentsafety.h"
 
+#include "common/busywork.h"
 #include "common/codepage.h"
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
@@ -8,6 +9,9 @@
 #include "common/textfile.h"
 
 #include <QFileInfo>
+
+#include <memory>
+#include <optional>
 
 namespace {
 constexpr char kEndOfText = 26;
@@ -109,10 +113,64 @@ DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFor
 QByteArray encodeDocument(const QByteArray &utf8, Encoding encoding, const QByteArray &finalBreak,
                           qsizetype *firstUnencodable)
 {
-    if (finalBreak.isEmpty())
-        return encoding.encodeFileFromUtf8(utf8, firstUnencodable);
-    return encoding.encodeFileFromUtf8(utf8 + finalBreak, firstUnencodable);
+    return encoding.encodeFileFromUtf8(QByteArrayView(utf8), QByteArrayView(finalBreak),
+                                       firstUnencodable);
 }
+
+namespace {
+// A save of this much text or more can take a noticeable time: it tells its progress and
+// lets windows repaint (a smaller one is over in a tenth of a second).
+constexpr qsizetype kBusySaveBytes = qsizetype(24) << 20;
+// The field's text is encoded in blocks of this size, with progress between them.
+constexpr qsizetype kEncodeBlock = qsizetype(4) << 20;
+
+QString savingCaption(const QString &path)
+{
+    return QStringLiteral("Saving %1...").arg(QFileInfo(path).fileName());
+}
+
+/** The file's bytes for the field's text, encoded straight from the field's UTF-8 into one
+ *  buffer sized once (no copy of the text), with lineEnd after it where the text does not
+ *  end with a break already. nullopt when the text changed while a progress step let the
+ *  event loop run. */
+std::optional<QByteArray> encodeField(TextField &field, Encoding encoding,
+                                      const QByteArray &lineEnd, qsizetype *firstUnencodable,
+                                      BusyWork *busy)
+{
+    *firstUnencodable = -1;
+    const QByteArrayView start = field.textUtf8View();
+    const qsizetype total = start.size();
+    // One break in the document's own style, only where the text does not end with one
+    // already: a file opened and saved again comes back byte for byte.
+    const bool endsInBreak = start.endsWith('\n') || start.endsWith('\r');
+    const QByteArray finalBreak = endsInBreak ? QByteArray() : lineEnd;
+    const QByteArray mark = encoding.bom();
+    QByteArray out;
+    out.reserve(mark.size() + encoding.maxBytesFromUtf8(total)
+                + encoding.maxBytesFromUtf8(finalBreak.size()));
+    out.append(mark);
+    bool changed = false;
+    const QMetaObject::Connection watch = QObject::connect(&field, &TextField::changed, &field,
+                                                           [&changed] { changed = true; });
+    qsizetype done = 0;
+    while (done < total && !changed) {
+        // Taken again for every block: a progress step may have moved the field's buffer.
+        const QByteArrayView text = field.textUtf8View();
+        if (text.size() != total)
+            break;
+        const qsizetype end = Encoding::utf8Cut(text, qMin(total, done + kEncodeBlock));
+        encoding.appendFromUtf8(text.sliced(done, end - done), &out, firstUnencodable, done);
+        done = end;
+        if (busy)
+            busy->progress(done, total);
+    }
+    QObject::disconnect(watch);
+    if (changed || done != total)
+        return std::nullopt;
+    encoding.appendFromUtf8(QByteArrayView(finalBreak), &out, firstUnencodable, total);
+    return out;
+}
+} // namespace
 
 QString unencodableMessage(const QString &text, qsizetype offset, const QString &codePage)
 {
@@ -302,17 +360,24 @@ bool Documents::WriteDocument()
 {
     m_lastWriteFailed = true;
     TextField *field = &m_field;
-    const QByteArray utf8 = field->TextUtf8();
-    // One break in the document's own style, only where the text does not end with one
-    // already: a file opened and saved again comes back byte for byte.
-    const bool endsInBreak = utf8.endsWith('\n') || utf8.endsWith('\r');
-    const QByteArray finalBreak = endsInBreak ? QByteArray()
-                                              : encoding::lineEndBytes(m_format.lineEnd);
+    const qsizetype size = field->textUtf8View().size();
+    const QByteArray lineEnd = encoding::lineEndBytes(m_format.lineEnd);
+    std::unique_ptr<BusyWork> busy;
+    if (size >= kBusySaveBytes)
+        busy = std::make_unique<BusyWork>(m_window, savingCaption(m_fileName));
     qsizetype bad = -1;
-    const QByteArray encoded = encodeDocument(utf8, m_format.encoding, finalBreak, &bad);
+    std::optional<QByteArray> made = encodeField(*field, m_format.encoding, lineEnd, &bad,
+                                                 busy.get());
+    if (!made) // changed while the event loop ran: once more, without letting it run
+        made = encodeField(*field, m_format.encoding, lineEnd, &bad, nullptr);
+    if (!made)
+        return false;
+    const QByteArray &encoded = *made;
     if (bad >= 0) {
+        busy.reset();
         // A character that cannot be stored would be lost: name it and select it so it can
         // be found.
+        const QByteArray utf8 = field->TextUtf8();
         const QString text = QString::fromUtf8(utf8);
         const qsizetype at = qBound(qsizetype(0), QString::fromUtf8(utf8.left(bad)).size(),
                                     qMax(qsizetype(0), text.size() - 1));
@@ -324,13 +389,24 @@ bool Documents::WriteDocument()
         field->SetSelLength(text.at(at).isHighSurrogate() ? 2 : 1);
         return false;
     }
+    // A question may come here: no progress window stands over it.
+    busy.reset();
     if (m_safety && !m_safety->mayWrite(m_fileName))
         return false;
     // Written beside the old file and renamed into place: a failure leaves it whole.
-    const textfile::WriteResult w = textfile::writeBytes(m_fileName, encoded,
-                                                         m_safety
-                                                             ? m_safety->writeOptions(m_fileName)
-                                                             : textfile::WriteOptions());
+    textfile::WriteOptions options = m_safety ? m_safety->writeOptions(m_fileName)
+                                              : textfile::WriteOptions();
+    bool changedMeanwhile = false;
+    QMetaObject::Connection watch;
+    if (size >= kBusySaveBytes) {
+        busy = std::make_unique<BusyWork>(m_window, savingCaption(m_fileName));
+        options.progress = [&busy](qint64 done, qint64 total) { busy->progress(done, total); };
+        watch = connect(field, &TextField::changed, this,
+                        [&changedMeanwhile] { changedMeanwhile = true; });
+    }
+    const textfile::WriteResult w = textfile::writeBytes(m_fileName, encoded, options);
+    disconnect(watch);
+    busy.reset();
     if (!w.ok) {
         if (m_safety)
             m_safety->failed(w);
@@ -339,7 +415,9 @@ bool Documents::WriteDocument()
     if (m_safety)
         m_safety->saved(m_fileName, w);
     m_lastWriteFailed = false;
-    m_textIsChanged = false;
+    // A change made while the event loop ran is not in the file: it stays to be saved.
+    if (!changedMeanwhile)
+        m_textIsChanged = false;
     return true;
 }
 

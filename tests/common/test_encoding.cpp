@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTest>
 
 using encoding::How;
@@ -129,6 +130,10 @@ private slots:
     void detectIsStatisticsForEveryCodePage();
     void lineEnds_data();
     void lineEnds();
+    void encodeFromFieldText_data();
+    void encodeFromFieldText();
+    void decodeInPieces_data();
+    void decodeInPieces();
 };
 
 void TestEncoding::labels_data()
@@ -728,6 +733,161 @@ void TestEncoding::lineEnds()
     QCOMPARE(int(encoding::detectLineEnd(QStringView(QString::fromLatin1(text)))), expected);
     const QByteArray end = encoding::lineEndBytes(encoding::LineEnd(expected));
     QVERIFY(end == "\r\n" || end == "\n" || end == "\r");
+}
+
+void TestEncoding::encodeFromFieldText_data()
+{
+    QTest::addColumn<QByteArray>("utf8"); // the field's text
+    QTest::addColumn<QByteArray>("tail"); // the final break a save adds
+    QTest::addColumn<bool>("validUtf8");
+
+    const QByteArray zhe = QStringLiteral("ж").toUtf8();
+    const QByteArray russian = kRussianShort.toUtf8();
+    QTest::newRow("empty") << QByteArray() << QByteArray() << true;
+    QTest::newRow("empty-with-break") << QByteArray() << QByteArray("\r\n") << true;
+    QTest::newRow("one-ascii-byte") << QByteArray("a") << QByteArray("\n") << true;
+    QTest::newRow("one-letter") << zhe << QByteArray() << true;
+    // ASCII runs ending at a letter on each side of the 8- and 16-byte blocks.
+    for (int run : {7, 8, 9, 15, 16, 17, 31, 32, 33})
+        QTest::newRow(qPrintable(QStringLiteral("ascii-%1-then-letter").arg(run)))
+            << QByteArray(run, 'x') + zhe + QByteArray(run, 'y') << QByteArray("\r\n") << true;
+    QTest::newRow("markup-and-prose")
+        << ("<p class=\"text\">" + russian + "</p>\r\n<p>" + russian + "</p>") << QByteArray("\r\n")
+        << true;
+    QTest::newRow("crlf-pairs") << QByteArray("a\r\nb\r\n\r\n") + zhe + "\r\n"
+                                << QByteArray() << true;
+    QTest::newRow("ends-in-lone-cr") << zhe + "\r" << QByteArray() << true;
+    QTest::newRow("three-byte-letters")
+        << QStringLiteral("€ № ‰ — “х” … ™ ґ").toUtf8() << QByteArray("\n") << true;
+    QTest::newRow("outside-the-bmp")
+        << QStringLiteral("a\U0001F600b ж \U00010348").toUtf8() << QByteArray() << true;
+    QTest::newRow("unmappable-cjk") << QStringLiteral("ж中文ж").toUtf8() << QByteArray() << true;
+    // Escapes as the field holds them: U+EF00 + byte, three UTF-8 bytes each.
+    QTest::newRow("escapes-of-high-bytes")
+        << QStringLiteral("a\uEF80\uEFFFж\uEFC3\uEFBF").toUtf8() << QByteArray("\r\n") << true;
+    QTest::newRow("escape-of-ascii")
+        << QStringLiteral("ab\uEF41c").toUtf8() << QByteArray() << true;
+    QTest::newRow("escape-last") << QByteArray(20, 'x') + QStringLiteral("\uEFFE").toUtf8()
+                                 << QByteArray() << true;
+    QTest::newRow("ee-lead-not-escape")
+        << QStringLiteral("\uE000\uEE80x").toUtf8() << QByteArray() << true;
+    QTest::newRow("bom-character-first")
+        << QStringLiteral("\uFEFFж").toUtf8() << QByteArray() << true;
+    QTest::newRow("nul-bytes") << QByteArray("a\0b\0", 4) + zhe << QByteArray() << true;
+    QTest::newRow("invalid-stray-continuation") << QByteArray("ab\x80"
+                                                              "cd")
+                                                << QByteArray() << false;
+    QTest::newRow("invalid-continuations-after-a-letter") << QByteArray("ab\xC5\xBD\xBD\xBD\xBD\xBD"
+                                                                        "cd")
+                                                          << QByteArray() << false;
+    QTest::newRow("invalid-last-byte-a-lead")
+        << QByteArray(17, 'x') + "\xD0" << QByteArray() << false;
+}
+
+void TestEncoding::encodeFromFieldText()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, validUtf8);
+    for (const Encoding e : Encoding::all()) {
+        // The independent way: through UTF-16 text, the mark and the tail added after.
+        qsizetype refBad = -1;
+        QStringDecoder toUtf16(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        const QString utf16 = toUtf16(utf8 + tail);
+        const QByteArray reference = e.bom() + e.encode(utf16, &refBad);
+        qsizetype bad = 7;
+        const QByteArray whole = e.encodeFileFromUtf8(QByteArrayView(utf8), QByteArrayView(tail),
+                                                      &bad);
+        if (validUtf8) {
+            QVERIFY2(whole == reference, qPrintable(e.name()));
+            QCOMPARE(bad >= 0, refBad >= 0);
+        } else {
+            // UTF-8 writes such bytes as they are; every other encoding refuses them.
+            QVERIFY2(e.isUtf8() ? bad < 0 : bad >= 0, qPrintable(e.name()));
+        }
+        QVERIFY(whole.size() <= e.bom().size() + e.maxBytesFromUtf8(utf8.size() + tail.size()));
+        QCOMPARE(whole, e.encodeFileFromUtf8(utf8 + tail));
+
+        // Cut anywhere, the pieces give the same bytes and the same first place.
+        for (qsizetype want = 0; want <= utf8.size(); ++want) {
+            const qsizetype cut = Encoding::utf8Cut(utf8, want);
+            QVERIFY(cut <= want && want - cut <= 3);
+            QByteArray pieces = e.bom();
+            pieces.reserve(pieces.size() + e.maxBytesFromUtf8(utf8.size() + tail.size()));
+            const char *before = pieces.constData();
+            qsizetype pieceBad = -1;
+            e.appendFromUtf8(QByteArrayView(utf8).first(cut), &pieces, &pieceBad, 0);
+            e.appendFromUtf8(QByteArrayView(utf8).sliced(cut), &pieces, &pieceBad, cut);
+            e.appendFromUtf8(QByteArrayView(tail), &pieces, &pieceBad, utf8.size());
+            QVERIFY2(pieces == whole,
+                     qPrintable(QStringLiteral("%1 cut at %2").arg(e.name()).arg(cut)));
+            QCOMPARE(pieceBad, bad);
+            if (validUtf8)
+                QVERIFY2(pieces.constData() == before, "sized once, never moved");
+        }
+    }
+}
+
+void TestEncoding::decodeInPieces_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("bytes");
+    QRandomGenerator random(20261222);
+    QByteArray noise(300, Qt::Uninitialized);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    const QByteArray russian = kRussianShort.toUtf8();
+    for (const Encoding e : Encoding::all()) {
+        const QByteArray name = e.name().toLatin1();
+        QTest::newRow(qPrintable(name + "-noise")) << int(e.id()) << noise;
+        QTest::newRow(qPrintable(name + "-text")) << int(e.id()) << e.encodeFile(kRussianLong);
+    }
+    QTest::newRow("utf-8-cut-sequences") << int(Encoding::Utf8)
+                                         << QByteArray("ab\xE2\x82\xAC\xE2\x82"
+                                                       "A\xF0\x9F\x98\x80\xF0\x9F\x98\xED\xBC\x80")
+                                                + russian + QByteArray("\xEE\xBC\x81\xEE\xBC\xD0");
+    QTest::newRow("utf-8-stray-continuations-after-a-letter")
+        << int(Encoding::Utf8) << QByteArray("\0\x9E\xC5\xBD\xBD\xBD\xBD\xBD\xE2\x82\xAC");
+    QTest::newRow("utf-16le-pairs-and-lone-halves")
+        << int(Encoding::Utf16Le)
+        << QByteArray("\xFF\xFE"
+                      "a\0\x3D\xD8\x00\xDE\x3D\xD8\x3D\xD8\x00\xDE\x00\xDEz\0\x3D\xD8",
+                      20);
+    QTest::newRow("utf-16be-pairs-and-odd-byte")
+        << int(Encoding::Utf16Be)
+        << QByteArray("\0a\xD8\x3D\xDE\x00\xD8\x3D\xD8\x3D\xDE\x00\xEF\x01\xD8", 15);
+}
+
+void TestEncoding::decodeInPieces()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, bytes);
+    const Encoding e{Encoding::Id(id)};
+    const QByteArray whole = e.decodeFileToUtf8(bytes);
+    for (qsizetype want = 0; want <= bytes.size(); ++want) {
+        const qsizetype cut = e.decodeCut(bytes, want);
+        QVERIFY(cut <= want && want - cut <= 3);
+        if (want >= 4)
+            QVERIFY(cut > 0);
+        if (bytes.startsWith(e.bom()) && cut < e.bom().size())
+            continue; // the first piece holds the whole mark
+        const QByteArray pieces = e.decodeFileToUtf8(bytes.first(cut))
+                                + e.decodeToUtf8(bytes.sliced(cut));
+        QVERIFY2(pieces == whole, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+    }
+    // In blocks of a few bytes, as a reader of a large file goes.
+    for (qsizetype block : {4, 5, 7}) {
+        QByteArray joined;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const qsizetype end = e.decodeCut(bytes, qMin(bytes.size(), done + block));
+            QVERIFY(end > done);
+            const QByteArray piece = bytes.sliced(done, end - done);
+            joined += done == 0 ? e.decodeFileToUtf8(piece) : e.decodeToUtf8(piece);
+            done = end;
+        }
+        QCOMPARE(joined, whole);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEncoding)

@@ -85,6 +85,8 @@ private slots:
     void saveWithEncoding_data();
     void saveWithEncoding();
     void unencodableInDocumentEncodingIsNamed();
+    void largeSaveGivesExactBytes_data();
+    void largeSaveGivesExactBytes();
     void previewFileIsInTheDocumentEncoding_data();
     void previewFileIsInTheDocumentEncoding();
     void fileInfoEndsWithTheFormat();
@@ -473,6 +475,74 @@ void TestDocumentEncodings::saveWithEncoding()
     QCOMPARE(field()->Text(), kRussian + QStringLiteral("\r\n"));
     docs()->NewDocument();
     QCOMPARE(docs()->encoding(), useForNew ? e : Encoding(Encoding::Windows1251));
+}
+
+void TestDocumentEncodings::largeSaveGivesExactBytes_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("megabytes"); // of the field's text
+    for (const Encoding e : Encoding::all())
+        QTest::newRow(qPrintable(e.name())) << int(e.id()) << 12;
+    // Large enough to show its progress: the event loop runs between the blocks.
+    QTest::newRow("windows-1251-with-progress") << int(Encoding::Windows1251) << 26;
+    QTest::newRow("utf-16be-with-progress") << int(Encoding::Utf16Be) << 26;
+}
+
+void TestDocumentEncodings::largeSaveGivesExactBytes()
+{
+    // A text of 12 MB or more is encoded in blocks of 4 MB and written in blocks of 8 MB:
+    // the file is the same as one made in one piece, with characters across the blocks'
+    // edges.
+    QFETCH(int, id);
+    QFETCH(int, megabytes);
+    const Encoding e{Encoding::Id(id)};
+    const bool latin = e == Encoding::Windows1252 || e == Encoding::Iso8859_1;
+    const QByteArray letter =
+        (latin ? QStringLiteral("\u00E9") : QStringLiteral("\u0436")).toUtf8();
+    const qsizetype mb = qsizetype(1) << 20;
+    QByteArray text;
+    auto padTo = [&text](qsizetype size) {
+        static const QByteArray line = "<p class=\"x\">markup and words</p>\r\n";
+        while (text.size() + line.size() <= size)
+            text += line;
+        text += QByteArray(size - text.size(), 'y');
+    };
+    padTo(4 * mb - 1);
+    text += letter; // across the first block's end
+    padTo(8 * mb - 1);
+    text += "\r\n"; // a CR LF pair across the second
+    padTo(12 * mb - 2);
+    if (e.isSingleByte()) {
+        // A character of three UTF-8 bytes the page holds (ISO-8859-1 has none) across the
+        // third.
+        QString wide = QString(QChar(u'\u00E9'));
+        for (int b = 0x80; b < 0x100; ++b)
+            if (e.decodeByte(static_cast<unsigned char>(b)) >= 0x800)
+                wide = QString(QChar(e.decodeByte(static_cast<unsigned char>(b))));
+        text += wide.toUtf8();
+    } else {
+        text += QStringLiteral("\uEF80").toUtf8(); // an escape: a byte of the file's own
+    }
+    for (int i = 0; i < 1000; ++i)
+        text += letter + "z";
+    if (megabytes * mb > text.size() + 1)
+        padTo(megabytes * mb - 1);
+    text += letter; // the last byte ends a letter: the save adds the break
+
+    const QString p = makeFile(QStringLiteral("large.htm"), e.encodeFile(QStringLiteral("x")));
+    docs()->setEncodingChooser([e](QWidget *, const QString &, Encoding, bool) {
+        return EncodingChoice{true, e, false};
+    });
+    openThroughDialog(p);
+    docs()->ReopenWithEncoding();
+    QCOMPARE(docs()->encoding(), e);
+    field()->SetTextUtf8(text);
+    QVERIFY(docs()->SaveDocument());
+    const QByteArray expected = e.encodeFile(QString::fromUtf8(text) + QStringLiteral("\r\n"));
+    const QByteArray written = testenv::readAll(p);
+    QCOMPARE(written.size(), expected.size());
+    QVERIFY(written == expected);
+    QVERIFY(!m_editor->main()->text_is_changed);
 }
 
 void TestDocumentEncodings::unencodableInDocumentEncodingIsNamed()
