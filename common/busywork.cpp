@@ -34,10 +34,7 @@ CloseRefuser *g_refuser = nullptr;
 
 } // namespace
 
-BusyWork::BusyWork(QWidget *window, const QString &caption)
-    : BusyWork(window, caption, Timing())
-{
-}
+BusyWork::BusyWork(QWidget *window, const QString &caption) : BusyWork(window, caption, Timing()) {}
 
 BusyWork::BusyWork(QWidget *window, const QString &caption, Timing timing)
     : m_window(window), m_caption(caption), m_timing(timing), m_outermost(g_depth == 0)
