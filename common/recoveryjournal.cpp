@@ -160,12 +160,13 @@ private:
     void grow(qsizetype need)
     {
         const qsizetype extra = (need - m_gapLen) + std::max<qsizetype>(size() / 8, 4096);
-        const qsizetype after = m_buf.size() - m_gap - m_gapLen;
-        QByteArray next(m_buf.size() + extra, Qt::Uninitialized);
-        std::memcpy(next.data(), m_buf.constData(), size_t(m_gap));
-        std::memcpy(next.data() + m_gap + m_gapLen + extra, m_buf.constData() + m_gap + m_gapLen,
-                    size_t(after));
-        m_buf = std::move(next);
+        const qsizetype oldSize = m_buf.size();
+        const qsizetype after = oldSize - m_gap - m_gapLen;
+        // Grown where it lies when it can (no second copy of a large text at once); a
+        // buffer still shared is copied here, once.
+        m_buf.resize(oldSize + extra);
+        char *d = m_buf.data();
+        std::memmove(d + m_gap + m_gapLen + extra, d + m_gap + m_gapLen, size_t(after));
         m_gapLen += extra;
     }
 
