@@ -215,24 +215,26 @@ void journalKeystrokes(int runs, const QString &dir)
     } modes[] = {{"off", JournalMode::Off},
                  {"snapshots (before)", JournalMode::Snapshots},
                  {"edits (now)", JournalMode::Edits}};
-    for (const auto &m : modes) {
-        QList<KeyFigures> all;
-        for (int r = 0; r < runs; ++r)
-            all << measureKeys(page, m.mode, 600, 50, dir + QStringLiteral("/recovery"));
+    // Runs taken in turns, so that no mode gains from the state another left.
+    QList<KeyFigures> all[3];
+    for (int r = 0; r < runs; ++r)
+        for (int i = 0; i < 3; ++i)
+            all[i] << measureKeys(page, modes[i].mode, 600, 50, dir + QStringLiteral("/recovery"));
+    for (int i = 0; i < 3; ++i) {
         KeyFigures worst;
         QList<double> means, dueMeans;
-        for (const KeyFigures &f : all) {
+        for (const KeyFigures &f : all[i]) {
             means << f.mean;
             dueMeans << f.dueMean;
             worst.worst = std::max(worst.worst, f.worst);
             worst.dueWorst = std::max(worst.dueWorst, f.dueWorst);
         }
-        if (m.mode == JournalMode::Off)
-            std::printf("%-26s %9.3f %9.3f %11s %11s\n", m.name, median(means), worst.worst, "-",
-                        "-");
+        if (modes[i].mode == JournalMode::Off)
+            std::printf("%-26s %9.3f %9.3f %11s %11s\n", modes[i].name, median(means), worst.worst,
+                        "-", "-");
         else
-            std::printf("%-26s %9.3f %9.3f %11.3f %11.3f\n", m.name, median(means), worst.worst,
-                        median(dueMeans), worst.dueWorst);
+            std::printf("%-26s %9.3f %9.3f %11.3f %11.3f\n", modes[i].name, median(means),
+                        worst.worst, median(dueMeans), worst.dueWorst);
     }
 }
 
