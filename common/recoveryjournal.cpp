@@ -12,8 +12,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,7 +98,151 @@ QByteArray checksum(const QByteArray &bytes)
 constexpr char kMagic[] = "tagloom-recovery";
 constexpr qsizetype kMaxHeader = qsizetype(64) * 1024;
 
+/** A text with a gap at the last place it was edited, as Scintilla keeps one: edits near
+ *  each other (typing) move only the bytes between them, never the whole text. */
+class GapText
+{
+public:
+    /** Kept implicitly shared until the first edit. */
+    void reset(QByteArray text)
+    {
+        m_buf = std::move(text);
+        m_gap = m_buf.size();
+        m_gapLen = 0;
+    }
+    qsizetype size() const { return m_buf.size() - m_gapLen; }
+
+    bool apply(const TextEdit &e)
+    {
+        if (e.deleted == TextEdit::kWholeText) {
+            reset(e.inserted);
+            return true;
+        }
+        if (e.pos < 0 || e.deleted < 0 || e.pos > size() || e.deleted > size() - e.pos)
+            return false;
+        if (e.deleted == 0 && e.inserted.isEmpty())
+            return true;
+        moveGap(qsizetype(e.pos));
+        m_gapLen += qsizetype(e.deleted);
+        const qsizetype n = e.inserted.size();
+        if (n > m_gapLen)
+            grow(n);
+        if (n > 0)
+            std::memcpy(m_buf.data() + m_gap, e.inserted.constData(), size_t(n));
+        m_gap += n;
+        m_gapLen -= n;
+        return true;
+    }
+
+    /** The text in one piece (the gap goes to the end and away): shared, not copied. */
+    QByteArray text()
+    {
+        moveGap(size());
+        m_buf.truncate(size());
+        m_gapLen = 0;
+        return m_buf;
+    }
+
+private:
+    void moveGap(qsizetype pos)
+    {
+        if (pos == m_gap)
+            return;
+        if (m_gapLen > 0) {
+            char *d = m_buf.data();
+            if (pos < m_gap)
+                std::memmove(d + pos + m_gapLen, d + pos, size_t(m_gap - pos));
+            else
+                std::memmove(d + m_gap, d + m_gap + m_gapLen, size_t(pos - m_gap));
+        }
+        m_gap = pos;
+    }
+    void grow(qsizetype need)
+    {
+        const qsizetype extra = (need - m_gapLen) + std::max<qsizetype>(size() / 8, 4096);
+        const qsizetype oldSize = m_buf.size();
+        const qsizetype after = oldSize - m_gap - m_gapLen;
+        // Grown where it lies when it can (no second copy of a large text at once); a
+        // buffer still shared is copied here, once.
+        m_buf.resize(oldSize + extra);
+        char *d = m_buf.data();
+        std::memmove(d + m_gap + m_gapLen + extra, d + m_gap + m_gapLen, size_t(after));
+        m_gapLen += extra;
+    }
+
+    QByteArray m_buf;
+    qsizetype m_gap = 0;
+    qsizetype m_gapLen = 0;
+};
+
+QByteArray encodeEdits(const QList<TextEdit> &edits)
+{
+    QByteArray out;
+    for (const TextEdit &e : edits) {
+        out += QByteArray::number(e.pos) + ' ' + QByteArray::number(e.deleted) + ' '
+             + QByteArray::number(e.inserted.size()) + '\n';
+        out += e.inserted;
+    }
+    return out;
+}
+
+bool decodeEdits(const QByteArray &payload, qint64 count, QList<TextEdit> *edits)
+{
+    qsizetype at = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        const qsizetype nl = payload.indexOf('\n', at);
+        if (nl < 0)
+            return false;
+        const QList<QByteArray> f = payload.mid(at, nl - at).split(' ');
+        if (f.size() != 3)
+            return false;
+        bool okPos = false, okDel = false, okLen = false;
+        TextEdit e;
+        e.pos = f.at(0).toLongLong(&okPos);
+        e.deleted = f.at(1).toLongLong(&okDel);
+        const qint64 len = f.at(2).toLongLong(&okLen);
+        if (!okPos || !okDel || !okLen || len < 0 || len > payload.size() - (nl + 1))
+            return false;
+        e.inserted = payload.mid(nl + 1, qsizetype(len));
+        at = nl + 1 + qsizetype(len);
+        edits->append(std::move(e));
+    }
+    return at == payload.size();
+}
+
 } // namespace
+
+/** What the writer's thread keeps of one document: see JournalWriter::submitEdits. */
+class TextMirror
+{
+public:
+    explicit TextMirror(qint64 editLogLimit) : limit(editLogLimit) {}
+
+    GapText text;
+    std::atomic<bool> broken{false}; // an edit did not fit the text: it is unknown now
+    std::atomic<qint64> limit;
+    // The journal file as this mirror last left it, and the edits it does not hold yet.
+    QString file;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 logged = 0; // bytes of edits appended since the whole text was written
+    bool whole = true; // the next write must write the whole text
+    QList<TextEdit> unwritten;
+    qint64 unwrittenBytes = 0;
+};
+
+bool applyEdits(QByteArray *text, const QList<TextEdit> &edits)
+{
+    GapText g;
+    g.reset(*text);
+    for (const TextEdit &e : edits) {
+        if (!g.apply(e))
+            return false;
+    }
+    *text = g.text();
+    return true;
+}
 
 QString restoreQuestion(const QString &documentPath, const QDateTime &written)
 {
@@ -173,12 +319,12 @@ bool ProcessStamp::parse(const QString &text, ProcessStamp *stamp)
     return true;
 }
 
-QByteArray encodeJournal(const Journal &j)
+QByteArray encodeJournal(const Journal &j, int version)
 {
     QByteArray out;
     out.reserve(j.text.size() + 512);
     out += kMagic;
-    out += ' ' + QByteArray::number(kFormatVersion) + '\n';
+    out += ' ' + QByteArray::number(version) + '\n';
     out += "path " + nativepath::toNative(j.documentPath).toHex() + '\n';
     out += "encoding " + j.encoding.toHex() + '\n';
     out += "written " + j.written.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
@@ -188,6 +334,14 @@ QByteArray encodeJournal(const Journal &j)
     out += '\n';
     out += j.text;
     return out;
+}
+
+QByteArray encodeEditBatch(const QList<TextEdit> &edits, const QDateTime &written)
+{
+    const QByteArray payload = encodeEdits(edits);
+    return "edits " + QByteArray::number(edits.size()) + ' ' + QByteArray::number(payload.size())
+         + ' ' + written.toUTC().toString(Qt::ISODateWithMs).toLatin1() + ' ' + checksum(payload)
+         + '\n' + payload;
 }
 
 ReadResult decodeJournal(const QByteArray &bytes)
@@ -200,7 +354,9 @@ ReadResult decodeJournal(const QByteArray &bytes)
     }
     const QList<QByteArray> lines = bytes.left(end).split('\n');
     const QByteArray &first = lines.first();
-    if (first != QByteArray(kMagic) + ' ' + QByteArray::number(kFormatVersion)) {
+    const QByteArray magic = QByteArray(kMagic) + ' ';
+    const bool editLog = first == magic + QByteArray::number(kEditLogVersion);
+    if (first != magic + QByteArray::number(kFormatVersion) && !editLog) {
         r.error = QStringLiteral("A recovery journal of another format version");
         return r;
     }
@@ -239,15 +395,45 @@ ReadResult decodeJournal(const QByteArray &bytes)
         r.error = QStringLiteral("The recovery journal's length is not a number");
         return r;
     }
-    if (bytes.size() - bodyStart != n) {
+    if (bytes.size() - bodyStart < n || (!editLog && bytes.size() - bodyStart != n)) {
         r.error = bytes.size() - bodyStart < n
                     ? QStringLiteral("The recovery journal is cut short")
                     : QStringLiteral("The recovery journal has bytes past its end");
         return r;
     }
-    QByteArray text = bytes.mid(bodyStart);
+    QByteArray text = bytes.mid(bodyStart, qsizetype(n));
     if (checksum(text) != sum) {
         r.error = QStringLiteral("The recovery journal is damaged (its checksum does not match)");
+        return r;
+    }
+    // Batches of edits, in the order they were written. One cut short is the write a crash
+    // interrupted: the text stands as the write before left it.
+    QList<TextEdit> edits;
+    for (qsizetype at = bodyStart + qsizetype(n); at < bytes.size();) {
+        const qsizetype nl = bytes.indexOf('\n', at);
+        if (nl < 0)
+            break;
+        const QList<QByteArray> f = bytes.mid(at, nl - at).split(' ');
+        bool okCount = false, okSize = false;
+        const qint64 count = f.size() == 5 ? f.at(1).toLongLong(&okCount) : -1;
+        const qint64 size = f.size() == 5 ? f.at(2).toLongLong(&okSize) : -1;
+        if (f.size() != 5 || f.at(0) != "edits" || !okCount || !okSize || count < 0 || size < 0) {
+            r.error = QStringLiteral("The recovery journal's edits are damaged");
+            return r;
+        }
+        if (size > bytes.size() - (nl + 1))
+            break;
+        const QByteArray payload = bytes.mid(nl + 1, qsizetype(size));
+        if (checksum(payload) != f.at(4) || !decodeEdits(payload, count, &edits)) {
+            r.error = QStringLiteral(
+                "The recovery journal's edits are damaged (their checksum does not match)");
+            return r;
+        }
+        written = f.at(3);
+        at = nl + 1 + qsizetype(size);
+    }
+    if (!edits.isEmpty() && !applyEdits(&text, edits)) {
+        r.error = QStringLiteral("The recovery journal's edits do not fit its text");
         return r;
     }
     r.journal.documentPath = nativepath::fromNative(path);
@@ -332,7 +518,8 @@ bool JournalStore::remove(const QString &journalFile) const
     return QFile::remove(journalFile) || !QFileInfo::exists(journalFile);
 }
 
-FolderResult JournalStore::write(const QString &journalFile, const Journal &journal) const
+FolderResult JournalStore::write(const QString &journalFile, const Journal &journal,
+                                 int version) const
 {
     FolderResult r = ensurePrivateFolder(m_folder);
     if (!r.ok) {
@@ -343,8 +530,8 @@ FolderResult JournalStore::write(const QString &journalFile, const Journal &jour
     textfile::WriteOptions options;
     options.allowInPlace = false;
     options.newFileMode = 0600;
-    const textfile::WriteResult w = textfile::writeBytes(journalFile, encodeJournal(journal),
-                                                         options);
+    const textfile::WriteResult w = textfile::writeBytes(journalFile,
+                                                         encodeJournal(journal, version), options);
     r.ok = w.ok;
     r.error = w.message;
     return r;
@@ -369,28 +556,71 @@ JournalWriter::~JournalWriter()
 void JournalWriter::submit(const QString &journalFile, const Journal &journal)
 {
     QMutexLocker lock(&m_mutex);
-    for (Job &job : m_jobs) {
-        if (job.file == journalFile) {
+    for (qsizetype i = m_jobs.size() - 1; i >= 0; --i) {
+        Job &job = m_jobs[i];
+        if (job.file != journalFile)
+            continue;
+        // Only the latest request for a file counts, unless edits to keep lie in between.
+        if (!job.mirror) {
             job.remove = false;
             job.journal = journal;
             return;
         }
+        break;
     }
-    m_jobs.append({journalFile, false, journal});
+    Job job;
+    job.file = journalFile;
+    job.journal = journal;
+    m_jobs.append(std::move(job));
+    m_wake.wakeAll();
+}
+
+void JournalWriter::submitEdits(const std::shared_ptr<TextMirror> &mirror,
+                                const QString &journalFile, const Journal &header,
+                                QList<TextEdit> edits, bool write)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_jobs.isEmpty()) {
+        Job &last = m_jobs.last();
+        if (last.mirror == mirror && last.file == journalFile) {
+            last.edits.append(std::move(edits));
+            last.write = last.write || write;
+            last.journal = header;
+            return;
+        }
+    }
+    Job job;
+    job.file = journalFile;
+    job.journal = header;
+    job.mirror = mirror;
+    job.edits = std::move(edits);
+    job.write = write;
+    m_jobs.append(std::move(job));
     m_wake.wakeAll();
 }
 
 void JournalWriter::discard(const QString &journalFile)
 {
     QMutexLocker lock(&m_mutex);
+    // Edits still go to their mirrors; only their writes are dropped.
     for (Job &job : m_jobs) {
-        if (job.file == journalFile) {
-            job.remove = true;
-            job.journal = Journal();
-            return;
-        }
+        if (job.file == journalFile && job.mirror)
+            job.write = false;
     }
-    m_jobs.append({journalFile, true, Journal()});
+    for (qsizetype i = m_jobs.size() - 1; i >= 0; --i) {
+        Job &job = m_jobs[i];
+        if (job.file != journalFile)
+            continue;
+        if (job.mirror)
+            break;
+        job.remove = true;
+        job.journal = Journal();
+        return;
+    }
+    Job job;
+    job.file = journalFile;
+    job.remove = true;
+    m_jobs.append(std::move(job));
     m_wake.wakeAll();
 }
 
@@ -401,6 +631,119 @@ void JournalWriter::waitForIdle()
         m_idle.wait(&m_mutex);
 }
 
+namespace {
+
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+};
+
+FileStamp stampOf(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size)};
+}
+
+// Appends to the journal file only while it is exactly what the mirror left (no link, same
+// file, same size), so the edits always follow the text they were made to.
+bool appendTo(const QString &file, const TextMirror &m, const QByteArray &bytes, FileStamp *after)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(),
+                          O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const FileStamp now = stampOf(fd);
+    bool ok = now.size == m.size && now.device == m.device && now.inode == m.inode;
+    for (qsizetype done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? qsizetype(n) : 0;
+    }
+    ok = ok && ::fdatasync(fd) == 0;
+    if (ok)
+        *after = stampOf(fd);
+    ::close(fd);
+    return ok && after->size == m.size + bytes.size();
+}
+
+} // namespace
+
+void JournalWriter::runMirror(Job &job, bool *ok, QString *error)
+{
+    TextMirror &m = *job.mirror;
+    for (TextEdit &e : job.edits) {
+        if (m.broken)
+            break;
+        if (!m.text.apply(e)) {
+            m.broken = true;
+            break;
+        }
+        if (e.deleted == TextEdit::kWholeText) {
+            m.whole = true;
+        } else if (!m.whole) {
+            m.unwrittenBytes += e.inserted.size() + 32;
+            m.unwritten.append(std::move(e));
+        }
+        // Past the bound, one whole text is cheaper to read back than the edits.
+        const qint64 bound = std::min<qint64>(m.limit, std::max<qint64>(m.text.size(), 4096));
+        if (m.whole || m.logged + m.unwrittenBytes > bound) {
+            m.whole = true;
+            m.unwritten.clear();
+            m.unwrittenBytes = 0;
+        }
+    }
+    job.edits.clear();
+    if (!job.write)
+        return;
+    if (m.broken) {
+        *ok = false;
+        *error = QStringLiteral("The recovery journal %1 lost track of the text").arg(job.file);
+        return;
+    }
+    if (!m.whole && m.file == job.file) {
+        if (m.unwritten.isEmpty())
+            return;
+        FileStamp after;
+        if (appendTo(job.file, m, encodeEditBatch(m.unwritten, job.journal.written), &after)) {
+            m.size = after.size;
+            m.logged += m.unwrittenBytes;
+            m.unwritten.clear();
+            m.unwrittenBytes = 0;
+            return;
+        }
+    }
+    // The whole text, by the safe write; later edits are appended to it.
+    Journal j = job.journal;
+    j.text = m.text.text();
+    const FolderResult r = m_store.write(job.file, j, kEditLogVersion);
+    j.text.clear();
+    m.unwritten.clear();
+    m.unwrittenBytes = 0;
+    m.logged = 0;
+    m.file.clear();
+    m.whole = true;
+    *ok = r.ok;
+    *error = r.error;
+    if (!r.ok)
+        return;
+    const int fd = ::open(QFile::encodeName(job.file).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        const FileStamp st = stampOf(fd);
+        ::close(fd);
+        m.file = job.file;
+        m.device = st.device;
+        m.inode = st.inode;
+        m.size = st.size;
+        m.whole = st.size < 0;
+    }
+}
+
 void JournalWriter::run()
 {
     QMutexLocker lock(&m_mutex);
@@ -409,12 +752,16 @@ void JournalWriter::run()
             m_wake.wait(&m_mutex);
         if (m_jobs.isEmpty() && m_stop)
             break;
-        const Job job = m_jobs.takeFirst();
+        Job job = m_jobs.takeFirst();
         m_busy = true;
         lock.unlock();
         bool ok = true;
         QString error;
-        if (job.remove) {
+        bool report = true;
+        if (job.mirror) {
+            report = job.write;
+            runMirror(job, &ok, &error);
+        } else if (job.remove) {
             ok = m_store.remove(job.file);
             if (!ok)
                 error = QStringLiteral("Could not remove %1").arg(job.file);
@@ -423,7 +770,9 @@ void JournalWriter::run()
             ok = r.ok;
             error = r.error;
         }
-        emit written(job.file, ok, error);
+        if (report)
+            emit written(job.file, ok, error);
+        job = Job();
         lock.relock();
         m_busy = false;
         if (m_jobs.isEmpty())
@@ -471,8 +820,8 @@ void JournalScheduler::cancel()
 DocumentJournal::DocumentJournal(const JournalStore &store, std::function<QByteArray()> snapshot,
                                  QObject *parent)
     : QObject(parent), m_store(store), m_snapshot(std::move(snapshot)),
-      m_owner(ProcessStamp::current()), m_writer(store), m_timer(new QTimer(this)),
-      m_clock(new QElapsedTimer)
+      m_owner(ProcessStamp::current()), m_mirror(std::make_shared<TextMirror>(kEditLogLimit)),
+      m_writer(store), m_timer(new QTimer(this)), m_clock(new QElapsedTimer)
 {
     m_timer->setSingleShot(true);
     m_clock->start();
@@ -517,18 +866,70 @@ void DocumentJournal::textChanged()
 
 void DocumentJournal::discard()
 {
+    if (m_beforeWrite)
+        m_beforeWrite();
     m_scheduler->cancel();
+    // The writer's copy of the text still follows every edit: the next journal needs it.
+    if (m_tracking && !m_edits.isEmpty())
+        m_writer.submitEdits(m_mirror, journalFile(), Journal(), std::exchange(m_edits, {}), false);
     m_writer.discard(journalFile());
 }
 
 void DocumentJournal::writeNow()
 {
+    if (m_beforeWrite)
+        m_beforeWrite();
     Journal j;
     j.documentPath = m_path;
     j.written = QDateTime::currentDateTimeUtc();
     j.owner = m_owner;
-    j.text = m_snapshot ? m_snapshot() : QByteArray();
-    m_writer.submit(journalFile(), j);
+    if (!m_tracking) {
+        j.text = m_snapshot ? m_snapshot() : QByteArray();
+        m_writer.submit(journalFile(), j);
+        return;
+    }
+    if (m_mirror->broken) {
+        // An edit did not fit the writer's copy (a change that was never reported): start
+        // again from the whole text, once.
+        m_mirror = std::make_shared<TextMirror>(m_editLogLimit);
+        m_edits = {{0, TextEdit::kWholeText, m_snapshot ? m_snapshot() : QByteArray()}};
+    }
+    m_writer.submitEdits(m_mirror, journalFile(), j, std::exchange(m_edits, {}), true);
+}
+
+void DocumentJournal::resetText(const QByteArray &utf8)
+{
+    m_tracking = true;
+    // What came before is replaced as a whole.
+    m_edits = {{0, TextEdit::kWholeText, utf8}};
+}
+
+void DocumentJournal::recordEdit(qint64 pos, qint64 deleted, const char *inserted,
+                                 qint64 insertedLength)
+{
+    if (!m_tracking || (deleted <= 0 && insertedLength <= 0))
+        return;
+    // Typing goes into one edit: a letter right after the letters inserted before.
+    if (deleted == 0 && !m_edits.isEmpty()) {
+        TextEdit &last = m_edits.last();
+        if (last.deleted != TextEdit::kWholeText && last.pos + last.inserted.size() == pos
+            && last.inserted.size() < (qsizetype(1) << 16)) {
+            last.inserted.append(inserted, qsizetype(insertedLength));
+            return;
+        }
+    }
+    TextEdit e;
+    e.pos = pos;
+    e.deleted = qMax<qint64>(0, deleted);
+    if (insertedLength > 0)
+        e.inserted = QByteArray(inserted, qsizetype(insertedLength));
+    m_edits.append(std::move(e));
+}
+
+void DocumentJournal::setEditLogLimit(qint64 bytes)
+{
+    m_editLogLimit = bytes;
+    m_mirror->limit = bytes;
 }
 
 } // namespace recovery

@@ -9,6 +9,7 @@
 #include <QWaitCondition>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 class QElapsedTimer;
@@ -65,9 +66,29 @@ struct Journal {
     QByteArray text; // the whole text, UTF-8
 };
 
+/** A journal of the whole text only. */
 constexpr int kFormatVersion = 1;
+/** The whole text as of one write, then batches of edits appended by later writes. */
+constexpr int kEditLogVersion = 2;
 
-QByteArray encodeJournal(const Journal &journal);
+/** One change of a text in UTF-8 bytes: at pos, `deleted` bytes go and `inserted` comes in.
+ *  A deleted count of kWholeText replaces the whole text by `inserted`. */
+struct TextEdit {
+    static constexpr qint64 kWholeText = -1;
+    qint64 pos = 0;
+    qint64 deleted = 0;
+    QByteArray inserted;
+};
+
+/** Applies the edits in order; false (text left as it was) when one lies outside the text. */
+bool applyEdits(QByteArray *text, const QList<TextEdit> &edits);
+
+/** A journal in the given format version; in kEditLogVersion, batches of edits may follow. */
+QByteArray encodeJournal(const Journal &journal, int version = kFormatVersion);
+/** One batch of edits to append to a journal of kEditLogVersion: read back, the journal
+ *  gives the text with the edits applied and `written` as its time. Checksummed as a whole,
+ *  so a batch cut short by a crash is left out and the text of the write before stands. */
+QByteArray encodeEditBatch(const QList<TextEdit> &edits, const QDateTime &written);
 
 struct ReadResult {
     bool ok = false;
@@ -97,12 +118,18 @@ public:
     ReadResult read(const QString &journalFile) const;
     bool remove(const QString &journalFile) const;
     /** Writes at once, in this thread (temporary file and rename, mode 0600). */
-    FolderResult write(const QString &journalFile, const Journal &journal) const;
+    FolderResult write(const QString &journalFile, const Journal &journal,
+                       int version = kFormatVersion) const;
 
 private:
     QStringList orphans(const QString &prefix, const QString &documentPath) const;
     QString m_folder;
 };
+
+/** A document's text as the journal's thread knows it: the last whole text handed over with
+ *  every edit since applied, and what the journal file on disk holds of it. Made on the
+ *  interface thread, then used on the writer's thread only. */
+class TextMirror;
 
 /** Writes journals on a thread of its own, so that a large text never holds up typing.
  *  Work for one file piles up to its latest request only (latest wins). */
@@ -117,6 +144,12 @@ public:
 
     /** Hands a journal over; the text is implicitly shared, so this copies nothing. */
     void submit(const QString &journalFile, const Journal &journal);
+    /** Hands over the edits made since the last call for mirror to apply, in order; with
+     *  write, then journals the mirrored text to journalFile (header's text unused): the
+     *  edits are appended when the file holds the text before them, else it is written
+     *  whole. Copies nothing of the text. */
+    void submitEdits(const std::shared_ptr<TextMirror> &mirror, const QString &journalFile,
+                     const Journal &header, QList<TextEdit> edits, bool write);
     /** Removes the journal, after any write of it still in progress. */
     void discard(const QString &journalFile);
     /** Waits until every request handed over so far is done. */
@@ -131,7 +164,11 @@ private:
         QString file;
         bool remove = false;
         Journal journal;
+        std::shared_ptr<TextMirror> mirror; // set: apply edits, then write only when write
+        QList<TextEdit> edits;
+        bool write = true;
     };
+    void runMirror(Job &job, bool *ok, QString *error);
     void run();
 
     JournalStore m_store;
@@ -184,8 +221,10 @@ private:
 namespace recovery {
 
 /** One document's journal in one editor window: a real timer, the writer thread and the
- *  scheduler put together. snapshot gives the whole text as UTF-8 and is called only when
- *  a journal is due, never per key. */
+ *  scheduler put together. Fed the edits (resetText, then recordEdit for each change), it
+ *  journals them, and the writer's thread keeps the whole text: nothing of the text is
+ *  copied on the caller's thread. Otherwise snapshot gives the whole text as UTF-8, called
+ *  only when a journal is due, never per key. */
 class DocumentJournal : public QObject
 {
     Q_OBJECT
@@ -205,6 +244,19 @@ public:
     /** Journals now (for example before a risky operation). */
     void writeNow();
 
+    /** The whole text is now utf8 (kept implicitly shared, so not copied here); from now on
+     *  every change must come through recordEdit. */
+    void resetText(const QByteArray &utf8);
+    /** A change about to be made (positions in the text before it): at pos, deleted bytes
+     *  go and the inserted bytes come in. Copies the inserted bytes only. */
+    void recordEdit(qint64 pos, qint64 deleted, const char *inserted, qint64 insertedLength);
+    /** Edits appended to one journal file past this many bytes (or past the text's size)
+     *  make the next write a whole one. */
+    void setEditLogLimit(qint64 bytes);
+    /** Runs first in every write and discard: hands over an edit still held elsewhere. */
+    void setBeforeWrite(std::function<void()> before) { m_beforeWrite = std::move(before); }
+    static constexpr qint64 kEditLogLimit = qint64(4) << 20;
+
     QString journalFile() const;
     JournalWriter &writer() { return m_writer; }
 
@@ -213,6 +265,11 @@ private:
     std::function<QByteArray()> m_snapshot;
     ProcessStamp m_owner;
     QString m_path;
+    std::shared_ptr<TextMirror> m_mirror;
+    bool m_tracking = false; // resetText was called: edits, not snapshots, feed the journal
+    QList<TextEdit> m_edits; // not yet handed to the writer
+    qint64 m_editLogLimit = kEditLogLimit;
+    std::function<void()> m_beforeWrite;
     JournalWriter m_writer;
     QTimer *m_timer;
     QElapsedTimer *m_clock;

@@ -509,6 +509,7 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
     SendScintilla(SCI_SETXOFFSET, 0L);
     // Writing the whole text is a change even when the field was and stays empty.
     m_pendingChange = true;
+    emit textReplaced(utf8);
 }
 
 QString TextField::SelText() const

@@ -147,6 +147,9 @@ signals:
     /** A whole-text write of newBytes bytes (UTF-8) is about to begin; a handler must not
      *  write the text. */
     void textReplacing(qsizetype newBytes);
+    /** A whole-text write is done: the text is now utf8 (the bytes written, implicitly
+     *  shared, so a listener keeps them without a copy). */
+    void textReplaced(const QByteArray &utf8);
     /** The text or background colour was set (the styles were reset to them). */
     void colorsChanged();
 

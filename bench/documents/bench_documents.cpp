@@ -1,9 +1,14 @@
 // Opening and saving a 10 MB page through the editor's Documents (read, detection,
 // decoding into the text field; encoding and the safe write), UTF-8 beside Windows-1251,
-// and the share of detection in opening a 50 MB page. Run by hand, never as a test:
-//   QT_QPA_PLATFORM=offscreen bin/bench_documents [runs]
+// the share of detection in opening a 50 MB page, and the cost of a keystroke in a 50 MB
+// page with the recovery journal off, fed by whole-text snapshots (as before) and fed by
+// edits (DocumentSafety), including the keystroke at which a journal falls due. Run by
+// hand, never as a test:
+//   QT_QPA_PLATFORM=offscreen bin/bench_documents [runs] [--journal-only]
 #include "documents/documents.h"
+#include "documents/documentsafety.h"
 #include "common/dialogs.h"
+#include "common/recoveryjournal.h"
 #include "common/encoding.h"
 #include "common/textfield.h"
 #include "common/textfile.h"
@@ -11,10 +16,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -106,6 +114,150 @@ Figures measure(Encoding e, qsizetype size, int runs, const QString &dir)
     return {median(opens), median(saves)};
 }
 
+// The whole text copied out of both sides of Scintilla's gap: what a journal that fell due
+// cost on the interface thread before the journal followed the edits.
+QByteArray snapshotUtf8(const TextField &field)
+{
+    const long length = field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (length <= 0)
+        return QByteArray();
+    const long gap = qBound(0L, long(field.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION)),
+                            length);
+    QByteArray text(length, Qt::Uninitialized);
+    if (gap > 0)
+        std::memcpy(text.data(),
+                    reinterpret_cast<const char *>(
+                        field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, gap)),
+                    size_t(gap));
+    if (gap < length)
+        std::memcpy(text.data() + gap,
+                    reinterpret_cast<const char *>(
+                        field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                            static_cast<unsigned long>(gap), length - gap)),
+                    size_t(length - gap));
+    return text;
+}
+
+enum class JournalMode { Off, Snapshots, Edits };
+
+struct KeyFigures {
+    double mean = 0;    // ms per key, keys without a journal falling due
+    double worst = 0;   // the worst of those
+    double dueMean = 0; // ms for a key and the journal that falls due at it
+    double dueWorst = 0;
+};
+
+void pressKey(TextField &field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&field, &press);
+    QApplication::sendEvent(&field, &release);
+    QCoreApplication::processEvents();
+}
+
+// Keys typed into the middle of a page; every dueEvery-th key the journal falls due, as its
+// timer would make it (the timer's handler is writeNow). The writer's thread finishes before
+// the next key, so that only the interface thread's share is timed.
+KeyFigures measureKeys(const QByteArray &utf8, JournalMode mode, int keys, int dueEvery,
+                       const QString &folder)
+{
+    QuietDialogs dialogs;
+    TextField field;
+    bool changed = false;
+    const recovery::JournalStore store(folder);
+    std::unique_ptr<DocumentSafety> safety;
+    std::unique_ptr<recovery::DocumentJournal> snapshots;
+    if (mode == JournalMode::Edits)
+        safety = std::make_unique<DocumentSafety>(dialogs, nullptr, field, changed, nullptr,
+                                                  nullptr, store);
+    if (mode == JournalMode::Snapshots)
+        snapshots = std::make_unique<recovery::DocumentJournal>(store, [&field] {
+            return snapshotUtf8(field);
+        });
+    recovery::DocumentJournal *journal = safety ? &safety->journal() : snapshots.get();
+    field.SetTextUtf8(utf8);
+    field.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(utf8.size() / 2));
+    const auto typed = [&] {
+        pressKey(field);
+        if (safety)
+            safety->textChanged();
+        else if (snapshots)
+            snapshots->textChanged();
+    };
+    for (int i = 0; i < 20; ++i)
+        typed();
+    if (journal) {
+        // The first journal of the page (its whole text, on the writer's thread).
+        journal->writeNow();
+        journal->writer().waitForIdle();
+    }
+    KeyFigures f;
+    QList<double> plain, due;
+    QElapsedTimer t;
+    for (int i = 1; i <= keys; ++i) {
+        const bool falls = journal && i % dueEvery == 0;
+        t.start();
+        typed();
+        if (falls)
+            journal->writeNow();
+        const double ms = t.nsecsElapsed() / 1e6;
+        (falls ? due : plain) << ms;
+        if (falls)
+            journal->writer().waitForIdle();
+    }
+    for (double ms : plain)
+        f.mean += ms / plain.size();
+    f.worst = plain.isEmpty() ? 0 : *std::max_element(plain.begin(), plain.end());
+    for (double ms : due)
+        f.dueMean += ms / due.size();
+    f.dueWorst = due.isEmpty() ? 0 : *std::max_element(due.begin(), due.end());
+    if (journal) {
+        journal->discard();
+        journal->writer().waitForIdle();
+    }
+    return f;
+}
+
+void journalKeystrokes(int runs, const QString &dir)
+{
+    // A 50 MB page on disk in Windows-1251, as the field holds it.
+    const Encoding cp(Encoding::Windows1251);
+    const QByteArray page = cp.decode(makePage(cp, qsizetype(50) << 20)).toUtf8();
+    std::printf("\nKeystrokes in a 50 MB Cyrillic page (%.1f MB as UTF-8), %d runs of 600 keys,"
+                " a journal due every 50th key (ms)\n",
+                page.size() / 1048576.0, runs);
+    std::printf("%-26s %9s %9s %11s %11s\n", "journal", "key mean", "key worst", "due mean",
+                "due worst");
+    const struct {
+        const char *name;
+        JournalMode mode;
+    } modes[] = {{"off", JournalMode::Off},
+                 {"snapshots (before)", JournalMode::Snapshots},
+                 {"edits (now)", JournalMode::Edits}};
+    // Runs taken in turns, so that no mode gains from the state another left.
+    QList<KeyFigures> all[3];
+    for (int r = 0; r < runs; ++r)
+        for (int i = 0; i < 3; ++i)
+            all[i] << measureKeys(page, modes[i].mode, 600, 50, dir + QStringLiteral("/recovery"));
+    for (int i = 0; i < 3; ++i) {
+        KeyFigures worst;
+        QList<double> means, dueMeans;
+        for (const KeyFigures &f : all[i]) {
+            means << f.mean;
+            dueMeans << f.dueMean;
+            worst.worst = std::max(worst.worst, f.worst);
+            worst.dueWorst = std::max(worst.dueWorst, f.dueWorst);
+        }
+        if (modes[i].mode == JournalMode::Off)
+            std::printf("%-26s %9.3f %9.3f %11s %11s\n", modes[i].name, median(means), worst.worst,
+                        "-", "-");
+        else
+            std::printf("%-26s %9.3f %9.3f %11.3f %11.3f\n", modes[i].name, median(means),
+                        worst.worst, median(dueMeans), worst.dueWorst);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,6 +265,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir dir;
+    if (argc > 2 && qstrcmp(argv[2], "--journal-only") == 0) {
+        journalKeystrokes(runs, dir.path());
+        return 0;
+    }
     const qsizetype tenMb = qsizetype(10) << 20;
     std::printf("10 MB Cyrillic page, median of %d runs (ms)\n", runs);
     std::printf("%-14s %9s %9s\n", "encoding", "open", "save");
@@ -187,5 +343,6 @@ int main(int argc, char **argv)
                         median(saves), median(rises));
         }
     }
+    journalKeystrokes(runs, dir.path());
     return 0;
 }

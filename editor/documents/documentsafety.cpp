@@ -56,12 +56,59 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
     TextField *f = &m_field;
     m_journal = new recovery::DocumentJournal(
         m_store, [f] { return snapshotUtf8(*f); }, this);
+    // The journal follows each change from Scintilla's notifications before it (positions
+    // in bytes, the inserted bytes at hand) and keeps whole-text writes without a copy, so
+    // a journal that falls due copies nothing of the text on this thread.
+    m_journal->resetText(m_field.TextUtf8());
+    m_journal->setBeforeWrite([this] { takeInsertion(); });
+    connect(&m_field, &TextField::textReplacing, this, [this] {
+        takeInsertion();
+        m_replacing = true;
+    });
+    connect(&m_field, &TextField::textReplaced, this, [this](const QByteArray &utf8) {
+        m_replacing = false;
+        m_insertLength = 0;
+        m_journal->resetText(utf8);
+    });
+    connect(&m_field, &TextField::changed, this, [this] { takeInsertion(); });
+    connect(&m_field, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int, int, int, int, int, int) {
+                if (m_replacing || length <= 0)
+                    return;
+                // The modification before this one is done by now.
+                takeInsertion();
+                if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
+                    m_insertPos = position;
+                    m_insertLength = length;
+                } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+                    m_journal->recordEdit(position, length, nullptr, 0);
+                }
+            });
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         // A rename-save drops the watched file: watch the path again.
         watch(m_path);
         if (m_window && m_window->isActiveWindow())
             checkDisk();
     });
+}
+
+void DocumentSafety::takeInsertion()
+{
+    if (m_insertLength <= 0)
+        return;
+    const qint64 pos = m_insertPos;
+    const qint64 length = m_insertLength;
+    m_insertLength = 0;
+    // Right after an insertion the gap lies behind it: pointing at it moves nothing.
+    const long textLength = m_field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const char *bytes = pos + length <= textLength ? reinterpret_cast<const char *>(
+                            m_field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
+                                                  static_cast<unsigned long>(pos), long(length)))
+                                                   : nullptr;
+    if (bytes)
+        m_journal->recordEdit(pos, 0, bytes, length);
+    else
+        m_journal->resetText(m_field.TextUtf8()); // lost track: start again from the whole
 }
 
 void DocumentSafety::watch(const QString &path)

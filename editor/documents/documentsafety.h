@@ -71,6 +71,8 @@ public:
 private:
     bool offerJournal(const QString &journalFile, const QString &documentPath);
     void watch(const QString &path);
+    /** Hands the bytes of the insertion just done to the journal. */
+    void takeInsertion();
 
     Dialogs &m_dialogs;
     QWidget *m_window;
@@ -85,4 +87,7 @@ private:
     FileIdentity m_identity; // as read, or as the last save wrote it
     FileIdentity m_declined; // a change on disk whose reload was declined
     bool m_asking = false;
+    bool m_replacing = false; // inside a whole-text write: its bytes come whole at its end
+    qint64 m_insertPos = 0;   // an insertion under way: its bytes are read once it is done
+    qint64 m_insertLength = 0;
 };

@@ -68,7 +68,45 @@ Journal sample(const QString &path, const ProcessStamp &owner)
     return j;
 }
 
+TextEdit edit(qint64 pos, qint64 deleted, const QByteArray &inserted = QByteArray())
+{
+    TextEdit e;
+    e.pos = pos;
+    e.deleted = deleted;
+    e.inserted = inserted;
+    return e;
+}
+
+// The reference: each edit as a plain replace, in order.
+QByteArray replayed(QByteArray text, const QList<TextEdit> &edits)
+{
+    for (const TextEdit &e : edits)
+        text.replace(qsizetype(e.pos), qsizetype(e.deleted), e.inserted);
+    return text;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether the journal file holds edits appended after its whole text.
+bool hasEditBatch(const QString &path)
+{
+    const QByteArray bytes = fileBytes(path);
+    const qsizetype at = bytes.indexOf("\nlength ");
+    const qsizetype body = bytes.indexOf("\n\n");
+    if (!bytes.startsWith("tagloom-recovery 2\n") || at < 0 || body < 0)
+        return false;
+    const qsizetype end = bytes.indexOf('\n', at + 1);
+    const qint64 length = bytes.mid(at + 8, end - at - 8).toLongLong();
+    return bytes.mid(body + 2 + length).startsWith("edits ");
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<recovery::TextEdit>)
 
 class TestRecoveryJournal : public QObject
 {
@@ -95,6 +133,13 @@ private slots:
     void findsJournalsOfEndedProcessesOnly();
     void writerKeepsLatestAndDiscardRemoves();
     void documentJournalFollowsTheDocument();
+
+    void editLogReplaysExactly_data();
+    void editLogReplaysExactly();
+    void editLogFallsBackToWholeText_data();
+    void editLogFallsBackToWholeText();
+    void editBatchCutShortOrDamaged_data();
+    void editBatchCutShortOrDamaged();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -375,6 +420,179 @@ void TestRecoveryJournal::documentJournalFollowsTheDocument()
     journal.writer().waitForIdle();
     QVERIFY(!QFileInfo::exists(journal.journalFile()));
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestRecoveryJournal::editLogReplaysExactly_data()
+{
+    QTest::addColumn<QByteArray>("base");
+    QTest::addColumn<QList<TextEdit>>("edits");
+    QTest::addColumn<int>("writeEvery"); // a journal write after every so many edits
+    const QByteArray cyr = QStringLiteral("<p>\u041f\u0440\u0438\u0432\u0435\u0442</p>\r\n"
+                                          "\u043c\u0438\u0440\r\nend")
+                               .toUtf8();
+    const QByteArray mir = QStringLiteral("\u043c").toUtf8(); // 2 bytes
+    // "<p>" is 3 bytes, each letter 2: the letter at byte 5 is the second one.
+    QTest::newRow("typing-cyrillic-letter-by-letter")
+        << cyr << QList<TextEdit>{edit(3, 0, mir), edit(5, 0, mir), edit(7, 0, "x")} << 1;
+    QTest::newRow("delete-across-crlf") << cyr << QList<TextEdit>{edit(15, 4)} << 1;
+    QTest::newRow("backspace-over-crlf-then-letter")
+        << cyr << QList<TextEdit>{edit(17, 2), edit(15, 2), edit(15, 0, "\r\n")} << 1;
+    QTest::newRow("delete-multibyte-letters-and-retype")
+        << cyr << QList<TextEdit>{edit(5, 2), edit(3, 2), edit(3, 0, mir + mir)} << 2;
+    QTest::newRow("selection-replaced")
+        << cyr << QList<TextEdit>{edit(0, 15), edit(0, 0, "<b>\xd0\xb0</b>")} << 1;
+    QTest::newRow("invalid-bytes-and-nul-kept")
+        << QByteArray("a\xff\xfe\0b", 5)
+        << QList<TextEdit>{edit(1, 1), edit(3, 0, QByteArray("\0\xc3", 2)), edit(5, 0, "\x80")}
+        << 1;
+    QTest::newRow("unnamed-from-empty")
+        << QByteArray() << QList<TextEdit>{edit(0, 0, "new\r\n"), edit(5, 0, mir), edit(0, 1)} << 1;
+    QList<TextEdit> many;
+    for (int i = 0; i < 40; ++i)
+        many << edit(i, 0, mir) << edit(i + 1, 1);
+    QTest::newRow("many-writes-one-after-another") << cyr << many << 7;
+    QTest::newRow("all-in-one-write") << cyr << many << 10000;
+}
+
+void TestRecoveryJournal::editLogReplaysExactly()
+{
+    QFETCH(QByteArray, base);
+    QFETCH(QList<TextEdit>, edits);
+    QFETCH(int, writeEvery);
+    const JournalStore store(folder());
+    DocumentJournal journal(store, nullptr);
+    journal.setDocumentPath(QStringLiteral("/site/page.htm"));
+    journal.resetText(base);
+    journal.writeNow(); // the whole text first; the edits are appended to it
+    journal.writer().waitForIdle();
+    QList<TextEdit> done;
+    for (const TextEdit &e : edits) {
+        journal.recordEdit(e.pos, e.deleted, e.inserted.constData(), e.inserted.size());
+        done << e;
+        if (done.size() % writeEvery == 0 || done.size() == edits.size()) {
+            journal.writeNow();
+            journal.writer().waitForIdle();
+            const ReadResult r = store.read(journal.journalFile());
+            QVERIFY2(r.ok, qPrintable(r.error));
+            QCOMPARE(r.journal.text, replayed(base, done));
+            QCOMPARE(r.journal.documentPath, QStringLiteral("/site/page.htm"));
+        }
+    }
+    QVERIFY(hasEditBatch(journal.journalFile()));
+    QCOMPARE(int(modeOf(journal.journalFile()) & 0777), 0600);
+    QCOMPARE(int(modeOf(folder()) & 0777), 0700);
+    // The same replay as a plain function.
+    QByteArray text = base;
+    QVERIFY(applyEdits(&text, edits));
+    QCOMPARE(text, replayed(base, edits));
+}
+
+void TestRecoveryJournal::editLogFallsBackToWholeText_data()
+{
+    QTest::addColumn<QString>("fallBack");
+    QTest::newRow("whole-text-replaced") << QStringLiteral("replaced");
+    QTest::newRow("edit-log-past-its-bound") << QStringLiteral("bound");
+    QTest::newRow("journal-file-removed-meanwhile") << QStringLiteral("removed");
+    QTest::newRow("journal-file-replaced-meanwhile") << QStringLiteral("replaced-file");
+}
+
+void TestRecoveryJournal::editLogFallsBackToWholeText()
+{
+    QFETCH(QString, fallBack);
+    const JournalStore store(folder());
+    DocumentJournal journal(store, nullptr);
+    journal.setEditLogLimit(4096);
+    QByteArray text = QByteArray("<p>\xd0\x9f\xd1\x80\xd0\xb8</p>\r\n").repeated(400);
+    journal.resetText(text);
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    journal.recordEdit(3, 0, "ab", 2);
+    text.insert(3, "ab");
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    const QString file = journal.journalFile();
+    QVERIFY(hasEditBatch(file));
+
+    if (fallBack == QLatin1String("replaced")) {
+        text = QByteArray("\xd0\x9d\xd0\xbe\xd0\xb2\xd1\x8b\xd0\xb9\r\n").repeated(50);
+        journal.resetText(text);
+    } else if (fallBack == QLatin1String("bound")) {
+        for (int i = 0; i < 200; ++i) {
+            journal.recordEdit(0, 0, "0123456789012345678901234567890123456789", 40);
+            text.prepend("0123456789012345678901234567890123456789");
+        }
+    } else {
+        if (fallBack == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(file));
+        } else {
+            Journal other;
+            other.text = "someone else's";
+            QVERIFY(store.write(file, other).ok);
+        }
+        journal.recordEdit(0, 1, nullptr, 0);
+        text.remove(0, 1);
+    }
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    // Written whole, with nothing appended (yet): the text as it stands.
+    QVERIFY(!hasEditBatch(file));
+    const ReadResult r = store.read(file);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.journal.text, text);
+    // Later edits are appended to it again.
+    journal.recordEdit(0, 0, "z", 1);
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    QVERIFY(hasEditBatch(file));
+    QCOMPARE(store.read(file).journal.text, "z" + text);
+}
+
+void TestRecoveryJournal::editBatchCutShortOrDamaged_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("readable");
+    // A batch cut short is the write a crash interrupted: the text before it stands.
+    QTest::newRow("last-batch-cut-short") << QStringLiteral("cut-payload") << true;
+    QTest::newRow("last-batch-header-cut") << QStringLiteral("cut-header") << true;
+    QTest::newRow("byte-changed-in-batch") << QStringLiteral("flip") << false;
+    QTest::newRow("batch-header-garbled") << QStringLiteral("garble") << false;
+    QTest::newRow("edit-outside-the-text") << QStringLiteral("outside") << false;
+}
+
+void TestRecoveryJournal::editBatchCutShortOrDamaged()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, readable);
+    Journal j = sample(QStringLiteral("/p.htm"), ProcessStamp::current());
+    const QByteArray first = j.text;
+    const QDateTime later = j.written.addSecs(15);
+    const QByteArray one = encodeJournal(j, kEditLogVersion)
+                         + encodeEditBatch({edit(0, 3, "<b>")}, j.written.addSecs(5));
+    QList<TextEdit> last{edit(0, 0, "\xd0\xb0\r\n")};
+    if (damage == QLatin1String("outside"))
+        last = {edit(first.size() + 1, 0, "x")};
+    QByteArray bytes = one + encodeEditBatch(last, later);
+    const ReadResult whole = decodeJournal(bytes);
+    if (damage == QLatin1String("cut-payload"))
+        bytes.chop(2);
+    else if (damage == QLatin1String("cut-header"))
+        bytes.truncate(one.size() + 10);
+    else if (damage == QLatin1String("flip"))
+        bytes[bytes.size() - 1] = 'X';
+    else if (damage == QLatin1String("garble"))
+        bytes.replace(one.size(), 5, "edit5");
+    const ReadResult r = decodeJournal(bytes);
+    QCOMPARE(r.ok, readable);
+    if (!readable) {
+        QVERIFY2(r.error.contains(QLatin1String("edits")), qPrintable(r.error));
+        QVERIFY(r.journal.text.isEmpty());
+        return;
+    }
+    QVERIFY2(whole.ok, qPrintable(whole.error));
+    QCOMPARE(whole.journal.text, "\xd0\xb0\r\n<b>" + first.mid(3));
+    QCOMPARE(whole.journal.written, later);
+    QCOMPARE(r.journal.text, "<b>" + first.mid(3));
+    QCOMPARE(r.journal.written, j.written.addSecs(5));
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryJournal)

@@ -116,19 +116,32 @@ void TestRecovery::killedEditorsTextIsRestored_data()
 {
     QTest::addColumn<bool>("named");
     QTest::addColumn<bool>("byTimer");
+    QTest::addColumn<bool>("edits"); // typing after the first journal: edits appended to it
     // The journal written by its timer once typing paused, or handed over at once.
-    QTest::newRow("command-line-file-journal-by-timer") << true << true;
-    QTest::newRow("command-line-file-journal-flushed") << true << false;
-    QTest::newRow("unnamed-document-journal-flushed") << false << false;
+    QTest::newRow("command-line-file-journal-by-timer") << true << true << false;
+    QTest::newRow("command-line-file-journal-flushed") << true << false << false;
+    QTest::newRow("unnamed-document-journal-flushed") << false << false << false;
+    QTest::newRow("command-line-file-edit-log-by-timer") << true << true << true;
+    QTest::newRow("unnamed-document-edit-log-flushed") << false << false << true;
 }
 
 void TestRecovery::killedEditorsTextIsRestored()
 {
     QFETCH(bool, named);
     QFETCH(bool, byTimer);
+    QFETCH(bool, edits);
     const QString page = path(QStringLiteral("page.htm"));
     QVERIFY(testenv::writeAll(page, oldBytes()));
-    const QString text = typedText();
+    QString text = typedText();
+    const QString firstText = text;
+    // The edits: Cyrillic letters around a CR LF at the end, a CR LF and the letters around it
+    // taken out of the first line, a letter typed over a selection.
+    const qsizetype firstEnd = text.indexOf(QLatin1String("\r\n"));
+    if (edits) {
+        text += QStringLiteral("\u0434\u0430\r\n\u0438");
+        text.remove(firstEnd - 1, 4);
+        text.replace(0, 2, QStringLiteral("\u044f"));
+    }
 
     // The first editor types, its journal reaches the disk, and it is killed: no close
     // handling, no destructors. It runs in a child forked while this process runs alone.
@@ -146,12 +159,32 @@ void TestRecovery::killedEditorsTextIsRestored()
         Editor editor(dialogs, store, m_files->path());
         if (named)
             editor.documents()->OpenCommandLineFile(page);
-        editor.main()->txtMain->SetText(text);
+        TextField *field = editor.main()->txtMain;
+        field->SetText(firstText);
         const QString journal = editor.safety()->journal().journalFile();
+        QByteArray first;
+        if (edits) {
+            editor.safety()->journal().writeNow();
+            editor.safety()->journal().writer().waitForIdle();
+            first = testenv::readAll(journal);
+            field->SetSelStart(field->length());
+            field->SetSelText(QStringLiteral("\u0434\u0430\r\n\u0438"));
+            field->SetSelStart(firstEnd - 1);
+            field->SetSelLength(4);
+            field->SetSelText(QString());
+            field->SetSelStart(0);
+            field->SetSelLength(2);
+            field->SetSelText(QStringLiteral("\u044f"));
+            editor.safety()->textChanged();
+        }
         if (byTimer) {
             QElapsedTimer clock;
             clock.start();
-            while (!QFileInfo::exists(journal) && clock.elapsed() < 20000) {
+            const auto written = [&] {
+                return QFileInfo::exists(journal)
+                    && (!edits || QFileInfo(journal).size() > first.size());
+            };
+            while (!written() && clock.elapsed() < 20000) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
                 ::usleep(20000);
             }
@@ -160,7 +193,10 @@ void TestRecovery::killedEditorsTextIsRestored()
             editor.safety()->journal().writeNow();
             editor.safety()->journal().writer().waitForIdle();
         }
-        const char ready = QFileInfo::exists(journal) ? 'r' : 'x';
+        // With edits, they were appended after the whole text written first.
+        const QByteArray bytes = testenv::readAll(journal);
+        const bool appended = bytes.size() > first.size() && bytes.startsWith(first);
+        const char ready = !QFileInfo::exists(journal) ? 'x' : edits && !appended ? 'e' : 'r';
         if (::write(fds[1], &ready, 1) != 1)
             ::_exit(3);
         for (;;)

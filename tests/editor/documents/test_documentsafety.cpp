@@ -50,6 +50,32 @@ const ScriptedDialogs::Asked *findAsked(const ScriptedDialogs &d, const QString 
     return nullptr;
 }
 
+// Types text through key events, Cyrillic letters included.
+void typeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(widget, QString(c));
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// Whether the journal file holds edits appended after its whole text.
+bool hasEditBatch(const QString &path)
+{
+    const QByteArray bytes = testenv::readAll(path);
+    const qsizetype at = bytes.indexOf("\nlength ");
+    const qsizetype body = bytes.indexOf("\n\n");
+    if (!bytes.startsWith("tagloom-recovery 2\n") || at < 0 || body < 0)
+        return false;
+    const qsizetype end = bytes.indexOf('\n', at + 1);
+    const qint64 length = bytes.mid(at + 8, end - at - 8).toLongLong();
+    return bytes.mid(body + 2 + length).startsWith("edits ");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(DiskChange)
@@ -76,6 +102,9 @@ private slots:
     void journalNeverOlderThanLimits();
     void restoreOfferedAtStartup_data();
     void restoreOfferedAtStartup();
+    void editsJournalledAsMade_data();
+    void editsJournalledAsMade();
+    void fileChangedOnDiskStillRestoresTheUnsavedText();
 
 private:
     TextField *field() { return m_editor->main()->txtMain; }
@@ -498,6 +527,96 @@ void TestDocumentSafety::restoreOfferedAtStartup()
     // One change: a single Undo gives back what was there before.
     m_editor->undo()->UndoChange();
     QCOMPARE(field()->Text(), fileText);
+}
+
+void TestDocumentSafety::editsJournalledAsMade_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<bool>("appended"); // the edits appended, not the whole text written
+    QTest::newRow("typing-cyrillic") << QStringLiteral("type") << true;
+    QTest::newRow("backspace-over-crlf") << QStringLiteral("backspace-crlf") << true;
+    QTest::newRow("delete-multibyte-letters") << QStringLiteral("delete") << true;
+    QTest::newRow("selection-across-crlf-typed-over") << QStringLiteral("over-crlf") << true;
+    QTest::newRow("enter-and-selected-text") << QStringLiteral("enter") << true;
+    QTest::newRow("whole-text-written-is-a-full-copy") << QStringLiteral("whole") << false;
+}
+
+void TestDocumentSafety::editsJournalledAsMade()
+{
+    // What the field holds is what the journal gives back, byte for byte: the edits from
+    // the field's notifications, replayed over the whole text written first.
+    QFETCH(QString, op);
+    QFETCH(bool, appended);
+    const QString p = path(QStringLiteral("page.htm"));
+    // Windows-1251 with CR LF: "<p>Привет</p>\r\nмир\r\nend".
+    QVERIFY(testenv::writeAll(p, "<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>\r\n\xec\xe8\xf0\r\nend"));
+    openThroughDialog(p);
+    const QByteArray loaded = field()->TextUtf8();
+    field()->SetSelStart(3);
+    typeKeys(field(), QStringLiteral("\u0434"));
+    const QString journal = journalOfThisEditor();
+    QCOMPARE(recovery::JournalStore().read(journal).journal.text, field()->TextUtf8());
+
+    if (op == QLatin1String("type")) {
+        field()->SetSelStart(6);
+        typeKeys(field(), QStringLiteral("\u0436\u0451 x"));
+    } else if (op == QLatin1String("backspace-crlf")) {
+        field()->SetSelStart(16); // just after the first CR LF
+        QTest::keyClick(field(), Qt::Key_Backspace);
+        QTest::keyClick(field(), Qt::Key_Backspace);
+    } else if (op == QLatin1String("delete")) {
+        field()->SetSelStart(4);
+        QTest::keyClick(field(), Qt::Key_Delete);
+        QTest::keyClick(field(), Qt::Key_Delete);
+    } else if (op == QLatin1String("over-crlf")) {
+        field()->SetSelStart(12);
+        field()->SetSelLength(6); // "p>\r\nми"
+        typeKeys(field(), QStringLiteral("\u044f"));
+    } else if (op == QLatin1String("enter")) {
+        field()->SetSelStart(field()->length());
+        QTest::keyClick(field(), Qt::Key_Return);
+        field()->SetSelText(QStringLiteral("\u0432\u0441\u0451\r\n"));
+    } else {
+        field()->SetText(QStringLiteral("\u041d\u043e\u0432\u044b\u0439\r\n"));
+    }
+    QVERIFY(field()->TextUtf8() != loaded);
+    journalOfThisEditor();
+    const recovery::ReadResult r = recovery::JournalStore().read(journal);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.journal.text, field()->TextUtf8());
+    QCOMPARE(hasEditBatch(journal), appended);
+}
+
+void TestDocumentSafety::fileChangedOnDiskStillRestoresTheUnsavedText()
+{
+    // The journal holds its own whole text: another program's change to the file on disk
+    // can never turn the edits into a wrong text.
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "\xcf\xf0\xe8\xe2\xe5\xf2\r\n"));
+    openThroughDialog(p);
+    field()->SetSelStart(field()->length());
+    typeKeys(field(), QStringLiteral("\u043c\u0438\u0440"));
+    const QString journal = journalOfThisEditor();
+    QVERIFY(testenv::writeAll(p, "changed by another program, longer than before\r\n"));
+    field()->SetSelStart(0);
+    QTest::keyClick(field(), Qt::Key_Delete);
+    QTest::keyClick(field(), Qt::Key_Return);
+    journalOfThisEditor();
+    QVERIFY(hasEditBatch(journal));
+    const QByteArray unsaved = field()->TextUtf8();
+
+    // As an editor that ended would have left it.
+    recovery::JournalStore store;
+    const QString left = store.fileFor(p, endedProcess());
+    QVERIFY(testenv::writeAll(left, testenv::readAll(journal)));
+    restart();
+    m_editor->setScreenGeometry(QRect(0, 0, 1600, 1200));
+    m_dialogs.answers.enqueue(Answer::Yes);
+    m_editor->LoadApplication(p);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(field()->TextUtf8(), unsaved);
+    QVERIFY(m_editor->main()->text_is_changed);
+    QVERIFY(!QFileInfo::exists(left));
 }
 
 QTEST_MAIN(TestDocumentSafety)
