@@ -1,5 +1,7 @@
 #include "charsettable.h"
 
+#include "bigbuffer.h"
+
 #include "common/textfile.h"
 #include "common/utf8text.h"
 
@@ -100,6 +102,27 @@ CharsetMapping::CharsetMapping(const CharsetTable &table)
             if (c < 0x80)
                 m_asciiKept = false;
         }
+        // The result of every character below U+0800 as bytes, and whether any character
+        // takes more bytes than it had.
+        m_small.resize(0x800);
+        for (int c = 0; c < 0x10000; ++c) {
+            const char16_t u = m_unit[c];
+            const int from = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+            const int to = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+            if (!QChar::isSurrogate(char16_t(c)) && to > from)
+                m_growsBytes = true;
+            if (c >= 0x800)
+                continue;
+            quint32 e = 0;
+            if (to == 1)
+                e = u;
+            else if (to == 2)
+                e = quint32(0xC0 | (u >> 6)) | (quint32(0x80 | (u & 0x3F)) << 8);
+            else
+                e = quint32(0xE0 | (u >> 12)) | (quint32(0x80 | ((u >> 6) & 0x3F)) << 8)
+                  | (quint32(0x80 | (u & 0x3F)) << 16);
+            m_small[c] = e | (quint32(to) << 24);
+        }
     }
 }
 
@@ -115,12 +138,15 @@ QByteArray CharsetMapping::applyUtf8(QByteArrayView utf8, const std::function<vo
 std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
                                                    const std::function<void()> &yield) const
 {
-    constexpr qsizetype kChunk = 1 << 16;
+    constexpr qsizetype kChunk = qsizetype(1) << 16;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype n = utf8.size();
     const char16_t *map = m_unit.data();
-    // A character grows at most threefold (ASCII to three bytes): room is made per chunk.
-    QByteArray out(n + 3 * kChunk, Qt::Uninitialized);
+    const quint32 *small = m_small.data();
+    // A character grows at most threefold (ASCII to three bytes); with no character that
+    // grows the text keeps its length, and room is made once.
+    qsizetype room = m_growsBytes ? n + 3 * qMin(n, kChunk) + 16 : n + 16;
+    QByteArray out = bigbuffer::uninitialized(room);
     auto *d = reinterpret_cast<unsigned char *>(out.data());
     qsizetype o = 0;
     const auto put = [&d, &o](char16_t u) {
@@ -135,10 +161,19 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
             d[o++] = static_cast<unsigned char>(0x80 | (u & 0x3F));
         }
     };
+    // An entry of the table of characters below U+0800: up to three bytes of the result,
+    // the count in the top byte.
+    const auto putSmall = [&d, &o](quint32 e) {
+        const int len = int(e >> 24);
+        d[o] = static_cast<unsigned char>(e);
+        d[o + 1] = static_cast<unsigned char>(e >> 8);
+        d[o + 2] = static_cast<unsigned char>(e >> 16);
+        o += len;
+    };
     qsizetype i = 0;
     while (i < n) {
         const qsizetype to = qMin(n, i + kChunk);
-        if (o + 3 * (to - i + 8) > out.size()) {
+        if (m_growsBytes && o + 3 * (to - i + 8) > out.size()) {
             out.resize(qMax(out.size() * 2, o + 3 * (to - i + 8)));
             d = reinterpret_cast<unsigned char *>(out.data());
         }
@@ -146,31 +181,33 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
         while (i < to) {
             const unsigned char c = p[i];
             if (c < 0x80) {
-                if (m_asciiKept && i + 8 <= n) {
-                    quint64 w;
-                    std::memcpy(&w, p + i, 8);
-                    if ((w & 0x8080808080808080ULL) == 0) {
-                        std::memcpy(d + o, &w, 8);
-                        o += 8;
-                        i += 8;
-                        continue;
+                if (m_asciiKept) {
+                    // Runs of ASCII, kept as they are, sixteen bytes at a time.
+                    while (i + 16 <= n) {
+                        quint64 w[2];
+                        std::memcpy(w, p + i, 16);
+                        if (((w[0] | w[1]) & 0x8080808080808080ULL) != 0)
+                            break;
+                        std::memcpy(d + o, w, 16);
+                        o += 16;
+                        i += 16;
                     }
+                    if (i < n && p[i] < 0x80) {
+                        d[o++] = p[i++];
+                    }
+                    continue;
                 }
-                put(map[c]);
+                putSmall(small[c]);
                 i += 1;
                 continue;
             }
+            if (c >= 0xC2 && c < 0xE0 && i + 1 < n && utf8text::isContinuation(p[i + 1])) {
+                putSmall(small[((c & 0x1F) << 6) | (p[i + 1] & 0x3F)]);
+                i += 2;
+                continue;
+            }
             const utf8text::Step s = utf8text::step(p + i, n - i);
-            if (s.length == 2) {
-                const char16_t u = map[s.code];
-                if (u == s.code) {
-                    d[o] = c;
-                    d[o + 1] = p[i + 1];
-                    o += 2;
-                } else {
-                    put(u);
-                }
-            } else if (s.length == 3) {
+            if (s.length == 3) {
                 put(map[s.code]);
             } else if (s.length == 4) {
                 // Outside the Basic Multilingual Plane: both halves of the pair stay as they
@@ -185,7 +222,7 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
         if (yield)
             yield();
     }
-    out.resize(o);
+    out.truncate(o);
     return out;
 }
 

@@ -62,4 +62,6 @@ private:
     std::vector<char16_t> m_unit; // when every target is one unit: the unit map
     bool m_bytewise = false;      // the unit map changes no surrogate and makes none
     bool m_asciiKept = false;     // no ASCII character changes
+    std::vector<quint32> m_small; // below U+0800: the result's bytes, their count on top
+    bool m_growsBytes = false;    // some character's result is longer in UTF-8
 };

@@ -1,12 +1,21 @@
 #include "textsearch.h"
 
+#include "bigbuffer.h"
+
 #include "common/utf8text.h"
 
+#include <QHash>
 #include <QStringMatcher>
 
 #include <algorithm>
-
+#include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 CaseFolder::CaseFolder(const QLocale &locale) : m_locale(locale), m_map(new char16_t[0x10000]())
 {
@@ -141,9 +150,252 @@ qsizetype leadAtOrBefore(const unsigned char *p, qsizetype n, qsizetype at)
     return i;
 }
 
+// Whether n bytes are plain valid UTF-8 by the rules of utf8text::step(). Sixteen bytes at
+// a time while they hold only ASCII and two-byte sequences (a Russian page is made of
+// those): each continuation byte must follow a lead byte and each lead byte precede one.
+// A block with anything else goes through step().
+bool validUtf8(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i contAbove = _mm_set1_epi8(-64); // 0x80..0xBF are below -64 as signed
+    const __m128i leadFrom = _mm_set1_epi8(-63);  // 0xC2..0xDF are -62..-33
+    const __m128i leadTo = _mm_set1_epi8(-32);
+    unsigned carry = 0; // the last byte looked at was a lead byte
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high == 0 && carry == 0) {
+            i += 16;
+            continue;
+        }
+        const auto cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(contAbove, v)));
+        const auto lead = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(v, leadFrom), _mm_cmpgt_epi8(leadTo, v))));
+        if ((high & ~(cont | lead)) == 0) {
+            if (cont != (((lead << 1) | carry) & 0xFFFF))
+                return false;
+            carry = lead >> 15;
+            i += 16;
+            continue;
+        }
+        // Three- and four-byte sequences: from the start of the character the block is in.
+        if (carry)
+            --i;
+        const qsizetype to = i + 16;
+        while (i < to) {
+            const utf8text::Step st = utf8text::step(p + i, n - i);
+            if (!st.valid())
+                return false;
+            i += st.length;
+        }
+        carry = 0;
+    }
+    if (carry)
+        --i;
+#endif
+    while (i < n) {
+        const utf8text::Step st = utf8text::step(p + i, n - i);
+        if (!st.valid())
+            return false;
+        i += st.length;
+    }
+    return true;
+}
+
+// Characters past ASCII that fold to an ASCII unit under the folder's locale (the Kelvin
+// sign to k, the long s to s, the dotted capital I to i...), with that unit. Only letters
+// with a case can fold to anything but themselves, so only those are asked; the answer is
+// kept per locale, as asking costs a millisecond or so.
+std::vector<std::pair<char16_t, char16_t>> foldsIntoAscii(const CaseFolder &folder,
+                                                          const QLocale &locale)
+{
+    static std::mutex lock;
+    static QHash<QString, std::vector<std::pair<char16_t, char16_t>>> known;
+    static const std::vector<char16_t> cased = [] {
+        std::vector<char16_t> v;
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            // QString's case changes include the special ones (U+0130 lowers to two units).
+            const QString one = QString(QChar(char16_t(c)));
+            if (one.toLower() != one || one.toUpper() != one || one.toCaseFolded() != one
+                || QChar::toTitleCase(c) != c)
+                v.push_back(char16_t(c));
+        }
+        return v;
+    }();
+    const QString key = QStringLiteral("%1-%2-%3")
+                            .arg(int(locale.language()))
+                            .arg(int(locale.script()))
+                            .arg(int(locale.territory()));
+    const std::lock_guard<std::mutex> guard(lock);
+    auto it = known.constFind(key);
+    if (it == known.constEnd()) {
+        std::vector<std::pair<char16_t, char16_t>> found;
+        for (const char16_t c : cased) {
+            const char16_t f = folder.fold(c);
+            if (f < 0x80)
+                found.emplace_back(c, f);
+        }
+        it = known.insert(key, std::move(found));
+    }
+    return *it;
+}
+
+/** Finds the folded ASCII search text in raw UTF-8 through a byte fold table. Bytes past
+ *  ASCII fold to 0xFF, which no search byte is, so a hit lies on ASCII characters only. */
+class AsciiFoldMatcher
+{
+public:
+    AsciiFoldMatcher(const unsigned char (&fold)[256], QByteArrayView folded)
+        : m_fold(fold), m_needle(folded)
+    {
+        const auto first = static_cast<unsigned char>(folded.front());
+        int found = 0;
+        for (int b = 0; b < 0x80 && found < 2; ++b) {
+            if (fold[b] == first)
+                m_first[found++] = static_cast<unsigned char>(b);
+        }
+        if (found == 1)
+            m_first[1] = m_first[0];
+    }
+
+    /** The first hit at or after from that lies within p[0, n), or -1. */
+    qsizetype indexIn(const unsigned char *p, qsizetype n, qsizetype from) const
+    {
+        const qsizetype m = m_needle.size();
+        const qsizetype last = n - m; // the last start a hit can have
+        qsizetype i = from;
+#if defined(__SSE2__)
+        const __m128i a = _mm_set1_epi8(static_cast<char>(m_first[0]));
+        const __m128i b = _mm_set1_epi8(static_cast<char>(m_first[1]));
+        while (i + 16 <= last + 1) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b))));
+            while (mask) {
+                const qsizetype at = i + __builtin_ctz(mask);
+                if (matchesAt(p + at))
+                    return at;
+                mask &= mask - 1;
+            }
+            i += 16;
+        }
+#endif
+        for (; i <= last; ++i) {
+            if ((p[i] == m_first[0] || p[i] == m_first[1]) && matchesAt(p + i))
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    bool matchesAt(const unsigned char *at) const
+    {
+        const auto *q = reinterpret_cast<const unsigned char *>(m_needle.data());
+        for (qsizetype k = 1; k < m_needle.size(); ++k) {
+            if (m_fold[at[k]] != q[k])
+                return false;
+        }
+        return true;
+    }
+
+    const unsigned char (&m_fold)[256];
+    QByteArrayView m_needle;
+    unsigned char m_first[2] = {0, 0};
+};
+
 } // namespace
 
 namespace textsearch {
+
+std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what,
+                                                const QString &with, const QLocale &locale,
+                                                qsizetype *hits,
+                                                const std::function<void(qint64, qint64)> &progress)
+{
+    if (hits)
+        *hits = 0;
+    if (what.isEmpty() || hasLoneSurrogate(with))
+        return std::nullopt;
+    const CaseFolder folder(locale);
+    QByteArray folded(what.size(), Qt::Uninitialized);
+    bool needleBytes[128] = {};
+    for (qsizetype k = 0; k < what.size(); ++k) {
+        const char16_t f = folder.fold(what.at(k).unicode());
+        if (f >= 0x80)
+            return std::nullopt;
+        folded[k] = static_cast<char>(f);
+        needleBytes[f] = true;
+    }
+    unsigned char fold[256];
+    for (int b = 0; b < 256; ++b) {
+        const char16_t f = b < 0x80 ? folder.fold(char16_t(b)) : 0xFF;
+        fold[b] = f < 0x80 ? static_cast<unsigned char>(f) : 0xFF;
+    }
+    if (!validUtf8(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size()))
+        return std::nullopt;
+    // A character past ASCII that folds into the search text would be a hit of other
+    // byte lengths: such a text takes the general route.
+    for (const auto &[c, f] : foldsIntoAscii(folder, locale)) {
+        if (needleBytes[f] && utf8.indexOf(QString(QChar(c)).toUtf8()) >= 0)
+            return std::nullopt;
+    }
+
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    const qsizetype m = folded.size();
+    const AsciiFoldMatcher matcher(fold, folded);
+    const QByteArray withUtf8 = with.toUtf8();
+    const qsizetype w = withUtf8.size();
+    // Pieces of about a megabyte between progress reports; a hit may run past a piece's end.
+    constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+    const auto scan = [&](const auto &onHit) {
+        qsizetype from = 0;
+        for (qsizetype start = 0; start < n; start += kPieceBytes) {
+            const qsizetype limit = qMin(n, start + kPieceBytes + m - 1);
+            for (qsizetype hit = matcher.indexIn(p, limit, qMax(from, start)); hit >= 0;
+                 hit = matcher.indexIn(p, limit, from)) {
+                onHit(hit);
+                from = hit + m;
+            }
+            if (progress)
+                progress(qMin(n, start + kPieceBytes), n);
+        }
+    };
+    // The result is made in one buffer of its final size: a replacement no longer than
+    // the search text fits in n bytes, a longer one is counted first.
+    qsizetype size = n;
+    if (w > m) {
+        qsizetype count = 0;
+        scan([&count](qsizetype) { ++count; });
+        if (count == 0)
+            return utf8.toByteArray();
+        size = n + count * (w - m);
+    }
+    QByteArray out = bigbuffer::uninitialized(size);
+    char *d = out.data();
+    qsizetype o = 0;
+    qsizetype copied = 0;
+    qsizetype count = 0;
+    scan([&](qsizetype hit) {
+        std::memcpy(d + o, p + copied, size_t(hit - copied));
+        o += hit - copied;
+        std::memcpy(d + o, withUtf8.constData(), size_t(w));
+        o += w;
+        copied = hit + m;
+        ++count;
+    });
+    if (count == 0)
+        return utf8.toByteArray();
+    std::memcpy(d + o, p + copied, size_t(n - copied));
+    o += n - copied;
+    out.truncate(o);
+    if (hits)
+        *hits = count;
+    return out;
+}
 
 bool hasLoneSurrogate(QStringView s)
 {
@@ -157,8 +409,12 @@ bool hasLoneSurrogate(QStringView s)
 }
 
 QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
-                          const QLocale &locale, qsizetype *hits)
+                          const QLocale &locale, qsizetype *hits,
+                          const std::function<void(qint64, qint64)> &progress)
 {
+    if (std::optional<QByteArray> fast = ReplaceAllAsciiFolded(utf8, what, with, locale, hits,
+                                                               progress))
+        return *std::move(fast);
     const auto textRoute = [&] {
         return ReplaceAllText(utf8text::decode(utf8), what, with, locale, hits).toUtf8();
     };
@@ -220,6 +476,8 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
             hit = matcher.indexIn(run, hit + m);
         }
         start = end;
+        if (progress)
+            progress(start, n);
     }
     if (count == 0)
         return utf8.toByteArray();

@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 /**
  * Case-insensitive matching by the user's locale: each UTF-16 unit (each surrogate pair)
@@ -65,6 +67,19 @@ QString ReplaceAllText(const QString &text, const QString &what, const QString &
  * takes the QString route.
  */
 QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
-                          const QLocale &locale = QLocale(), qsizetype *hits = nullptr);
+                          const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
+                          const std::function<void(qint64 done, qint64 total)> &progress = {});
+
+/**
+ * The UTF-8 Replace All's fast route, for a search text that folds to ASCII only: the raw
+ * bytes are compared through a 256-entry fold table, nothing is decoded. Empty when it does
+ * not apply (a search text folding past ASCII, input that is not plain valid UTF-8, or a
+ * character in the text past ASCII that folds into the search text, like the Kelvin sign
+ * into k); ReplaceAllUtf8 then takes its general route. Public for tests and fuzzing.
+ */
+std::optional<QByteArray>
+ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                      const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
+                      const std::function<void(qint64 done, qint64 total)> &progress = {});
 
 } // namespace textsearch
