@@ -128,15 +128,39 @@ CharsetMapping::CharsetMapping(const CharsetTable &table)
 
 QByteArray CharsetMapping::applyUtf8(QByteArrayView utf8, const std::function<void()> &yield) const
 {
+    const std::function<bool()> goOn = [&yield] {
+        if (yield)
+            yield();
+        return true;
+    };
+    return *applyUtf8While(utf8, goOn);
+}
+
+std::optional<QByteArray> CharsetMapping::applyUtf8While(QByteArrayView utf8,
+                                                         const std::function<bool()> &goOn) const
+{
     if (m_bytewise) {
-        if (std::optional<QByteArray> out = mapBytes(utf8, yield))
-            return *std::move(out);
+        bool stopped = false;
+        std::optional<QByteArray> out = mapBytes(utf8, goOn, &stopped);
+        if (stopped)
+            return std::nullopt;
+        if (out)
+            return out;
     }
-    return apply(utf8text::decode(utf8), yield).toUtf8();
+    // The text route decodes the bytes first, so a stop leaves only its own copy behind.
+    bool stopped = false;
+    const QString converted = apply(utf8text::decode(utf8), [&goOn, &stopped] {
+        if (!stopped && goOn)
+            stopped = !goOn();
+    });
+    if (stopped)
+        return std::nullopt;
+    return converted.toUtf8();
 }
 
 std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
-                                                   const std::function<void()> &yield) const
+                                                   const std::function<bool()> &goOn,
+                                                   bool *stopped) const
 {
     constexpr qsizetype kChunk = qsizetype(1) << 16;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
@@ -219,8 +243,10 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
             }
             i += s.length;
         }
-        if (yield)
-            yield();
+        if (goOn && !goOn()) {
+            *stopped = true;
+            return std::nullopt;
+        }
     }
     out.truncate(o);
     return out;

@@ -50,11 +50,15 @@ public:
      *  at a time on the bytes where the mapping allows (every target one character of the
      *  Basic Multilingual Plane, the input plain valid UTF-8); else by that route. */
     QByteArray applyUtf8(QByteArrayView utf8, const std::function<void()> &yield = {}) const;
+    /** The same, where goOn is called now and then during a long text and ends the run when
+     *  it answers false (the bytes may be gone by then: nothing more is read); empty then. */
+    std::optional<QByteArray> applyUtf8While(QByteArrayView utf8,
+                                             const std::function<bool()> &goOn) const;
 
 private:
-    /** Empty when the bytes are not plain valid UTF-8. */
-    std::optional<QByteArray> mapBytes(QByteArrayView utf8,
-                                       const std::function<void()> &yield) const;
+    /** Empty when the bytes are not plain valid UTF-8; *stopped is set when goOn said so. */
+    std::optional<QByteArray> mapBytes(QByteArrayView utf8, const std::function<bool()> &goOn,
+                                       bool *stopped) const;
 
     std::vector<qint16> m_line; // per BMP unit: index of the line that changes it, or -1
     QStringList m_targets;

@@ -313,7 +313,7 @@ namespace textsearch {
 std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what,
                                                 const QString &with, const QLocale &locale,
                                                 qsizetype *hits,
-                                                const std::function<void(qint64, qint64)> &progress)
+                                                const std::function<bool(qint64, qint64)> &progress)
 {
     if (hits)
         *hits = 0;
@@ -351,6 +351,7 @@ std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QStri
     const qsizetype w = withUtf8.size();
     // Pieces of about a megabyte between progress reports; a hit may run past a piece's end.
     constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+    bool stopped = false;
     const auto scan = [&](const auto &onHit) {
         qsizetype from = 0;
         for (qsizetype start = 0; start < n; start += kPieceBytes) {
@@ -360,9 +361,16 @@ std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QStri
                 onHit(hit);
                 from = hit + m;
             }
-            if (progress)
-                progress(qMin(n, start + kPieceBytes), n);
+            if (progress && !progress(qMin(n, start + kPieceBytes), n)) {
+                stopped = true;
+                return;
+            }
         }
+    };
+    const auto gaveUp = [hits] {
+        if (hits)
+            *hits = -1;
+        return QByteArray();
     };
     // The result is made in one buffer of its final size: a replacement no longer than
     // the search text fits in n bytes, a longer one is counted first.
@@ -370,6 +378,8 @@ std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QStri
     if (w > m) {
         qsizetype count = 0;
         scan([&count](qsizetype) { ++count; });
+        if (stopped)
+            return gaveUp();
         if (count == 0)
             return utf8.toByteArray();
         size = n + count * (w - m);
@@ -387,6 +397,8 @@ std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QStri
         copied = hit + m;
         ++count;
     });
+    if (stopped)
+        return gaveUp();
     if (count == 0)
         return utf8.toByteArray();
     std::memcpy(d + o, p + copied, size_t(n - copied));
@@ -410,7 +422,7 @@ bool hasLoneSurrogate(QStringView s)
 
 QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
                           const QLocale &locale, qsizetype *hits,
-                          const std::function<void(qint64, qint64)> &progress)
+                          const std::function<bool(qint64, qint64)> &progress)
 {
     if (std::optional<QByteArray> fast = ReplaceAllAsciiFolded(utf8, what, with, locale, hits,
                                                                progress))
@@ -476,8 +488,11 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
             hit = matcher.indexIn(run, hit + m);
         }
         start = end;
-        if (progress)
-            progress(start, n);
+        if (progress && !progress(start, n)) {
+            if (hits)
+                *hits = -1;
+            return QByteArray();
+        }
     }
     if (count == 0)
         return utf8.toByteArray();

@@ -64,11 +64,13 @@ QString ReplaceAllText(const QString &text, const QString &what, const QString &
  * ReplaceAllText(QString::fromUtf8(utf8), ...).toUtf8(), without the whole text as a
  * QString in between: the stretches between occurrences are copied as bytes. Input that
  * is not plain valid UTF-8 (or a search text or replacement with half a surrogate pair)
- * takes the QString route.
+ * takes the QString route. progress, when given, hears of the bytes done now and then; when
+ * it answers false the run stops at once (the bytes may be gone: nothing more is read),
+ * gives an empty result and sets *hits to -1.
  */
 QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
                           const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
-                          const std::function<void(qint64 done, qint64 total)> &progress = {});
+                          const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 /**
  * The UTF-8 Replace All's fast route, for a search text that folds to ASCII only: the raw
@@ -80,6 +82,6 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
 std::optional<QByteArray>
 ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what, const QString &with,
                       const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
-                      const std::function<void(qint64 done, qint64 total)> &progress = {});
+                      const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 } // namespace textsearch
