@@ -10,6 +10,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 CharsetTable::ReadResult CharsetTable::fromLines(const QStringList &lines, const QString &name,
                                                  CharsetTable &table)
 {
@@ -111,6 +115,8 @@ CharsetMapping::CharsetMapping(const CharsetTable &table)
             const int to = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
             if (!QChar::isSurrogate(char16_t(c)) && to > from)
                 m_growsBytes = true;
+            if (from == 2 && to != 2)
+                m_pairsStay = false;
             if (c >= 0x800)
                 continue;
             quint32 e = 0;
@@ -202,7 +208,37 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
             d = reinterpret_cast<unsigned char *>(out.data());
         }
         // A character may end a little past `to`; the next chunk goes on from there.
+        qsizetype scalarUntil = i;
         while (i < to) {
+#if defined(__SSE2__)
+            if (m_pairsStay && m_asciiKept && i >= scalarUntil && i + 16 <= n) {
+                // Sixteen bytes of ASCII and two-byte letters (a Russian page is made of those)
+                // are copied at once, and then each letter is put right: the text keeps its
+                // length. A lead byte at the block's end goes on into the next block.
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+                const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+                const auto cont = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-64), v)));
+                const auto lead = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
+                                                    _mm_cmpgt_epi8(_mm_set1_epi8(-32), v))));
+                if ((high & ~(cont | lead)) == 0 && cont == ((lead << 1) & 0xFFFF)) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + o), v);
+                    const qsizetype len = (lead & 0x8000) ? 15 : 16;
+                    for (unsigned m = lead & 0x7FFF; m; m &= m - 1) {
+                        const int k = __builtin_ctz(m);
+                        const quint32 e = small[((p[i + k] & 0x1F) << 6) | (p[i + k + 1] & 0x3F)];
+                        d[o + k] = static_cast<unsigned char>(e);
+                        d[o + k + 1] = static_cast<unsigned char>(e >> 8);
+                    }
+                    i += len;
+                    o += len;
+                    continue;
+                }
+                // Anything else: a character at a time past this block.
+                scalarUntil = i + 16;
+            }
+#endif
             const unsigned char c = p[i];
             if (c < 0x80) {
                 if (m_asciiKept) {

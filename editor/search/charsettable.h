@@ -68,4 +68,5 @@ private:
     bool m_asciiKept = false;     // no ASCII character changes
     std::vector<quint32> m_small; // below U+0800: the result's bytes, their count on top
     bool m_growsBytes = false;    // some character's result is longer in UTF-8
+    bool m_pairsStay = true;      // every two-byte character's result is two bytes too
 };
