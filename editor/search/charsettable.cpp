@@ -1,6 +1,5 @@
 #include "charsettable.h"
 
-#include "bigbuffer.h"
 
 #include "common/textfile.h"
 #include "common/utf8text.h"
@@ -176,7 +175,7 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
     // A character grows at most threefold (ASCII to three bytes); with no character that
     // grows the text keeps its length, and room is made once.
     qsizetype room = m_growsBytes ? n + 3 * qMin(n, kChunk) + 16 : n + 16;
-    QByteArray out = bigbuffer::uninitialized(room);
+    QByteArray out(room, Qt::Uninitialized);
     auto *d = reinterpret_cast<unsigned char *>(out.data());
     qsizetype o = 0;
     const auto put = [&d, &o](char16_t u) {

@@ -1,6 +1,5 @@
 #include "textsearch.h"
 
-#include "bigbuffer.h"
 
 #include "common/utf8text.h"
 
@@ -384,7 +383,7 @@ std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QStri
             return utf8.toByteArray();
         size = n + count * (w - m);
     }
-    QByteArray out = bigbuffer::uninitialized(size);
+    QByteArray out(size, Qt::Uninitialized);
     char *d = out.data();
     qsizetype o = 0;
     qsizetype copied = 0;
