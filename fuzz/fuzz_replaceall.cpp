@@ -1,6 +1,6 @@
 // Replace All over arbitrary bytes taken as the text field's UTF-8: the byte route gives,
 // byte for byte, what the QString route over the decoded text gives, with the same count,
-// and the ASCII byte route, where it takes the input, gives the same again.
+// and the ASCII and two-byte routes, where they take the input, give the same again.
 //
 // Input: one byte n, then n bytes of search text, one byte m, m bytes of replacement (both
 // decoded as UTF-8), then the text; a selector bit picks a Turkish or an English locale.
@@ -50,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto fast = textsearch::ReplaceAllAsciiFolded(text, what, with, locale, &fastHits)) {
         FUZZ_CHECK(*fast == expected);
         FUZZ_CHECK(fastHits == textHits);
+        FUZZ_CHECK(utf8text::isValid(text));
+    }
+    qsizetype pairHits = -1;
+    if (const auto fast = textsearch::ReplaceAllTwoByteFolded(text, what, with, locale,
+                                                              &pairHits)) {
+        FUZZ_CHECK(*fast == expected);
+        FUZZ_CHECK(pairHits == textHits);
         FUZZ_CHECK(utf8text::isValid(text));
     }
     return 0;

@@ -1,6 +1,5 @@
 #include "textsearch.h"
 
-
 #include "common/utf8text.h"
 
 #include <QHash>
@@ -202,15 +201,9 @@ bool validUtf8(const unsigned char *p, qsizetype n)
     return true;
 }
 
-// Characters past ASCII that fold to an ASCII unit under the folder's locale (the Kelvin
-// sign to k, the long s to s, the dotted capital I to i...), with that unit. Only letters
-// with a case can fold to anything but themselves, so only those are asked; the answer is
-// kept per locale, as asking costs a millisecond or so.
-std::vector<std::pair<char16_t, char16_t>> foldsIntoAscii(const CaseFolder &folder,
-                                                          const QLocale &locale)
+// The letters past ASCII that have a case: only those can fold to anything but themselves.
+const std::vector<char16_t> &casedLetters()
 {
-    static std::mutex lock;
-    static QHash<QString, std::vector<std::pair<char16_t, char16_t>>> known;
     static const std::vector<char16_t> cased = [] {
         std::vector<char16_t> v;
         for (char32_t c = 0x80; c < 0x10000; ++c) {
@@ -224,6 +217,19 @@ std::vector<std::pair<char16_t, char16_t>> foldsIntoAscii(const CaseFolder &fold
         }
         return v;
     }();
+    return cased;
+}
+
+// The characters past ASCII that fold to another unit below U+0800 under the folder's
+// locale (the Kelvin sign to k, the long s to s, the dotted capital I to i, the capital
+// Cyrillic letters to their small ones, the rounded ve to ve...), with that unit. The
+// answer is kept per locale, as asking costs a millisecond or so.
+std::vector<std::pair<char16_t, char16_t>> foldsBelow800(const CaseFolder &folder,
+                                                         const QLocale &locale)
+{
+    static std::mutex lock;
+    static QHash<QString, std::vector<std::pair<char16_t, char16_t>>> known;
+    const std::vector<char16_t> &cased = casedLetters();
     const QString key = QStringLiteral("%1-%2-%3")
                             .arg(int(locale.language()))
                             .arg(int(locale.script()))
@@ -234,12 +240,45 @@ std::vector<std::pair<char16_t, char16_t>> foldsIntoAscii(const CaseFolder &fold
         std::vector<std::pair<char16_t, char16_t>> found;
         for (const char16_t c : cased) {
             const char16_t f = folder.fold(c);
-            if (f < 0x80)
+            if (f < 0x800 && f != c)
                 found.emplace_back(c, f);
         }
         it = known.insert(key, std::move(found));
     }
     return *it;
+}
+
+// Whether the valid UTF-8 holds a character of three or four bytes that is marked in
+// marked (one flag per BMP unit). Such characters are rare in a page: the bytes that
+// begin them are looked for sixteen at a time.
+bool holdsMarkedLongCharacter(const unsigned char *p, qsizetype n, const std::vector<bool> &marked)
+{
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            // The bytes 0xE0 and above: those v where max(v, 0xE0) is v.
+            const __m128i e0 = _mm_set1_epi8(static_cast<char>(0xE0));
+            const auto lead = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, e0), v)));
+            if (lead == 0) {
+                i += 16;
+                continue;
+            }
+            i += __builtin_ctz(lead);
+        }
+#endif
+        if (p[i] >= 0xE0) {
+            const utf8text::Step st = utf8text::step(p + i, n - i);
+            if (st.length == 3 && marked[st.code])
+                return true;
+            i += qMax(1, st.length);
+        } else {
+            ++i;
+        }
+    }
+    return false;
 }
 
 /** Finds the folded ASCII search text in raw UTF-8 through a byte fold table. Bytes past
@@ -260,11 +299,14 @@ public:
             m_first[1] = m_first[0];
     }
 
-    /** The first hit at or after from that lies within p[0, n), or -1. */
-    qsizetype indexIn(const unsigned char *p, qsizetype n, qsizetype from) const
+    /** The first hit that lies within p[0, n) and starts in [from, startLimit), or -1;
+     *  *length receives its length in bytes. */
+    qsizetype indexIn(const unsigned char *p, qsizetype n, qsizetype from, qsizetype startLimit,
+                      qsizetype *length) const
     {
         const qsizetype m = m_needle.size();
-        const qsizetype last = n - m; // the last start a hit can have
+        *length = m;
+        const qsizetype last = qMin(n - m, startLimit - 1); // the last start a hit can have
         qsizetype i = from;
 #if defined(__SSE2__)
         const __m128i a = _mm_set1_epi8(static_cast<char>(m_first[0]));
@@ -305,6 +347,201 @@ private:
     unsigned char m_first[2] = {0, 0};
 };
 
+/** Finds a search text whose folded units are all below U+0800 in raw valid UTF-8 that
+ *  holds no longer character folding into it: each character of a hit is one or two bytes,
+ *  folded on the way. Candidates are found by the last byte of the first character's forms
+ *  (for a Cyrillic letter, its second byte), sixteen bytes at a time. */
+class TwoByteFoldMatcher
+{
+public:
+    TwoByteFoldMatcher(const CaseFolder &folder, const std::vector<char16_t> &folded)
+        : m_folder(folder), m_needle(folded)
+    {
+        const auto formOf = [](char16_t c) {
+            QByteArray b;
+            if (c < 0x80) {
+                b.append(char(c));
+            } else {
+                b.append(char(0xC0 | (c >> 6)));
+                b.append(char(0x80 | (c & 0x3F)));
+            }
+            return b;
+        };
+        const char16_t first = folded.front();
+        const auto consider = [&](char16_t c) {
+            if (c < 0x800 && m_folder.fold(c) == first && !m_forms.contains(formOf(c)))
+                m_forms.append(formOf(c));
+        };
+        for (char16_t c = 0; c < 0x80; ++c)
+            consider(c);
+        consider(first);
+        for (const char16_t c : casedLetters()) {
+            if (c >= 0x800)
+                break;
+            consider(c);
+        }
+        for (const QByteArray &f : std::as_const(m_forms)) {
+            const auto last = static_cast<unsigned char>(f.back());
+            if (std::find(m_keys.begin(), m_keys.end(), last) == m_keys.end())
+                m_keys.push_back(last);
+        }
+    }
+
+    /** Whether the first character has few enough forms to be looked for this way. */
+    bool usable() const { return !m_forms.isEmpty() && m_keys.size() <= 4; }
+
+    qsizetype indexIn(const unsigned char *p, qsizetype n, qsizetype from, qsizetype startLimit,
+                      qsizetype *length) const
+    {
+        // A hit starting before startLimit ends its first character at most a byte later.
+        const qsizetype endLimit = qMin(n, startLimit + 1);
+        qsizetype e = from;
+#if defined(__SSE2__)
+        __m128i keys[4];
+        for (size_t k = 0; k < 4; ++k)
+            keys[k] = _mm_set1_epi8(static_cast<char>(m_keys[qMin(k, m_keys.size() - 1)]));
+        while (e + 16 <= endLimit) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + e));
+            const __m128i any =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, keys[0]), _mm_cmpeq_epi8(v, keys[1])),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, keys[2]), _mm_cmpeq_epi8(v, keys[3])));
+            for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(any)); mask;
+                 mask &= mask - 1) {
+                const qsizetype start = matchEndingAt(p, n, from, e + __builtin_ctz(mask), length);
+                if (start >= 0 && start < startLimit)
+                    return start;
+            }
+            e += 16;
+        }
+#endif
+        for (; e < endLimit; ++e) {
+            if (std::find(m_keys.begin(), m_keys.end(), p[e]) == m_keys.end())
+                continue;
+            const qsizetype start = matchEndingAt(p, n, from, e, length);
+            if (start >= 0 && start < startLimit)
+                return start;
+        }
+        return -1;
+    }
+
+private:
+    // The start of a hit whose first character ends at byte e, or -1.
+    qsizetype matchEndingAt(const unsigned char *p, qsizetype n, qsizetype from, qsizetype e,
+                            qsizetype *length) const
+    {
+        for (const QByteArray &f : m_forms) {
+            const qsizetype start = e - f.size() + 1;
+            // A form is one or two bytes; its last byte is the one found.
+            if (start < from || (f.size() == 2 && p[start] != static_cast<unsigned char>(f[0]))
+                || p[e] != static_cast<unsigned char>(f.back()))
+                continue;
+            qsizetype j = e + 1;
+            size_t k = 1;
+            for (; k < m_needle.size(); ++k) {
+                if (j >= n)
+                    break;
+                const unsigned char b = p[j];
+                char16_t u = 0;
+                if (b < 0x80) {
+                    u = m_folder.fold(char16_t(b));
+                    j += 1;
+                } else if (b >= 0xC2 && b < 0xE0 && j + 1 < n) {
+                    u = m_folder.fold(char16_t(((b & 0x1F) << 6) | (p[j + 1] & 0x3F)));
+                    j += 2;
+                } else {
+                    break; // a longer character folds into no unit of the search text here
+                }
+                if (u != m_needle[k])
+                    break;
+            }
+            if (k == m_needle.size()) {
+                *length = j - start;
+                return start;
+            }
+        }
+        return -1;
+    }
+
+    const CaseFolder &m_folder;
+    const std::vector<char16_t> &m_needle;
+    QList<QByteArray> m_forms;
+    std::vector<unsigned char> m_keys;
+};
+
+// Replace All of the hits a matcher finds in valid UTF-8, into one buffer of its final
+// size; progress is heard of every megabyte. Empty (with *hits -1) when progress said stop.
+template <typename Matcher>
+QByteArray replaceHits(QByteArrayView utf8, const Matcher &matcher, qsizetype shortestHit,
+                       const QString &with, qsizetype *hits,
+                       const std::function<bool(qint64, qint64)> &progress)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    const QByteArray withUtf8 = with.toUtf8();
+    const qsizetype w = withUtf8.size();
+    constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+    bool stopped = false;
+    const auto scan = [&](const auto &onHit) {
+        qsizetype from = 0;
+        for (qsizetype start = 0; start < n; start += kPieceBytes) {
+            const qsizetype limit = qMin(n, start + kPieceBytes);
+            qsizetype length = 0;
+            for (qsizetype hit = matcher.indexIn(p, n, qMax(from, start), limit, &length); hit >= 0;
+                 hit = matcher.indexIn(p, n, from, limit, &length)) {
+                onHit(hit, length);
+                from = hit + length;
+            }
+            if (progress && !progress(limit, n)) {
+                stopped = true;
+                return;
+            }
+        }
+    };
+    const auto gaveUp = [hits] {
+        if (hits)
+            *hits = -1;
+        return QByteArray();
+    };
+    // A replacement no longer than the shortest hit fits in n bytes; a longer one is
+    // measured first.
+    qsizetype size = n;
+    if (w > shortestHit) {
+        qsizetype count = 0;
+        scan([&](qsizetype, qsizetype length) {
+            ++count;
+            size += w - length;
+        });
+        if (stopped)
+            return gaveUp();
+        if (count == 0)
+            return utf8.toByteArray();
+        size = qMax(size, n);
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char *d = out.data();
+    qsizetype o = 0;
+    qsizetype copied = 0;
+    qsizetype count = 0;
+    scan([&](qsizetype hit, qsizetype length) {
+        std::memcpy(d + o, p + copied, size_t(hit - copied));
+        o += hit - copied;
+        std::memcpy(d + o, withUtf8.constData(), size_t(w));
+        o += w;
+        copied = hit + length;
+        ++count;
+    });
+    if (stopped)
+        return gaveUp();
+    if (count == 0)
+        return utf8.toByteArray();
+    std::memcpy(d + o, p + copied, size_t(n - copied));
+    o += n - copied;
+    out.truncate(o);
+    if (hits)
+        *hits = count;
+    return out;
+}
+
 } // namespace
 
 namespace textsearch {
@@ -337,75 +574,53 @@ std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QStri
         return std::nullopt;
     // A character past ASCII that folds into the search text would be a hit of other
     // byte lengths: such a text takes the general route.
-    for (const auto &[c, f] : foldsIntoAscii(folder, locale)) {
-        if (needleBytes[f] && utf8.indexOf(QString(QChar(c)).toUtf8()) >= 0)
+    for (const auto &[c, f] : foldsBelow800(folder, locale)) {
+        if (f < 0x80 && needleBytes[f] && utf8.indexOf(QString(QChar(c)).toUtf8()) >= 0)
             return std::nullopt;
     }
 
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const qsizetype n = utf8.size();
-    const qsizetype m = folded.size();
     const AsciiFoldMatcher matcher(fold, folded);
-    const QByteArray withUtf8 = with.toUtf8();
-    const qsizetype w = withUtf8.size();
-    // Pieces of about a megabyte between progress reports; a hit may run past a piece's end.
-    constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
-    bool stopped = false;
-    const auto scan = [&](const auto &onHit) {
-        qsizetype from = 0;
-        for (qsizetype start = 0; start < n; start += kPieceBytes) {
-            const qsizetype limit = qMin(n, start + kPieceBytes + m - 1);
-            for (qsizetype hit = matcher.indexIn(p, limit, qMax(from, start)); hit >= 0;
-                 hit = matcher.indexIn(p, limit, from)) {
-                onHit(hit);
-                from = hit + m;
-            }
-            if (progress && !progress(qMin(n, start + kPieceBytes), n)) {
-                stopped = true;
-                return;
-            }
-        }
-    };
-    const auto gaveUp = [hits] {
-        if (hits)
-            *hits = -1;
-        return QByteArray();
-    };
-    // The result is made in one buffer of its final size: a replacement no longer than
-    // the search text fits in n bytes, a longer one is counted first.
-    qsizetype size = n;
-    if (w > m) {
-        qsizetype count = 0;
-        scan([&count](qsizetype) { ++count; });
-        if (stopped)
-            return gaveUp();
-        if (count == 0)
-            return utf8.toByteArray();
-        size = n + count * (w - m);
-    }
-    QByteArray out(size, Qt::Uninitialized);
-    char *d = out.data();
-    qsizetype o = 0;
-    qsizetype copied = 0;
-    qsizetype count = 0;
-    scan([&](qsizetype hit) {
-        std::memcpy(d + o, p + copied, size_t(hit - copied));
-        o += hit - copied;
-        std::memcpy(d + o, withUtf8.constData(), size_t(w));
-        o += w;
-        copied = hit + m;
-        ++count;
-    });
-    if (stopped)
-        return gaveUp();
-    if (count == 0)
-        return utf8.toByteArray();
-    std::memcpy(d + o, p + copied, size_t(n - copied));
-    o += n - copied;
-    out.truncate(o);
+    return replaceHits(utf8, matcher, folded.size(), with, hits, progress);
+}
+
+std::optional<QByteArray>
+ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                        const QLocale &locale, qsizetype *hits,
+                        const std::function<bool(qint64, qint64)> &progress)
+{
     if (hits)
-        *hits = count;
-    return out;
+        *hits = 0;
+    if (what.isEmpty() || hasLoneSurrogate(with))
+        return std::nullopt;
+    const CaseFolder folder(locale);
+    std::vector<char16_t> folded(size_t(what.size()));
+    std::vector<bool> inNeedle(0x800);
+    for (qsizetype k = 0; k < what.size(); ++k) {
+        const char16_t f = folder.fold(what.at(k).unicode());
+        if (f >= 0x800)
+            return std::nullopt;
+        folded[size_t(k)] = f;
+        inNeedle[f] = true;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    if (!validUtf8(p, utf8.size()))
+        return std::nullopt;
+    // A character of three bytes that folds into the search text would be a hit of other
+    // byte lengths: such a text takes the general route.
+    std::vector<bool> marked(0x10000);
+    bool anyMarked = false;
+    for (const auto &[c, f] : foldsBelow800(folder, locale)) {
+        if (c >= 0x800 && inNeedle[f]) {
+            marked[c] = true;
+            anyMarked = true;
+        }
+    }
+    if (anyMarked && holdsMarkedLongCharacter(p, utf8.size(), marked))
+        return std::nullopt;
+    const TwoByteFoldMatcher matcher(folder, folded);
+    if (!matcher.usable())
+        return std::nullopt;
+    return replaceHits(utf8, matcher, what.size(), with, hits, progress);
 }
 
 bool hasLoneSurrogate(QStringView s)
@@ -425,6 +640,9 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
 {
     if (std::optional<QByteArray> fast = ReplaceAllAsciiFolded(utf8, what, with, locale, hits,
                                                                progress))
+        return *std::move(fast);
+    if (std::optional<QByteArray> fast = ReplaceAllTwoByteFolded(utf8, what, with, locale, hits,
+                                                                 progress))
         return *std::move(fast);
     const auto textRoute = [&] {
         return ReplaceAllText(utf8text::decode(utf8), what, with, locale, hits).toUtf8();

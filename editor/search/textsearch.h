@@ -84,4 +84,13 @@ ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what, const QString &w
                       const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
                       const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
+/** The same for a search text whose folded units are all below U+0800 (Latin, Greek,
+ *  Cyrillic letters): each character is one or two bytes, folded as it is read. Empty when
+ *  it does not apply (also when a character of three bytes in the text folds into the
+ *  search text, or the first character has too many forms). */
+std::optional<QByteArray>
+ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                        const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
+                        const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
 } // namespace textsearch

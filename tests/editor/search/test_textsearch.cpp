@@ -46,6 +46,8 @@ private slots:
     void asciiRouteTakesOnlyWhatItCanMatch_data();
     void asciiRouteTakesOnlyWhatItCanMatch();
     void asciiRouteChecksUtf8LikeTheReader();
+    void twoByteRouteTakesOnlyWhatItCanMatch_data();
+    void twoByteRouteTakesOnlyWhatItCanMatch();
     void replaceAllUtf8AcrossMegabyteCuts();
     void progressReportsAndStops_data();
     void progressReportsAndStops();
@@ -250,6 +252,26 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute_data()
     row("mixed-search-text", ru + QStringLiteral("a\u0436 A\u0416"), QStringLiteral("A\u0416"),
         "x");
     const QByteArray ruUtf8 = ru.repeated(3).toUtf8();
+    // The two-byte route: search texts folding below U+0800.
+    row("cyrillic-case-in-blocks",
+        (ru + QStringLiteral("\u0422\u0435\u041A\u0441\u0442 ")).repeated(5),
+        QStringLiteral("\u0442\u0415\u043A\u0421\u0442"), "x");
+    row("cyrillic-hit-at-the-very-end", ru.repeated(4) + QStringLiteral("\u0416\u0443\u043A"),
+        QStringLiteral("\u0436\u0443\u043A"), QStringLiteral("\u0436"));
+    row("cyrillic-overlapping", QStringLiteral("\u0436\u0416").repeated(21),
+        QStringLiteral("\u0436\u0436\u0436"), "");
+    row("latin-and-cyrillic-mixed", ru + QStringLiteral("a\u0436 A\u0416 a\u0436") + ru,
+        QStringLiteral("a\u0416"), QStringLiteral("\U0001F600"));
+    row("rounded-ve-is-a-ve", ru + QStringLiteral("\u1C80\u0430 \u0432\u0430"),
+        QStringLiteral("\u0432\u0430"), "x");
+    row("long-s-in-a-two-byte-search", ru + QStringLiteral("\u017F\u0436 s\u0436 S\u0416"),
+        QStringLiteral("s\u0436"), "x");
+    row("dotted-capital-i-with-cyrillic", ru + QStringLiteral("\u0130\u0436 i\u0436"),
+        QStringLiteral("I\u0436"), "x");
+    row("greek-sigmas", QStringLiteral("\u03A3\u03C3\u03C2 \u03C3\u03A3").repeated(3),
+        QStringLiteral("\u03C3"), "s");
+    row("euro-in-text-not-in-search", (QStringLiteral("\u20AC\u0436") + ru).repeated(3),
+        QStringLiteral("\u0436"), "x");
     QTest::newRow("stray-continuation-in-a-block") << ruUtf8 + QByteArray("ab\x80") + ruUtf8 << "a"
                                                    << "x";
     QTest::newRow("lead-then-ascii-across-blocks")
@@ -363,6 +385,47 @@ void TestTextSearch::asciiRouteTakesOnlyWhatItCanMatch()
                             .toUtf8());
 }
 
+void TestTextSearch::twoByteRouteTakesOnlyWhatItCanMatch_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("taken");
+    const QByteArray ru = QStringLiteral("\u0441\u0441\u044B\u043B\u043A\u0430 ").toUtf8();
+    QTest::newRow("cyrillic") << ru << QStringLiteral("\u0421\u0441") << "en_US" << true;
+    QTest::newRow("rounded-ve-folds-to-ve")
+        << ru + QStringLiteral("\u1C80").toUtf8() << QStringLiteral("\u0432") << "en_US" << false;
+    QTest::newRow("rounded-ve-not-in-search-text")
+        << ru + QStringLiteral("\u1C80").toUtf8() << QStringLiteral("\u0441") << "en_US" << true;
+    QTest::newRow("search-text-past-two-bytes")
+        << ru << QStringLiteral("\u20AC") << "en_US" << false;
+    QTest::newRow("turkish-capital-i") << ru + "I"
+                                       << "I"
+                                       << "tr_TR" << true;
+    QTest::newRow("invalid-utf8") << ru + "\xD0" << QStringLiteral("\u0441") << "en_US" << false;
+}
+
+void TestTextSearch::twoByteRouteTakesOnlyWhatItCanMatch()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, what);
+    QFETCH(QString, locale);
+    QFETCH(bool, taken);
+    qsizetype hits = -1;
+    const std::optional<QByteArray> fast = textsearch::ReplaceAllTwoByteFolded(utf8, what,
+                                                                               QStringLiteral("x"),
+                                                                               QLocale(locale),
+                                                                               &hits);
+    QCOMPARE(fast.has_value(), taken);
+    if (fast) {
+        qsizetype textHits = -1;
+        QCOMPARE(*fast, textsearch::ReplaceAllText(utf8text::decode(utf8), what,
+                                                   QStringLiteral("x"), QLocale(locale), &textHits)
+                            .toUtf8());
+        QCOMPARE(hits, textHits);
+    }
+}
+
 // The byte route's check of the input agrees with the strict reader on random bytes
 // that are mostly valid: Cyrillic, ASCII runs and a broken sequence now and then.
 void TestTextSearch::asciiRouteChecksUtf8LikeTheReader()
@@ -418,15 +481,17 @@ void TestTextSearch::progressReportsAndStops_data()
 {
     QTest::addColumn<QString>("what");
     QTest::newRow("byte-route") << "needle";
-    QTest::newRow("general-route") << QStringLiteral("\u0436needle");
+    QTest::newRow("two-byte-route") << QStringLiteral("\u0436needle");
+    QTest::newRow("general-route") << QStringLiteral("\u20AC\u0436needle");
 }
 
 // A run reports its way through the text, and one told to stop gives nothing.
 void TestTextSearch::progressReportsAndStops()
 {
     QFETCH(QString, what);
-    const QByteArray text =
-        (QStringLiteral("\u0436needle ") + QString(50, QLatin1Char('x'))).repeated(60000).toUtf8();
+    const QByteArray text = (QStringLiteral("\u20AC\u0436needle ") + QString(50, QLatin1Char('x')))
+                                .repeated(60000)
+                                .toUtf8();
     qint64 last = 0;
     bool rising = true;
     qsizetype hits = -1;
