@@ -1,6 +1,5 @@
 #include "charsettable.h"
 
-
 #include "common/textfile.h"
 #include "common/utf8text.h"
 
