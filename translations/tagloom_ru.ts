@@ -1291,5 +1291,13 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
         <source>Encoding: %1, line ends: %2</source>
         <translation>Кодировка: %1, концы строк: %2</translation>
     </message>
+    <message>
+        <source>Replacing...</source>
+        <translation>Замена...</translation>
+    </message>
+    <message>
+        <source>Converting the charset...</source>
+        <translation>Перекодировка...</translation>
+    </message>
 </context>
 </TS>

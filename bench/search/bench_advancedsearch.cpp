@@ -176,7 +176,7 @@ int main(int argc, char *argv[])
     std::printf("%-52s %9s %9s %6s %8s\n", "median, ms", "1 MB", "10 MB", "ratio", "hits");
     for (const Row &r : rows)
         std::printf("%-52s %9.1f %9.1f %6.1f %8lld\n", qPrintable(r.name), r.ms[0], r.ms[1],
-                    r.ms[1] / r.ms[0], (long long)r.hits[1]);
+                    r.ms[1] / r.ms[0], static_cast<long long>(r.hits[1]));
     std::printf("questions asked: %d\n", dialogs.asked);
     return dialogs.asked == 0 ? 0 : 1;
 }

@@ -130,7 +130,8 @@ int main(int argc, char *argv[])
                              {"Charset, command, word wrap on (1 run)", {}},
                              {"txtMain SetText(converted), word wrap on (1 run)", {}},
                              {"txtMain SetTextUtf8(document), as Open writes", {}},
-                             {"Undo after Replace All, command", {}}};
+                             {"Undo after Replace All, command", {}},
+                             {"Replace All over UTF-8, Cyrillic search text", {}}};
     qsizetype hits[2] = {0, 0};
     const qsizetype sizes[2] = {qsizetype(1) << 20, qsizetype(10) << 20};
     editor.search()->ShowFindReplace();
@@ -153,6 +154,11 @@ int main(int argc, char *argv[])
         const QByteArray docUtf8 = doc.toUtf8();
         rows[1].ms[s] = medianMs(runs, {}, [&] {
             textsearch::ReplaceAllUtf8(docUtf8, QStringLiteral("needle"), QStringLiteral("pin"));
+        });
+        // A search text past ASCII takes the decoding route.
+        rows[13].ms[s] = medianMs(runs, {}, [&] {
+            textsearch::ReplaceAllUtf8(docUtf8, QStringLiteral("\u0442\u0435\u043A\u0441\u0442"),
+                                       QStringLiteral("pin"));
         });
         rows[2].ms[s] = medianMs(runs, {}, [&] { mapping.apply(doc); });
         rows[3].ms[s] = medianMs(runs, {}, [&] { mapping.applyUtf8(docUtf8); });

@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 CharsetTable::ReadResult CharsetTable::fromLines(const QStringList &lines, const QString &name,
                                                  CharsetTable &table)
 {
@@ -100,27 +104,77 @@ CharsetMapping::CharsetMapping(const CharsetTable &table)
             if (c < 0x80)
                 m_asciiKept = false;
         }
+        // The result of every character below U+0800 as bytes, and whether any character
+        // takes more bytes than it had.
+        m_small.resize(0x800);
+        for (int c = 0; c < 0x10000; ++c) {
+            const char16_t u = m_unit[c];
+            const int from = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+            const int to = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+            if (!QChar::isSurrogate(char16_t(c)) && to > from)
+                m_growsBytes = true;
+            if (from == 2 && to != 2)
+                m_pairsStay = false;
+            if (c >= 0x800)
+                continue;
+            quint32 e = 0;
+            if (to == 1)
+                e = u;
+            else if (to == 2)
+                e = quint32(0xC0 | (u >> 6)) | (quint32(0x80 | (u & 0x3F)) << 8);
+            else
+                e = quint32(0xE0 | (u >> 12)) | (quint32(0x80 | ((u >> 6) & 0x3F)) << 8)
+                  | (quint32(0x80 | (u & 0x3F)) << 16);
+            m_small[c] = e | (quint32(to) << 24);
+        }
     }
 }
 
 QByteArray CharsetMapping::applyUtf8(QByteArrayView utf8, const std::function<void()> &yield) const
 {
+    const std::function<bool()> goOn = [&yield] {
+        if (yield)
+            yield();
+        return true;
+    };
+    return *applyUtf8While(utf8, goOn);
+}
+
+std::optional<QByteArray> CharsetMapping::applyUtf8While(QByteArrayView utf8,
+                                                         const std::function<bool()> &goOn) const
+{
     if (m_bytewise) {
-        if (std::optional<QByteArray> out = mapBytes(utf8, yield))
-            return *std::move(out);
+        bool stopped = false;
+        std::optional<QByteArray> out = mapBytes(utf8, goOn, &stopped);
+        if (stopped)
+            return std::nullopt;
+        if (out)
+            return out;
     }
-    return apply(utf8text::decode(utf8), yield).toUtf8();
+    // The text route decodes the bytes first, so a stop leaves only its own copy behind.
+    bool stopped = false;
+    const QString converted = apply(utf8text::decode(utf8), [&goOn, &stopped] {
+        if (!stopped && goOn)
+            stopped = !goOn();
+    });
+    if (stopped)
+        return std::nullopt;
+    return converted.toUtf8();
 }
 
 std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
-                                                   const std::function<void()> &yield) const
+                                                   const std::function<bool()> &goOn,
+                                                   bool *stopped) const
 {
-    constexpr qsizetype kChunk = 1 << 16;
+    constexpr qsizetype kChunk = qsizetype(1) << 16;
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype n = utf8.size();
     const char16_t *map = m_unit.data();
-    // A character grows at most threefold (ASCII to three bytes): room is made per chunk.
-    QByteArray out(n + 3 * kChunk, Qt::Uninitialized);
+    const quint32 *small = m_small.data();
+    // A character grows at most threefold (ASCII to three bytes); with no character that
+    // grows the text keeps its length, and room is made once.
+    qsizetype room = m_growsBytes ? n + 3 * qMin(n, kChunk) + 16 : n + 16;
+    QByteArray out(room, Qt::Uninitialized);
     auto *d = reinterpret_cast<unsigned char *>(out.data());
     qsizetype o = 0;
     const auto put = [&d, &o](char16_t u) {
@@ -135,42 +189,83 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
             d[o++] = static_cast<unsigned char>(0x80 | (u & 0x3F));
         }
     };
+    // An entry of the table of characters below U+0800: up to three bytes of the result,
+    // the count in the top byte.
+    const auto putSmall = [&d, &o](quint32 e) {
+        const int len = int(e >> 24);
+        d[o] = static_cast<unsigned char>(e);
+        d[o + 1] = static_cast<unsigned char>(e >> 8);
+        d[o + 2] = static_cast<unsigned char>(e >> 16);
+        o += len;
+    };
     qsizetype i = 0;
     while (i < n) {
         const qsizetype to = qMin(n, i + kChunk);
-        if (o + 3 * (to - i + 8) > out.size()) {
+        if (m_growsBytes && o + 3 * (to - i + 8) > out.size()) {
             out.resize(qMax(out.size() * 2, o + 3 * (to - i + 8)));
             d = reinterpret_cast<unsigned char *>(out.data());
         }
         // A character may end a little past `to`; the next chunk goes on from there.
+        qsizetype scalarUntil = i;
         while (i < to) {
+#if defined(__SSE2__)
+            if (m_pairsStay && m_asciiKept && i >= scalarUntil && i + 16 <= n) {
+                // Sixteen bytes of ASCII and two-byte letters (a Russian page is made of those)
+                // are copied at once, and then each letter is put right: the text keeps its
+                // length. A lead byte at the block's end goes on into the next block.
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+                const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+                const auto cont = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(-64), v)));
+                const auto lead = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-63)),
+                                                    _mm_cmpgt_epi8(_mm_set1_epi8(-32), v))));
+                if ((high & ~(cont | lead)) == 0 && cont == ((lead << 1) & 0xFFFF)) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + o), v);
+                    const qsizetype len = (lead & 0x8000) ? 15 : 16;
+                    for (unsigned m = lead & 0x7FFF; m; m &= m - 1) {
+                        const int k = __builtin_ctz(m);
+                        const quint32 e = small[((p[i + k] & 0x1F) << 6) | (p[i + k + 1] & 0x3F)];
+                        d[o + k] = static_cast<unsigned char>(e);
+                        d[o + k + 1] = static_cast<unsigned char>(e >> 8);
+                    }
+                    i += len;
+                    o += len;
+                    continue;
+                }
+                // Anything else: a character at a time past this block.
+                scalarUntil = i + 16;
+            }
+#endif
             const unsigned char c = p[i];
             if (c < 0x80) {
-                if (m_asciiKept && i + 8 <= n) {
-                    quint64 w;
-                    std::memcpy(&w, p + i, 8);
-                    if ((w & 0x8080808080808080ULL) == 0) {
-                        std::memcpy(d + o, &w, 8);
-                        o += 8;
-                        i += 8;
-                        continue;
+                if (m_asciiKept) {
+                    // Runs of ASCII, kept as they are, sixteen bytes at a time.
+                    while (i + 16 <= n) {
+                        quint64 w[2];
+                        std::memcpy(w, p + i, 16);
+                        if (((w[0] | w[1]) & 0x8080808080808080ULL) != 0)
+                            break;
+                        std::memcpy(d + o, w, 16);
+                        o += 16;
+                        i += 16;
                     }
+                    if (i < n && p[i] < 0x80) {
+                        d[o++] = p[i++];
+                    }
+                    continue;
                 }
-                put(map[c]);
+                putSmall(small[c]);
                 i += 1;
                 continue;
             }
+            if (c >= 0xC2 && c < 0xE0 && i + 1 < n && utf8text::isContinuation(p[i + 1])) {
+                putSmall(small[((c & 0x1F) << 6) | (p[i + 1] & 0x3F)]);
+                i += 2;
+                continue;
+            }
             const utf8text::Step s = utf8text::step(p + i, n - i);
-            if (s.length == 2) {
-                const char16_t u = map[s.code];
-                if (u == s.code) {
-                    d[o] = c;
-                    d[o + 1] = p[i + 1];
-                    o += 2;
-                } else {
-                    put(u);
-                }
-            } else if (s.length == 3) {
+            if (s.length == 3) {
                 put(map[s.code]);
             } else if (s.length == 4) {
                 // Outside the Basic Multilingual Plane: both halves of the pair stay as they
@@ -182,10 +277,12 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
             }
             i += s.length;
         }
-        if (yield)
-            yield();
+        if (goOn && !goOn()) {
+            *stopped = true;
+            return std::nullopt;
+        }
     }
-    out.resize(o);
+    out.truncate(o);
     return out;
 }
 

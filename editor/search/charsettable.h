@@ -50,11 +50,15 @@ public:
      *  at a time on the bytes where the mapping allows (every target one character of the
      *  Basic Multilingual Plane, the input plain valid UTF-8); else by that route. */
     QByteArray applyUtf8(QByteArrayView utf8, const std::function<void()> &yield = {}) const;
+    /** The same, where goOn is called now and then during a long text and ends the run when
+     *  it answers false (the bytes may be gone by then: nothing more is read); empty then. */
+    std::optional<QByteArray> applyUtf8While(QByteArrayView utf8,
+                                             const std::function<bool()> &goOn) const;
 
 private:
-    /** Empty when the bytes are not plain valid UTF-8. */
-    std::optional<QByteArray> mapBytes(QByteArrayView utf8,
-                                       const std::function<void()> &yield) const;
+    /** Empty when the bytes are not plain valid UTF-8; *stopped is set when goOn said so. */
+    std::optional<QByteArray> mapBytes(QByteArrayView utf8, const std::function<bool()> &goOn,
+                                       bool *stopped) const;
 
     std::vector<qint16> m_line; // per BMP unit: index of the line that changes it, or -1
     QStringList m_targets;
@@ -62,4 +66,7 @@ private:
     std::vector<char16_t> m_unit; // when every target is one unit: the unit map
     bool m_bytewise = false;      // the unit map changes no surrogate and makes none
     bool m_asciiKept = false;     // no ASCII character changes
+    std::vector<quint32> m_small; // below U+0800: the result's bytes, their count on top
+    bool m_growsBytes = false;    // some character's result is longer in UTF-8
+    bool m_pairsStay = true;      // every two-byte character's result is two bytes too
 };

@@ -92,9 +92,37 @@ void frmFindReplace::onReplaceAll()
     if (what.isEmpty())
         return;
     TextField *field = &m_field;
-    // Over the field's own UTF-8 (read in place, before the write): a large text needs no
-    // decoding and encoding as a whole.
-    const QByteArray replaced = textsearch::ReplaceAllUtf8(field->textUtf8View(), what,
-                                                           txtReplace->text());
+    qsizetype hits = 0;
+    QByteArray replaced;
+    {
+        // A long run keeps the windows painted and shows its progress; keys and clicks wait
+        // until it is over, and the field takes none meanwhile.
+        BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
+        const bool wasReadOnly = field->isReadOnly();
+        field->setReadOnly(true);
+        // A timer or a window answered meanwhile may still rewrite the text: the run then
+        // stops before it reads again and leaves the text as it has become.
+        bool touched = false;
+        const QMetaObject::Connection watch =
+            connect(field, &QsciScintillaBase::SCN_MODIFIED, this, [&touched](int, int type) {
+                if (type
+                    & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT
+                       | QsciScintillaBase::SC_MOD_BEFOREINSERT
+                       | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+                    touched = true;
+            });
+        // Over the field's own UTF-8 (read in place, before the write): a large text needs no
+        // copy, nor decoding and encoding as a whole.
+        replaced = textsearch::ReplaceAllUtf8(field->textUtf8View(), what, txtReplace->text(),
+                                              QLocale(), &hits,
+                                              [&busy, &touched](qint64 done, qint64 total) {
+                                                  busy.progress(done, total);
+                                                  return !touched;
+                                              });
+        disconnect(watch);
+        field->setReadOnly(wasReadOnly);
+        if (touched)
+            return;
+    }
     field->SetTextUtf8(replaced);
 }

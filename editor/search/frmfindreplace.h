@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/busywork.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -33,6 +35,10 @@ public:
     /** Start and length of the selection of txtMain right after the last Find Next. */
     qsizetype nachalo_videleniya_a = 0;
     qsizetype dlina_videlenya_a = 0;
+
+    /** How often a long Replace All lets the windows repaint, and when it shows its progress
+     *  (tests let them repaint at every step). */
+    BusyWork::Timing busyTiming;
 
 private:
     void onFindNext();

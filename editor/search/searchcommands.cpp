@@ -5,6 +5,7 @@
 #include "frmadvancedfind.h"
 #include "frmfind.h"
 #include "frmfindreplace.h"
+#include "common/busywork.h"
 #include "common/datadir.h"
 #include "common/dialogs.h"
 #include "common/textfield.h"
@@ -134,34 +135,54 @@ QString SearchCommands::charsetPath(const QString &name) const
 template <typename Result>
 std::optional<Result> SearchCommands::runConversion(
     const QString &path,
-    const std::function<Result(const CharsetMapping &, const std::function<void()> &)> &work)
+    const std::function<std::optional<Result>(const CharsetMapping &,
+                                              const std::function<bool()> &)> &work)
 {
     if (m_converting)
         return std::nullopt;
     std::optional<Result> result;
     QString error;
+    bool stopped = false;
     {
+        // Repaints and the window system's questions go on, with a progress window once the
+        // run is long; keys and clicks wait until it is over.
+        BusyWork busy(m_window, QStringLiteral("Converting the charset..."),
+                      BusyWork::Timing{m_yieldMs, 300});
         ConversionGuard guard(m_converting, &m_field, m_conversionItems);
         // The table is read completely before the document is looked at.
         CharsetTable table;
         const CharsetTable::ReadResult read = CharsetTable::read(path, table);
         if (read.ok) {
             const CharsetMapping mapping(table);
-            QElapsedTimer slice;
-            slice.start();
-            // Repaints and the busy pointer go on; input waits until the run is over.
-            const int every = m_yieldMs;
-            result = work(mapping, [&slice, every] {
-                if (slice.elapsed() >= every) {
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                    slice.restart();
-                }
+            // A timer or a window answered meanwhile may still rewrite the text (nothing
+            // typed can): the run then stops and leaves the text as it has become.
+            bool touched = false;
+            const QMetaObject::Connection watch = connect(
+                &m_field, &QsciScintillaBase::SCN_MODIFIED, this, [&touched](int, int type) {
+                    if (type
+                        & (QsciScintillaBase::SC_MOD_INSERTTEXT
+                           | QsciScintillaBase::SC_MOD_DELETETEXT
+                           | QsciScintillaBase::SC_MOD_BEFOREINSERT
+                           | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+                        touched = true;
+                });
+            qint64 done = 0;
+            const qint64 total = m_field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+            result = work(mapping, [&busy, &touched, &done, total] {
+                // The mapping goes on a slice of 64 KB at a time.
+                done = qMin(total, done + (qint64(1) << 16));
+                busy.progress(done, total);
+                return !touched;
             });
+            disconnect(watch);
+            stopped = touched;
+            if (touched)
+                result.reset();
         } else {
             error = read.error;
         }
     }
-    if (!result)
+    if (!result && !stopped)
         m_dialogs.message(m_window, error, QString(), Dialogs::Buttons::Ok,
                           Dialogs::Icon::Critical);
     return result;
@@ -171,8 +192,9 @@ std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
 {
     TextField *field = &m_field;
     return runConversion<QString>(path, [field](const CharsetMapping &mapping,
-                                                const std::function<void()> &yield) {
-        return mapping.apply(field->Text(), yield);
+                                                const std::function<bool()> &goOn) {
+        // A copy of the text: the run reads nothing of the field's after it began.
+        return std::optional<QString>(mapping.apply(field->Text(), [&goOn] { goOn(); }));
     });
 }
 
@@ -181,12 +203,13 @@ void SearchCommands::convertWholeText(const QString &tableName)
     if (m_converting)
         return;
     TextField *field = &m_field;
-    // The menu command works on the field's UTF-8 (a copy: the window repaints meanwhile),
-    // so a large text is neither decoded nor encoded as a whole.
+    // The menu command works on the field's UTF-8 in place: no copy of a large text, and
+    // nothing of it decoded or encoded as a whole. The run stops before it reads again
+    // once the text has changed under it.
     const std::optional<QByteArray> converted = runConversion<QByteArray>(
         charsetPath(tableName),
-        [field](const CharsetMapping &mapping, const std::function<void()> &yield) {
-            return mapping.applyUtf8(field->TextUtf8(), yield);
+        [field](const CharsetMapping &mapping, const std::function<bool()> &goOn) {
+            return mapping.applyUtf8While(field->textUtf8View(), goOn);
         });
     if (converted)
         field->SetTextUtf8(*converted);

@@ -77,9 +77,10 @@ private:
     /** One conversion run: the guard, the table, then work over the mapping; empty (after
      *  the message) when the table cannot be used or a run is going on. */
     template <typename Result>
-    std::optional<Result> runConversion(
-        const QString &path,
-        const std::function<Result(const CharsetMapping &, const std::function<void()> &)> &work);
+    std::optional<Result>
+    runConversion(const QString &path,
+                  const std::function<std::optional<Result>(const CharsetMapping &,
+                                                            const std::function<bool()> &)> &work);
 
     Dialogs &m_dialogs;
     QWidget *m_window;
@@ -91,5 +92,5 @@ private:
     QPointer<frmAdvancedFind> m_advancedFind;
     std::unique_ptr<CaseTransforms> m_case;
     bool m_converting = false;
-    int m_yieldMs = 5;
+    int m_yieldMs = 50;
 };

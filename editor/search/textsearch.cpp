@@ -2,11 +2,18 @@
 
 #include "common/utf8text.h"
 
+#include <QHash>
 #include <QStringMatcher>
 
 #include <algorithm>
-
+#include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 CaseFolder::CaseFolder(const QLocale &locale) : m_locale(locale), m_map(new char16_t[0x10000]())
 {
@@ -141,9 +148,480 @@ qsizetype leadAtOrBefore(const unsigned char *p, qsizetype n, qsizetype at)
     return i;
 }
 
+// Whether n bytes are plain valid UTF-8 by the rules of utf8text::step(). Sixteen bytes at
+// a time while they hold only ASCII and two-byte sequences (a Russian page is made of
+// those): each continuation byte must follow a lead byte and each lead byte precede one.
+// A block with anything else goes through step().
+bool validUtf8(const unsigned char *p, qsizetype n)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i contAbove = _mm_set1_epi8(-64); // 0x80..0xBF are below -64 as signed
+    const __m128i leadFrom = _mm_set1_epi8(-63);  // 0xC2..0xDF are -62..-33
+    const __m128i leadTo = _mm_set1_epi8(-32);
+    unsigned carry = 0; // the last byte looked at was a lead byte
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high == 0 && carry == 0) {
+            i += 16;
+            continue;
+        }
+        const auto cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(contAbove, v)));
+        const auto lead = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpgt_epi8(v, leadFrom), _mm_cmpgt_epi8(leadTo, v))));
+        if ((high & ~(cont | lead)) == 0) {
+            if (cont != (((lead << 1) | carry) & 0xFFFF))
+                return false;
+            carry = lead >> 15;
+            i += 16;
+            continue;
+        }
+        // Three- and four-byte sequences: from the start of the character the block is in.
+        if (carry)
+            --i;
+        const qsizetype to = i + 16;
+        while (i < to) {
+            const utf8text::Step st = utf8text::step(p + i, n - i);
+            if (!st.valid())
+                return false;
+            i += st.length;
+        }
+        carry = 0;
+    }
+    if (carry)
+        --i;
+#endif
+    while (i < n) {
+        const utf8text::Step st = utf8text::step(p + i, n - i);
+        if (!st.valid())
+            return false;
+        i += st.length;
+    }
+    return true;
+}
+
+// The letters past ASCII that have a case: only those can fold to anything but themselves.
+const std::vector<char16_t> &casedLetters()
+{
+    static const std::vector<char16_t> cased = [] {
+        std::vector<char16_t> v;
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (QChar::isSurrogate(c))
+                continue;
+            // QString's case changes include the special ones (U+0130 lowers to two units).
+            const QString one = QString(QChar(char16_t(c)));
+            if (one.toLower() != one || one.toUpper() != one || one.toCaseFolded() != one
+                || QChar::toTitleCase(c) != c)
+                v.push_back(char16_t(c));
+        }
+        return v;
+    }();
+    return cased;
+}
+
+// The characters past ASCII that fold to another unit below U+0800 under the folder's
+// locale (the Kelvin sign to k, the long s to s, the dotted capital I to i, the capital
+// Cyrillic letters to their small ones, the rounded ve to ve...), with that unit. The
+// answer is kept per locale, as asking costs a millisecond or so.
+std::vector<std::pair<char16_t, char16_t>> foldsBelow800(const CaseFolder &folder,
+                                                         const QLocale &locale)
+{
+    static std::mutex lock;
+    static QHash<QString, std::vector<std::pair<char16_t, char16_t>>> known;
+    const std::vector<char16_t> &cased = casedLetters();
+    const QString key = QStringLiteral("%1-%2-%3")
+                            .arg(int(locale.language()))
+                            .arg(int(locale.script()))
+                            .arg(int(locale.territory()));
+    const std::lock_guard<std::mutex> guard(lock);
+    auto it = known.constFind(key);
+    if (it == known.constEnd()) {
+        std::vector<std::pair<char16_t, char16_t>> found;
+        for (const char16_t c : cased) {
+            const char16_t f = folder.fold(c);
+            if (f < 0x800 && f != c)
+                found.emplace_back(c, f);
+        }
+        it = known.insert(key, std::move(found));
+    }
+    return *it;
+}
+
+// Whether the valid UTF-8 holds a character of three or four bytes that is marked in
+// marked (one flag per BMP unit). Such characters are rare in a page: the bytes that
+// begin them are looked for sixteen at a time.
+bool holdsMarkedLongCharacter(const unsigned char *p, qsizetype n, const std::vector<bool> &marked)
+{
+    qsizetype i = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            // The bytes 0xE0 and above: those v where max(v, 0xE0) is v.
+            const __m128i e0 = _mm_set1_epi8(static_cast<char>(0xE0));
+            const auto lead = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, e0), v)));
+            if (lead == 0) {
+                i += 16;
+                continue;
+            }
+            i += __builtin_ctz(lead);
+        }
+#endif
+        if (p[i] >= 0xE0) {
+            const utf8text::Step st = utf8text::step(p + i, n - i);
+            if (st.length == 3 && marked[st.code])
+                return true;
+            i += qMax(1, st.length);
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+/** Finds the folded ASCII search text in raw UTF-8 through a byte fold table. Bytes past
+ *  ASCII fold to 0xFF, which no search byte is, so a hit lies on ASCII characters only. */
+class AsciiFoldMatcher
+{
+public:
+    AsciiFoldMatcher(const unsigned char (&fold)[256], QByteArrayView folded)
+        : m_fold(fold), m_needle(folded)
+    {
+        const auto first = static_cast<unsigned char>(folded.front());
+        int found = 0;
+        for (int b = 0; b < 0x80 && found < 2; ++b) {
+            if (fold[b] == first)
+                m_first[found++] = static_cast<unsigned char>(b);
+        }
+        if (found == 1)
+            m_first[1] = m_first[0];
+    }
+
+    /** The first hit that lies within p[0, n) and starts in [from, startLimit), or -1;
+     *  *length receives its length in bytes. */
+    qsizetype indexIn(const unsigned char *p, qsizetype n, qsizetype from, qsizetype startLimit,
+                      qsizetype *length) const
+    {
+        const qsizetype m = m_needle.size();
+        *length = m;
+        const qsizetype last = qMin(n - m, startLimit - 1); // the last start a hit can have
+        qsizetype i = from;
+#if defined(__SSE2__)
+        const __m128i a = _mm_set1_epi8(static_cast<char>(m_first[0]));
+        const __m128i b = _mm_set1_epi8(static_cast<char>(m_first[1]));
+        while (i + 16 <= last + 1) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            auto mask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b))));
+            while (mask) {
+                const qsizetype at = i + __builtin_ctz(mask);
+                if (matchesAt(p + at))
+                    return at;
+                mask &= mask - 1;
+            }
+            i += 16;
+        }
+#endif
+        for (; i <= last; ++i) {
+            if ((p[i] == m_first[0] || p[i] == m_first[1]) && matchesAt(p + i))
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    bool matchesAt(const unsigned char *at) const
+    {
+        const auto *q = reinterpret_cast<const unsigned char *>(m_needle.data());
+        for (qsizetype k = 1; k < m_needle.size(); ++k) {
+            if (m_fold[at[k]] != q[k])
+                return false;
+        }
+        return true;
+    }
+
+    const unsigned char (&m_fold)[256];
+    QByteArrayView m_needle;
+    unsigned char m_first[2] = {0, 0};
+};
+
+/** Finds a search text whose folded units are all below U+0800 in raw valid UTF-8 that
+ *  holds no longer character folding into it: each character of a hit is one or two bytes,
+ *  folded on the way. Candidates are found by the last byte of the first character's forms
+ *  (for a Cyrillic letter, its second byte), sixteen bytes at a time. */
+class TwoByteFoldMatcher
+{
+public:
+    TwoByteFoldMatcher(const CaseFolder &folder, const std::vector<char16_t> &folded)
+        : m_folder(folder), m_needle(folded)
+    {
+        const auto formOf = [](char16_t c) {
+            QByteArray b;
+            if (c < 0x80) {
+                b.append(char(c));
+            } else {
+                b.append(char(0xC0 | (c >> 6)));
+                b.append(char(0x80 | (c & 0x3F)));
+            }
+            return b;
+        };
+        const char16_t first = folded.front();
+        const auto consider = [&](char16_t c) {
+            if (c < 0x800 && m_folder.fold(c) == first && !m_forms.contains(formOf(c)))
+                m_forms.append(formOf(c));
+        };
+        for (char16_t c = 0; c < 0x80; ++c)
+            consider(c);
+        consider(first);
+        for (const char16_t c : casedLetters()) {
+            if (c >= 0x800)
+                break;
+            consider(c);
+        }
+        for (const QByteArray &f : std::as_const(m_forms)) {
+            const auto last = static_cast<unsigned char>(f.back());
+            if (std::find(m_keys.begin(), m_keys.end(), last) == m_keys.end())
+                m_keys.push_back(last);
+        }
+    }
+
+    /** Whether the first character has few enough forms to be looked for this way. */
+    bool usable() const { return !m_forms.isEmpty() && m_keys.size() <= 4; }
+
+    qsizetype indexIn(const unsigned char *p, qsizetype n, qsizetype from, qsizetype startLimit,
+                      qsizetype *length) const
+    {
+        // A hit starting before startLimit ends its first character at most a byte later.
+        const qsizetype endLimit = qMin(n, startLimit + 1);
+        qsizetype e = from;
+#if defined(__SSE2__)
+        __m128i keys[4];
+        for (size_t k = 0; k < 4; ++k)
+            keys[k] = _mm_set1_epi8(static_cast<char>(m_keys[qMin(k, m_keys.size() - 1)]));
+        while (e + 16 <= endLimit) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + e));
+            const __m128i any =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, keys[0]), _mm_cmpeq_epi8(v, keys[1])),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, keys[2]), _mm_cmpeq_epi8(v, keys[3])));
+            for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(any)); mask;
+                 mask &= mask - 1) {
+                const qsizetype start = matchEndingAt(p, n, from, e + __builtin_ctz(mask), length);
+                if (start >= 0 && start < startLimit)
+                    return start;
+            }
+            e += 16;
+        }
+#endif
+        for (; e < endLimit; ++e) {
+            if (std::find(m_keys.begin(), m_keys.end(), p[e]) == m_keys.end())
+                continue;
+            const qsizetype start = matchEndingAt(p, n, from, e, length);
+            if (start >= 0 && start < startLimit)
+                return start;
+        }
+        return -1;
+    }
+
+private:
+    // The start of a hit whose first character ends at byte e, or -1.
+    qsizetype matchEndingAt(const unsigned char *p, qsizetype n, qsizetype from, qsizetype e,
+                            qsizetype *length) const
+    {
+        for (const QByteArray &f : m_forms) {
+            const qsizetype start = e - f.size() + 1;
+            // A form is one or two bytes; its last byte is the one found.
+            if (start < from || (f.size() == 2 && p[start] != static_cast<unsigned char>(f[0]))
+                || p[e] != static_cast<unsigned char>(f.back()))
+                continue;
+            qsizetype j = e + 1;
+            size_t k = 1;
+            for (; k < m_needle.size(); ++k) {
+                if (j >= n)
+                    break;
+                const unsigned char b = p[j];
+                char16_t u = 0;
+                if (b < 0x80) {
+                    u = m_folder.fold(char16_t(b));
+                    j += 1;
+                } else if (b >= 0xC2 && b < 0xE0 && j + 1 < n) {
+                    u = m_folder.fold(char16_t(((b & 0x1F) << 6) | (p[j + 1] & 0x3F)));
+                    j += 2;
+                } else {
+                    break; // a longer character folds into no unit of the search text here
+                }
+                if (u != m_needle[k])
+                    break;
+            }
+            if (k == m_needle.size()) {
+                *length = j - start;
+                return start;
+            }
+        }
+        return -1;
+    }
+
+    const CaseFolder &m_folder;
+    const std::vector<char16_t> &m_needle;
+    QList<QByteArray> m_forms;
+    std::vector<unsigned char> m_keys;
+};
+
+// Replace All of the hits a matcher finds in valid UTF-8, into one buffer of its final
+// size; progress is heard of every megabyte. Empty (with *hits -1) when progress said stop.
+template <typename Matcher>
+QByteArray replaceHits(QByteArrayView utf8, const Matcher &matcher, qsizetype shortestHit,
+                       const QString &with, qsizetype *hits,
+                       const std::function<bool(qint64, qint64)> &progress)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    const QByteArray withUtf8 = with.toUtf8();
+    const qsizetype w = withUtf8.size();
+    constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+    bool stopped = false;
+    const auto scan = [&](const auto &onHit) {
+        qsizetype from = 0;
+        for (qsizetype start = 0; start < n; start += kPieceBytes) {
+            const qsizetype limit = qMin(n, start + kPieceBytes);
+            qsizetype length = 0;
+            for (qsizetype hit = matcher.indexIn(p, n, qMax(from, start), limit, &length); hit >= 0;
+                 hit = matcher.indexIn(p, n, from, limit, &length)) {
+                onHit(hit, length);
+                from = hit + length;
+            }
+            if (progress && !progress(limit, n)) {
+                stopped = true;
+                return;
+            }
+        }
+    };
+    const auto gaveUp = [hits] {
+        if (hits)
+            *hits = -1;
+        return QByteArray();
+    };
+    // A replacement no longer than the shortest hit fits in n bytes; a longer one is
+    // measured first.
+    qsizetype size = n;
+    if (w > shortestHit) {
+        qsizetype count = 0;
+        scan([&](qsizetype, qsizetype length) {
+            ++count;
+            size += w - length;
+        });
+        if (stopped)
+            return gaveUp();
+        if (count == 0)
+            return utf8.toByteArray();
+        size = qMax(size, n);
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char *d = out.data();
+    qsizetype o = 0;
+    qsizetype copied = 0;
+    qsizetype count = 0;
+    scan([&](qsizetype hit, qsizetype length) {
+        std::memcpy(d + o, p + copied, size_t(hit - copied));
+        o += hit - copied;
+        std::memcpy(d + o, withUtf8.constData(), size_t(w));
+        o += w;
+        copied = hit + length;
+        ++count;
+    });
+    if (stopped)
+        return gaveUp();
+    if (count == 0)
+        return utf8.toByteArray();
+    std::memcpy(d + o, p + copied, size_t(n - copied));
+    o += n - copied;
+    out.truncate(o);
+    if (hits)
+        *hits = count;
+    return out;
+}
+
 } // namespace
 
 namespace textsearch {
+
+std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what,
+                                                const QString &with, const QLocale &locale,
+                                                qsizetype *hits,
+                                                const std::function<bool(qint64, qint64)> &progress)
+{
+    if (hits)
+        *hits = 0;
+    if (what.isEmpty() || hasLoneSurrogate(with))
+        return std::nullopt;
+    const CaseFolder folder(locale);
+    QByteArray folded(what.size(), Qt::Uninitialized);
+    bool needleBytes[128] = {};
+    for (qsizetype k = 0; k < what.size(); ++k) {
+        const char16_t f = folder.fold(what.at(k).unicode());
+        if (f >= 0x80)
+            return std::nullopt;
+        folded[k] = static_cast<char>(f);
+        needleBytes[f] = true;
+    }
+    unsigned char fold[256];
+    for (int b = 0; b < 256; ++b) {
+        const char16_t f = b < 0x80 ? folder.fold(char16_t(b)) : 0xFF;
+        fold[b] = f < 0x80 ? static_cast<unsigned char>(f) : 0xFF;
+    }
+    if (!validUtf8(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size()))
+        return std::nullopt;
+    // A character past ASCII that folds into the search text would be a hit of other
+    // byte lengths: such a text takes the general route.
+    for (const auto &[c, f] : foldsBelow800(folder, locale)) {
+        if (f < 0x80 && needleBytes[f] && utf8.indexOf(QString(QChar(c)).toUtf8()) >= 0)
+            return std::nullopt;
+    }
+
+    const AsciiFoldMatcher matcher(fold, folded);
+    return replaceHits(utf8, matcher, folded.size(), with, hits, progress);
+}
+
+std::optional<QByteArray>
+ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                        const QLocale &locale, qsizetype *hits,
+                        const std::function<bool(qint64, qint64)> &progress)
+{
+    if (hits)
+        *hits = 0;
+    if (what.isEmpty() || hasLoneSurrogate(with))
+        return std::nullopt;
+    const CaseFolder folder(locale);
+    std::vector<char16_t> folded(size_t(what.size()));
+    std::vector<bool> inNeedle(0x800);
+    for (qsizetype k = 0; k < what.size(); ++k) {
+        const char16_t f = folder.fold(what.at(k).unicode());
+        if (f >= 0x800)
+            return std::nullopt;
+        folded[size_t(k)] = f;
+        inNeedle[f] = true;
+    }
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    if (!validUtf8(p, utf8.size()))
+        return std::nullopt;
+    // A character of three bytes that folds into the search text would be a hit of other
+    // byte lengths: such a text takes the general route.
+    std::vector<bool> marked(0x10000);
+    bool anyMarked = false;
+    for (const auto &[c, f] : foldsBelow800(folder, locale)) {
+        if (c >= 0x800 && inNeedle[f]) {
+            marked[c] = true;
+            anyMarked = true;
+        }
+    }
+    if (anyMarked && holdsMarkedLongCharacter(p, utf8.size(), marked))
+        return std::nullopt;
+    const TwoByteFoldMatcher matcher(folder, folded);
+    if (!matcher.usable())
+        return std::nullopt;
+    return replaceHits(utf8, matcher, what.size(), with, hits, progress);
+}
 
 bool hasLoneSurrogate(QStringView s)
 {
@@ -157,8 +635,15 @@ bool hasLoneSurrogate(QStringView s)
 }
 
 QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
-                          const QLocale &locale, qsizetype *hits)
+                          const QLocale &locale, qsizetype *hits,
+                          const std::function<bool(qint64, qint64)> &progress)
 {
+    if (std::optional<QByteArray> fast = ReplaceAllAsciiFolded(utf8, what, with, locale, hits,
+                                                               progress))
+        return *std::move(fast);
+    if (std::optional<QByteArray> fast = ReplaceAllTwoByteFolded(utf8, what, with, locale, hits,
+                                                                 progress))
+        return *std::move(fast);
     const auto textRoute = [&] {
         return ReplaceAllText(utf8text::decode(utf8), what, with, locale, hits).toUtf8();
     };
@@ -220,6 +705,11 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
             hit = matcher.indexIn(run, hit + m);
         }
         start = end;
+        if (progress && !progress(start, n)) {
+            if (hits)
+                *hits = -1;
+            return QByteArray();
+        }
     }
     if (count == 0)
         return utf8.toByteArray();

@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 /**
  * Case-insensitive matching by the user's locale: each UTF-16 unit (each surrogate pair)
@@ -62,9 +64,33 @@ QString ReplaceAllText(const QString &text, const QString &what, const QString &
  * ReplaceAllText(QString::fromUtf8(utf8), ...).toUtf8(), without the whole text as a
  * QString in between: the stretches between occurrences are copied as bytes. Input that
  * is not plain valid UTF-8 (or a search text or replacement with half a surrogate pair)
- * takes the QString route.
+ * takes the QString route. progress, when given, hears of the bytes done now and then; when
+ * it answers false the run stops at once (the bytes may be gone: nothing more is read),
+ * gives an empty result and sets *hits to -1.
  */
 QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
-                          const QLocale &locale = QLocale(), qsizetype *hits = nullptr);
+                          const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
+                          const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
+/**
+ * The UTF-8 Replace All's fast route, for a search text that folds to ASCII only: the raw
+ * bytes are compared through a 256-entry fold table, nothing is decoded. Empty when it does
+ * not apply (a search text folding past ASCII, input that is not plain valid UTF-8, or a
+ * character in the text past ASCII that folds into the search text, like the Kelvin sign
+ * into k); ReplaceAllUtf8 then takes its general route. Public for tests and fuzzing.
+ */
+std::optional<QByteArray>
+ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                      const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
+                      const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
+/** The same for a search text whose folded units are all below U+0800 (Latin, Greek,
+ *  Cyrillic letters): each character is one or two bytes, folded as it is read. Empty when
+ *  it does not apply (also when a character of three bytes in the text folds into the
+ *  search text, or the first character has too many forms). */
+std::optional<QByteArray>
+ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                        const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
+                        const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 } // namespace textsearch

@@ -111,6 +111,7 @@ private slots:
     void faultyTableLeavesDocumentAndNamesFile_data();
     void faultyTableLeavesDocumentAndNamesFile();
     void runningConversionBlocksEditsAndSecondRun();
+    void conversionStopsWhenTheTextChangesUnderIt();
 
 private:
     void installShippedTables();
@@ -276,6 +277,23 @@ void TestCharset::utf8RouteMatchesTheTextRoute_data()
                                                                    "ab")
                                                       + mixedUtf8;
     QTest::newRow("truncated-utf8") << tables("winkoi") << mixedUtf8 + QByteArray("\xD0");
+    // The byte routes' edges: ASCII runs of 16 read at once, two-byte letters through the
+    // small table, a result that grows past the room the text had.
+    const QByteArray ascii40(40, 'q');
+    QTest::newRow("ascii-run-then-letter")
+        << tables("winkoi") << ascii40 + QStringLiteral("Жж").toUtf8() + ascii40;
+    QTest::newRow("letter-at-the-very-end")
+        << tables("winkoi") << ascii40 + QStringLiteral("я").toUtf8();
+    QTest::newRow("ascii-run-to-the-end")
+        << tables("winkoi") << QStringLiteral("я").toUtf8() + ascii40;
+    QTest::newRow("two-byte-lead-at-the-end-of-a-run")
+        << tables("winkoi") << ascii40 + QByteArray("\xD0") + ascii40;
+    QTest::newRow("c1-lead-after-a-run") << tables("winkoi") << ascii40 + QByteArray("\xC1\xBF");
+    QTest::newRow("ascii-grows-to-three-bytes")
+        << QStringList{"1:q=\u20AC"} << ascii40 + mixedUtf8 + ascii40;
+    QTest::newRow("letter-grows-to-three-bytes")
+        << QStringList{"1:\u0436=\u20AC", "2:\u0451=\u0436"} << big.toUtf8();
+    QTest::newRow("three-byte-shrinks-to-ascii") << QStringList{"1:\u20AC=e"} << big.toUtf8();
 }
 
 // Over UTF-8 the conversion gives, byte for byte, what the QString route gives.
@@ -623,6 +641,32 @@ void TestCharset::runningConversionBlocksEditsAndSecondRun()
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!main->txtMain->isReadOnly());
     QVERIFY(main->menuItem(QStringLiteral("mnuOtherConvertCharsetKoiWin"))->isEnabled());
+}
+
+void TestCharset::conversionStopsWhenTheTextChangesUnderIt()
+{
+    installShippedTables();
+    SearchCommands *search = m_editor->search();
+    search->setYieldIntervalMs(0);
+    frmMain *main = m_editor->main();
+    main->txtMain->SetText(QStringLiteral("абв").repeated(100000));
+    int ticks = 0;
+    QTimer other;
+    other.setInterval(0);
+    // Something that writes the text while the run lets the event loop in, as a reload would.
+    connect(&other, &QTimer::timeout, this, [&] {
+        if (ticks++ == 0)
+            main->txtMain->SetText(QStringLiteral("written meanwhile"));
+    });
+    other.start();
+    main->menuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi"))->trigger();
+    other.stop();
+    QVERIFY(ticks > 0);
+    QCOMPARE(main->txtMain->Text(), QStringLiteral("written meanwhile"));
+    QVERIFY(m_dialogs->messages().isEmpty());
+    QVERIFY(!search->isConverting());
+    QVERIFY(!main->txtMain->isReadOnly());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestCharset)

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -74,6 +75,9 @@ private slots:
     void replaceAllAsOneEdit_data();
     void replaceAllAsOneEdit();
     void replaceAllWithEmptySearchLeavesDocument();
+    void replaceAllReportsTheNewSize();
+    void replaceAllTakesNoKeysWhileItRuns();
+    void replaceAllStopsWhenTheTextChangesUnderIt();
     void replaceThenFindNextSkipsSecondHit();
     void replaceTakesHandMadeSelection();
     void replaceWithoutSelectionDoesNothing();
@@ -370,6 +374,27 @@ void TestFindWindows::replaceAllAsOneEdit_data()
                                 << "pin"
                                 << QString(big).replace(QStringLiteral("needle"),
                                                         QStringLiteral("pin"), Qt::CaseInsensitive);
+    // Over a megabyte of UTF-8, so that hits fall across the cuts of the byte route too.
+    QString huge;
+    while (huge.size() < 700000)
+        huge += QStringLiteral("<a HREF=\"x\">\u0441\u0441\u044B\u043B\u043A\u0430</a>\r\n");
+    QTest::newRow("megabytes-to-empty")
+        << huge << "href"
+        << "" << QString(huge).replace(QStringLiteral("href"), QString(), Qt::CaseInsensitive);
+    QTest::newRow("megabytes-longer-replacement")
+        << huge << "Href" << QStringLiteral("data-\u0436-href")
+        << QString(huge).replace(QStringLiteral("href"), QStringLiteral("data-\u0436-href"),
+                                 Qt::CaseInsensitive);
+    QTest::newRow("hit-at-the-very-end")
+        << QString(40, QLatin1Char('-')) + QStringLiteral("ab") << "AB"
+        << "x" << QString(40, QLatin1Char('-')) + QStringLiteral("x");
+    QTest::newRow("overlapping-hits") << QStringLiteral("abababababababababab") << "aba"
+                                      << "X" << QStringLiteral("XbXbXbXbXb");
+    QTest::newRow("kelvin-sign-is-a-k") << QStringLiteral("\u212Aey key KEY") << "key"
+                                        << "x" << QStringLiteral("x x x");
+    QTest::newRow("cyrillic-search-text")
+        << QStringLiteral("\u0416\u0423\u041A \u0436\u0443\u043A")
+        << QStringLiteral("\u0436\u0443\u043A") << "b" << QStringLiteral("b b");
 }
 
 void TestFindWindows::replaceAllAsOneEdit()
@@ -400,6 +425,76 @@ void TestFindWindows::replaceAllAsOneEdit()
     QCOMPARE(txt()->Text(), text);
     main()->menuItem(QStringLiteral("mnuEditRedo"))->trigger();
     QCOMPARE(txt()->Text(), expected);
+}
+
+void TestFindWindows::replaceAllReportsTheNewSize()
+{
+    txt()->SetText(QStringLiteral("<a href=x>\u0436</a>").repeated(50000));
+    frmFindReplace *r = openFindReplace();
+    r->txtFindWhat->setText(QStringLiteral("HREF"));
+    r->txtReplace->setText(QStringLiteral("src"));
+    main()->text_is_changed = false;
+    r->cmdReplaceAll->click();
+    QVERIFY(main()->text_is_changed);
+    QCOMPARE(main()->Label2->text(),
+             QStringLiteral("File size: %1 bytes.")
+                 .arg(QStringLiteral("<a src=x>\u0436</a>").size() * 50000));
+}
+
+void TestFindWindows::replaceAllTakesNoKeysWhileItRuns()
+{
+    QString text;
+    while (text.size() < 2000000)
+        text += QStringLiteral("href \u0436 ");
+    txt()->SetText(text);
+    frmFindReplace *r = openFindReplace();
+    r->txtFindWhat->setText(QStringLiteral("href"));
+    r->txtReplace->setText(QStringLiteral("link"));
+    r->busyTiming.pumpMs = 0; // the event loop is let in after every megabyte
+    bool readOnly = true;
+    int ticks = 0;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, this, [&] {
+        ++ticks;
+        readOnly &= txt()->isReadOnly();
+        // A key that reaches the field meanwhile must not change the document.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(txt(), &press);
+    });
+    probe.start();
+    r->cmdReplaceAll->click();
+    probe.stop();
+    QVERIFY(ticks > 0);
+    QVERIFY(readOnly);
+    QCOMPARE(txt()->Text(), QString(text).replace(QStringLiteral("href"), QStringLiteral("link")));
+    QVERIFY(!txt()->isReadOnly());
+}
+
+void TestFindWindows::replaceAllStopsWhenTheTextChangesUnderIt()
+{
+    QString text;
+    while (text.size() < 2000000)
+        text += QStringLiteral("href \u0436 ");
+    txt()->SetText(text);
+    frmFindReplace *r = openFindReplace();
+    r->txtFindWhat->setText(QStringLiteral("href"));
+    r->txtReplace->setText(QStringLiteral("link"));
+    r->busyTiming.pumpMs = 0;
+    int ticks = 0;
+    QTimer other;
+    other.setInterval(0);
+    // Something that writes the text while the run lets the event loop in, as a reload would.
+    connect(&other, &QTimer::timeout, this, [&] {
+        if (ticks++ == 0)
+            txt()->SetText(QStringLiteral("written meanwhile"));
+    });
+    other.start();
+    r->cmdReplaceAll->click();
+    other.stop();
+    QVERIFY(ticks > 0);
+    QCOMPARE(txt()->Text(), QStringLiteral("written meanwhile"));
+    QVERIFY(!txt()->isReadOnly());
 }
 
 void TestFindWindows::replaceAllWithEmptySearchLeavesDocument()
