@@ -53,7 +53,14 @@ BusyWork::BusyWork(QWidget *window, const QString &caption, Timing timing)
 
 BusyWork::~BusyWork()
 {
-    delete m_shown.data();
+    if (m_shown) {
+        // Hidden first: a window-modal window deleted while shown leaves its parent taking
+        // no keys or clicks under some window systems.
+        m_shown->hide();
+        delete m_shown.data();
+        if (m_window && m_window->isVisible())
+            m_window->window()->activateWindow();
+    }
     --g_depth;
     if (!m_outermost)
         return;

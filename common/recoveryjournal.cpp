@@ -883,6 +883,12 @@ void DocumentJournal::writeNow()
     j.documentPath = m_path;
     j.written = QDateTime::currentDateTimeUtc();
     j.owner = m_owner;
+    if (!m_tracking && m_feedsEdits) {
+        // A huge text was not kept: one snapshot now, and the edits from here on.
+        m_mirror = std::make_shared<TextMirror>(m_editLogLimit);
+        m_edits = {{0, TextEdit::kWholeText, m_snapshot ? m_snapshot() : QByteArray()}};
+        m_tracking = true;
+    }
     if (!m_tracking) {
         j.text = m_snapshot ? m_snapshot() : QByteArray();
         m_writer.submit(journalFile(), j);
@@ -899,6 +905,12 @@ void DocumentJournal::writeNow()
 
 void DocumentJournal::resetText(const QByteArray &utf8)
 {
+    m_feedsEdits = true;
+    if (utf8.size() > m_keepLimit) {
+        m_tracking = false;
+        m_edits.clear();
+        return;
+    }
     m_tracking = true;
     // What came before is replaced as a whole.
     m_edits = {{0, TextEdit::kWholeText, utf8}};

@@ -245,7 +245,9 @@ public:
     void writeNow();
 
     /** The whole text is now utf8 (kept implicitly shared, so not copied here); from now on
-     *  every change must come through recordEdit. */
+     *  every change must come through recordEdit. A text over the keep limit is not kept:
+     *  holding a second copy of a huge page from its open on would double its memory, so
+     *  its first journal takes one snapshot and follows the edits from there. */
     void resetText(const QByteArray &utf8);
     /** A change about to be made (positions in the text before it): at pos, deleted bytes
      *  go and the inserted bytes come in. Copies the inserted bytes only. */
@@ -253,6 +255,9 @@ public:
     /** Edits appended to one journal file past this many bytes (or past the text's size)
      *  make the next write a whole one. */
     void setEditLogLimit(qint64 bytes);
+    /** Texts of resetText past this many bytes are not kept (see there). */
+    void setKeepLimit(qint64 bytes) { m_keepLimit = bytes; }
+    static constexpr qint64 kKeepLimit = qint64(128) << 20;
     /** Runs first in every write and discard: hands over an edit still held elsewhere. */
     void setBeforeWrite(std::function<void()> before) { m_beforeWrite = std::move(before); }
     static constexpr qint64 kEditLogLimit = qint64(4) << 20;
@@ -267,6 +272,8 @@ private:
     QString m_path;
     std::shared_ptr<TextMirror> m_mirror;
     bool m_tracking = false; // resetText was called: edits, not snapshots, feed the journal
+    bool m_feedsEdits = false; // the owner reports every edit (it called resetText)
+    qint64 m_keepLimit = kKeepLimit;
     QList<TextEdit> m_edits; // not yet handed to the writer
     qint64 m_editLogLimit = kEditLogLimit;
     std::function<void()> m_beforeWrite;

@@ -140,6 +140,7 @@ private slots:
     void editLogFallsBackToWholeText();
     void editBatchCutShortOrDamaged_data();
     void editBatchCutShortOrDamaged();
+    void hugeTextIsSnapshotOnceThenFollowed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -545,6 +546,42 @@ void TestRecoveryJournal::editLogFallsBackToWholeText()
     journal.writer().waitForIdle();
     QVERIFY(hasEditBatch(file));
     QCOMPARE(store.read(file).journal.text, "z" + text);
+}
+
+// A text past the keep limit is not held from its open on: the first journal takes one
+// snapshot, later ones append the edits to it.
+void TestRecoveryJournal::hugeTextIsSnapshotOnceThenFollowed()
+{
+    const JournalStore store(folder());
+    QByteArray text = QByteArray("<p>\xd0\x9f\xd1\x80\xd0\xb8</p>\r\n").repeated(100);
+    int snapshots = 0;
+    DocumentJournal journal(store, [&] {
+        ++snapshots;
+        return text;
+    });
+    journal.setKeepLimit(1000);
+    journal.setDocumentPath(QStringLiteral("/site/huge.htm"));
+    journal.resetText(text);
+    journal.recordEdit(0, 0, "ab", 2); // before any journal: in the snapshot already
+    text.prepend("ab");
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    QCOMPARE(snapshots, 1);
+    QCOMPARE(store.read(journal.journalFile()).journal.text, text);
+    journal.recordEdit(5, 2, "\xd0\xb0", 2);
+    text.replace(5, 2, "\xd0\xb0");
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    QCOMPARE(snapshots, 1);
+    QVERIFY(hasEditBatch(journal.journalFile()));
+    QCOMPARE(store.read(journal.journalFile()).journal.text, text);
+    // A text within the limit is kept as it is handed over: no snapshot at all.
+    text = "short";
+    journal.resetText(text);
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    QCOMPARE(snapshots, 1);
+    QCOMPARE(store.read(journal.journalFile()).journal.text, QByteArray("short"));
 }
 
 void TestRecoveryJournal::editBatchCutShortOrDamaged_data()
