@@ -110,6 +110,7 @@ const char *const kMessagePatterns[] = {
     "Could not save the file: %1",
     "Could not save %1: %2",
     "Encoding: %1, line ends: %2",
+    "Opening %1...",
 };
 
 struct MessagePattern {

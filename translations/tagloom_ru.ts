@@ -1287,5 +1287,9 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
         <source>Encoding: %1, line ends: %2</source>
         <translation>Кодировка: %1, концы строк: %2</translation>
     </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Открывается %1...</translation>
+    </message>
 </context>
 </TS>
