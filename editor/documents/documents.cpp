@@ -312,6 +312,8 @@ Documents::Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &
     m_format.encoding = encoding::defaultEncoding();
 }
 
+Documents::~Documents() = default;
+
 Encoding Documents::defaultEncodingForNew() const
 {
     if (m_settings) {
@@ -378,28 +380,46 @@ std::function<void(qint64, qint64)> progressOf(BusyWork *busy)
 }
 } // namespace
 
+namespace {
+/** Ends a BusyWork, giving the window back the keyboard its progress window took. */
+void endBusy(std::unique_ptr<BusyWork> &busy, QWidget *window)
+{
+    QWidget *shownWindow = busy ? busy->shownWindow() : nullptr;
+    if (shownWindow)
+        shownWindow->hide();
+    const bool shown = shownWindow != nullptr;
+    busy.reset();
+    if (shown && window && window->isVisible())
+        window->activateWindow();
+}
+} // namespace
+
 DocumentRead Documents::readText(const QString &path, DocumentText *text, DocumentFormat *format,
                                  Encoding defaultEncoding, std::optional<Encoding> forced,
-                                 FileIdentity *identity)
+                                 FileIdentity *identity, bool putNext)
 {
-    const std::unique_ptr<BusyWork> busy = busyOpening(m_window, path, m_pieces);
-    return readDocumentText(path, text, format, defaultEncoding, forced, identity, m_pieces,
-                            progressOf(busy.get()));
+    // The progress goes on through putText, unless a question comes between the two.
+    m_busy = busyOpening(m_window, path, m_pieces);
+    const DocumentRead r = readDocumentText(path, text, format, defaultEncoding, forced, identity,
+                                            m_pieces, progressOf(m_busy.get()));
+    if (r != DocumentRead::Ok || !putNext)
+        endBusy(m_busy, m_window);
+    return r;
 }
 
 bool Documents::putText(const QString &path, const DocumentText &text, DocumentFormat format,
                         FileIdentity *identity)
 {
     if (!text.inPieces) {
+        endBusy(m_busy, m_window);
         putText(text.utf8, format);
         return true;
     }
-    bool ok = false;
-    {
-        const std::unique_ptr<BusyWork> busy = busyOpening(m_window, path, m_pieces);
-        ok = putDocumentText(m_field, path, text, &format, identity, m_pieces,
-                             progressOf(busy.get()));
-    }
+    if (!m_busy)
+        m_busy = busyOpening(m_window, path, m_pieces);
+    const bool ok = putDocumentText(m_field, path, text, &format, identity, m_pieces,
+                                    progressOf(m_busy.get()));
+    endBusy(m_busy, m_window);
     // The line end is known once the text is in; Enter breaks lines in it from now on.
     setFormat(format);
     return ok;
@@ -479,7 +499,7 @@ void Documents::OpenDocument()
     DocumentFormat format;
     FileIdentity identity;
     // Any failure from here on is silent: an empty document named after the chosen file.
-    if (readText(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity)
+    if (readText(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity, true)
             != DocumentRead::Ok
         || !putText(path, text, format, &identity)) {
         if (m_safety)
@@ -567,7 +587,7 @@ void Documents::OpenDocumentByPath(const QString &path)
     DocumentFormat format;
     FileIdentity identity;
     const DocumentRead r = readText(path, &text, &format, defaultEncodingForNew(), std::nullopt,
-                                    &identity);
+                                    &identity, true);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
         if (m_hideSplash)
@@ -595,6 +615,11 @@ void Documents::OpenCommandLineFile(const QString &commandLine)
     OpenDocumentByPath(info.isRelative() ? info.absoluteFilePath() : commandLine);
 }
 
+bool Documents::commandLineFileIsLarge(const QString &commandLine) const
+{
+    return !commandLine.isEmpty() && QFileInfo(commandLine).size() >= m_pieces.fromBytes;
+}
+
 void Documents::OpenRecentDocument(const QString &path)
 {
     // The file is read before anything else: one that is gone or cannot be read leaves
@@ -603,7 +628,7 @@ void Documents::OpenRecentDocument(const QString &path)
     DocumentFormat format;
     FileIdentity identity;
     const DocumentRead r = readText(path, &text, &format, defaultEncodingForNew(), std::nullopt,
-                                    &identity);
+                                    &identity, false);
     if (r == DocumentRead::Unreadable)
         return;
     if (!NewDocumentUnlessCancelled())
@@ -642,7 +667,7 @@ void Documents::ReopenWithEncoding()
     DocumentText text;
     DocumentFormat format;
     FileIdentity identity;
-    if (readText(path, &text, &format, m_format.encoding, choice.encoding, &identity)
+    if (readText(path, &text, &format, m_format.encoding, choice.encoding, &identity, true)
         != DocumentRead::Ok)
         return;
     putText(path, text, format, &identity);

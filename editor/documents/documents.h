@@ -9,8 +9,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BusyWork;
 class Dialogs;
 class DocumentSafety;
 struct FileIdentity;
@@ -106,6 +108,7 @@ public:
      *  the topmost splash window does not cover it. */
     Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &textIsChanged,
               std::function<void()> applyColors, std::function<void()> hideSplash, QObject *parent);
+    ~Documents() override;
 
     /** The document's file name (full path), empty for a document without one. */
     QString fileName() const { return m_fileName; }
@@ -154,6 +157,9 @@ public:
 
     /** Where the remembered choices live (may stay unset: the defaults then hold). */
     void setSettingsStore(SettingsStore *settings) { m_settings = settings; }
+    /** Whether the file named on the command line is large enough to go into the field in
+     *  pieces (and so to take a while). */
+    bool commandLineFileIsLarge(const QString &commandLine) const;
     /** From which size and in which pieces a file goes into the field (tests). */
     void setPieceLoad(PieceLoad pieces) { m_pieces = pieces; }
     using EncodingChooser = std::function<EncodingChoice(QWidget *parent, const QString &title,
@@ -186,11 +192,11 @@ private:
     /** The field's text read from a file, with its format; Enter then breaks lines in it. */
     void putText(const QByteArray &utf8, const DocumentFormat &format);
     /** readDocumentText and putText for a file of the document, with progress shown for a
-     *  large one; false when the file could not be read a second time (the field is
-     *  empty then). */
+     *  large one (through both when putNext says putText follows at once); putText is
+     *  false when the file could not be read a second time (the field is empty then). */
     DocumentRead readText(const QString &path, DocumentText *text, DocumentFormat *format,
                           Encoding defaultEncoding, std::optional<Encoding> forced,
-                          FileIdentity *identity);
+                          FileIdentity *identity, bool putNext);
     bool putText(const QString &path, const DocumentText &text, DocumentFormat format,
                  FileIdentity *identity);
     void setFormat(const DocumentFormat &format);
@@ -208,4 +214,5 @@ private:
     EncodingChooser m_chooser;
     DocumentFormat m_format;
     PieceLoad m_pieces;
+    std::unique_ptr<BusyWork> m_busy; // an open's progress, from readText to putText
 };

@@ -4,6 +4,7 @@
 #include "documents/frmencoding.h"
 #include "shell/editor.h"
 #include "shell/frmmain.h"
+#include "shell/frmsplashscreen.h"
 #include "shell/undoredo.h"
 #include "common/encoding.h"
 #include "common/fileidentity.h"
@@ -65,6 +66,8 @@ private slots:
     void documentOpensInPieces_data();
     void documentOpensInPieces();
     void notTextFileInPiecesLeavesTheDocument();
+    void largeCommandLineFile_data();
+    void largeCommandLineFile();
 
 private:
     /** What a document shows after an open. */
@@ -365,6 +368,49 @@ void TestPieceLoad::notTextFileInPiecesLeavesTheDocument()
     QCOMPARE(m_dialogs.count(ScriptedDialogs::Kind::Message), 1);
     QCOMPARE(field()->Text(), QStringLiteral("<p>kept</p>\r\n"));
     QCOMPARE(docs()->fileName(), good);
+}
+
+void TestPieceLoad::largeCommandLineFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("large");
+    QTest::newRow("below-the-size") << QByteArray("<p>small</p>\r\n") << false;
+    QTest::newRow("from-the-size") << in(Encoding::Windows1251, kRussian.repeated(4)) << true;
+    QTest::newRow("not-a-text-file") << QByteArray(300, 'a') + "\x1A" << true;
+}
+
+void TestPieceLoad::largeCommandLineFile()
+{
+    // A large file opens after the window shows (its progress goes over it), with the same
+    // result as any other start with a file.
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, large);
+    PieceLoad pieces;
+    pieces.fromBytes = 200;
+    pieces.pieceBytes = 16;
+    docs()->setPieceLoad(pieces);
+    const QString p = makeFile(QStringLiteral("start.htm"), bytes);
+    QCOMPARE(docs()->commandLineFileIsLarge(p), large);
+    QVERIFY(!docs()->commandLineFileIsLarge(p + QStringLiteral(".missing")));
+    QVERIFY(!docs()->commandLineFileIsLarge(QString()));
+    bool shownAtOpen = false;
+    connect(docs(), &Documents::fileOpened, this,
+            [&] { shownAtOpen = m_editor->main()->isVisible(); });
+    m_editor->LoadApplication(p);
+    QVERIFY(m_editor->main()->isVisible());
+    QVERIFY(!m_editor->splash()->isVisible());
+    QByteArray expected;
+    DocumentFormat format;
+    if (readDocumentFile(p, &expected, &format, Encoding::Windows1251) == DocumentRead::Ok) {
+        QCOMPARE(field()->TextUtf8(), expected);
+        QCOMPARE(docs()->fileName(), p);
+        QCOMPARE(shownAtOpen, large);
+        QVERIFY(m_dialogs.messages().isEmpty());
+    } else {
+        QCOMPARE(m_dialogs.messages(), QStringList{Documents::notTextFileMessage()});
+        QCOMPARE(field()->Text(), QString());
+    }
+    QVERIFY(!m_editor->main()->text_is_changed);
 }
 
 QTEST_MAIN(TestPieceLoad)
