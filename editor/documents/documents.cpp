@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr char kEndOfText = 26;
@@ -149,13 +150,22 @@ qsizetype decodedSize(Encoding e, QByteArrayView bytes, bool atStart)
         }
         return size + ((n - skip) & 1) * 3;
     }
-    qsizetype lengths[256];
+    unsigned char lengths[256];
     for (int b = 0; b < 256; ++b) {
         const char16_t u = b < 0x80 ? char16_t(b) : e.decodeByte(static_cast<unsigned char>(b));
         lengths[b] = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
     }
     qsizetype size = 0;
-    for (qsizetype i = 0; i < n; ++i)
+    qsizetype i = 0;
+    if (n >= qsizetype(1) << 18) {
+        // Two bytes per look-up on a large piece: half the loads of a byte-wise sum.
+        std::vector<unsigned char> pairs(size_t(1) << 16);
+        for (size_t p = 0; p < pairs.size(); ++p)
+            pairs[p] = static_cast<unsigned char>(lengths[p & 0xFF] + lengths[p >> 8]);
+        for (; i + 1 < n; i += 2)
+            size += pairs[size_t(s[i] | (s[i + 1] << 8))];
+    }
+    for (; i < n; ++i)
         size += lengths[s[i]];
     return size;
 }

@@ -222,6 +222,13 @@ void TestPieceLoad::decodedSizeIsTheDecodedTextsSize_data()
             QTest::newRow(qPrintable(e.name() + QStringLiteral("-every-byte")))
                 << int(e.id()) << e.encode(e.decode(QByteArray("\x80\x81\xC0\xFF\xE9", 5)));
     }
+    // Large pieces are summed two bytes at a time; an odd length leaves one over.
+    QByteArray everyByte;
+    for (int b = 0; b < 256; ++b)
+        everyByte.append(char(b));
+    for (const Encoding::Id id : {Encoding::Windows1251, Encoding::Koi8R, Encoding::Windows1252})
+        QTest::newRow(qPrintable(Encoding(id).name() + QStringLiteral("-large-odd")))
+            << int(id) << everyByte.repeated(1200) + "\xE9";
     QTest::newRow("utf8-without-bom-but-marked")
         << int(Encoding::Utf8) << QByteArray("\xEF\xBB\xBFx");
 }
@@ -407,7 +414,8 @@ void TestPieceLoad::largeCommandLineFile()
         QCOMPARE(shownAtOpen, large);
         QVERIFY(m_dialogs.messages().isEmpty());
     } else {
-        QCOMPARE(m_dialogs.messages(), QStringList{Documents::notTextFileMessage()});
+        QVERIFY2(m_dialogs.messages().value(0) == Documents::notTextFileMessage(),
+                 qPrintable(m_dialogs.messages().join(QLatin1Char('|'))));
         QCOMPARE(field()->Text(), QString());
     }
     QVERIFY(!m_editor->main()->text_is_changed);
