@@ -1,5 +1,6 @@
 #include "textfield.h"
 
+#include "longlines.h"
 #include "utf8text.h"
 
 #include <Qsci/qscicommand.h>
@@ -173,6 +174,7 @@ TextField::TextField(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int,
                    int) { onModified(type, position, text, length); });
+    m_longLines = new LongLines(*this);
 }
 
 void TextField::clearClashingKeys()
@@ -278,7 +280,7 @@ void TextField::setStyleBytes(bool on)
         SendScintilla(SCI_SETINDICATORVALUE, r.value);
         SendScintilla(SCI_INDICATORFILLRANGE, r.start, r.end - r.start);
     }
-    SendScintilla(SCI_SETSEL, anchor, caret);
+    selectPositions(anchor, caret);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
     SendScintilla(SCI_SETXOFFSET, xOffset);
 }
@@ -467,6 +469,7 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
     emit textReplacing(utf8.size());
     Batch batch(this);
     Writable writable(this);
+    m_longLines->beforeTextSet(QByteArrayView(utf8));
     // With wrapping on, Scintilla would lay out every line of the new text before
     // returning (about a second per megabyte); off during the insert, it wraps later,
     // in idle time, starting with what is on screen.
@@ -514,6 +517,7 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
 
 void TextField::finishWholeWrite()
 {
+    m_longLines->afterTextSet();
     selectPositions(0, 0);
     applyWrapMode();
     SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
@@ -540,6 +544,8 @@ void TextField::beginPieces(qsizetype totalBytes)
     m_piecesReadOnly = isReadOnly();
     if (m_piecesReadOnly)
         setReadOnly(false);
+    // The long-line mode is chosen once the whole text is in (endPieces).
+    m_longLines->beforeTextSet(QByteArrayView());
     if (wrapMode() != WrapNone)
         QsciScintilla::setWrapMode(WrapNone);
     if (const qsizetype oldLen = byteLength(); oldLen > 0) {
@@ -565,6 +571,7 @@ void TextField::endPieces()
     m_inPieces = false;
     // More than was foreseen came in: the room for typing is made again.
     reserveRoom(byteLength());
+    m_longLines->beforeTextSet(textUtf8View());
     finishWholeWrite();
     if (m_piecesReadOnly)
         setReadOnly(true);

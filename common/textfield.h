@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+class LongLines;
+
 /**
  * The multi-line text field of the editor and of Leanpage, over QScintilla.
  *
@@ -109,6 +111,9 @@ public:
      *  parts stay, and nothing is reported as a change (no modified(), no changed()). */
     bool hasStyleBytes() const { return m_styleBytes; }
     void setStyleBytes(bool on);
+
+    /** The layout of lines of hundreds of kilobytes (see LongLines). */
+    const LongLines &longLines() const { return *m_longLines; }
 
     // QsciScintilla's look-alikes of the operations above are the same operations: the
     // field stays a public QsciScintilla, so that a lexer, margins and the caret's line and
@@ -241,4 +246,5 @@ private:
     // Filled in by the mappings, which read as const; told of every modification before
     // Scintilla makes it (onModified).
     mutable OffsetIndex m_offsets{&m_bytes};
+    LongLines *m_longLines = nullptr; // a child of the field
 };

@@ -44,6 +44,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -357,7 +358,7 @@ def run_micro(path, args, env, timeout=900):
 
 
 # -- end-to-end figures through the window, against their targets ----------------------
-GROUPS = ("classic", "keys", "replace", "save", "oneline", "huge", "findnext", "limits")
+GROUPS = ("classic", "keys", "replace", "save", "oneline", "huge", "long", "findnext", "limits")
 FIND_TERM = ">1703<"      # a table cell about 75 times in a 10 MB page, spread through it
 MID_MARK = "<!-- middle of the page -->"
 
@@ -700,6 +701,9 @@ class WindowBench:
                 shown[p.key] = "%s (window %s)" % (fmt_ms(r["shown"]), fmt_ms(r["window"]))
                 self.focus(wid)
                 self.click_middle(wid)
+                # The click lands below the one line, on the empty line after its break:
+                # the caret goes to the start of the long line.
+                self.keys("ctrl+Home")
                 self.quiet(proc.pid)
                 t = self.typing(p, wid, proc.pid, 10 if self.args.quick else 30)
                 keys[p.key] = "n/a" if not t or t["lat"] is None else "%.1f / %.1f ms (CPU %.1f ms)" % (
@@ -752,6 +756,98 @@ class WindowBench:
         self.add("huge", "200 MB page: peak memory (VmHWM), bytes per file byte", mem, "≤ 2.0", oks[1])
         self.add("huge", "200 MB page: longest wait for a _NET_WM_PING answer (10 ms probes, from map to shown), and how long the page kept the window away",
                  stall, "≤ 100 ms", oks[2])
+
+    def while_pinged(self, wid, work):
+        """Runs work() while the window is sent _NET_WM_PING every 10 ms and a second
+        window with the main window's title (the progress window) is looked for every
+        50 ms. Returns work's result, the probe's ping line and whether one was seen."""
+        title = self.xdo("getwindowname", wid).strip()
+        pinger = subprocess.Popen([self.xprobe, "ping", wid, "10"], env=self.b.env, text=True,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        seen, stop = [], threading.Event()
+
+        def watch():
+            while not stop.is_set():
+                ids = self.xdo("search", "--onlyvisible", "--name",
+                               "^%s$" % re.escape(title)).split()
+                if len(ids) > 1:
+                    seen.append(True)
+                    return
+                time.sleep(0.05)
+        watcher = threading.Thread(target=watch)
+        watcher.start()
+        try:
+            out = work()
+        finally:
+            stop.set()
+            watcher.join()
+            ping = pinger.communicate("")[0].split()
+        return out, ping, bool(seen)
+
+    def group_long(self, programs):
+        """Long work on a 200 MB page: Ctrl+S, Replace All and Convert Charset, each timed
+        while the window is pinged every 10 ms; a progress window must show."""
+        prog = self.tagloom_prog(programs)
+        if not prog:
+            return
+        path = self.copy_page(self.page("200M"), "page.html")
+        r = self.launch(prog, path)
+        if r is None or r["shown"] is None:
+            self.note("200 MB page: not opened")
+            return
+        proc, wid = r["proc"], r["wid"]
+
+        def verdict(ms, ping, seen):
+            answered = bool(ping) and ping[0] == "ping"
+            wait = int(ping[3]) / 1000 if answered else None
+            text = "%s; longest ping wait %s, %s/%s answered; progress window %s" % (
+                fmt_ms2(ms) if ms is not None else "n/a", fmt_ms2(wait) if wait is not None else "n/a",
+                ping[2] if answered else "?", ping[1] if answered else "?", "seen" if seen else "not seen")
+            long_work = ms is not None and ms > 300
+            ok = answered and wait <= 100 and (seen or not long_work)
+            return text, ok
+        try:
+            self.focus(wid)
+            self.click_middle(wid)
+            self.keys("x")
+            self.quiet(proc.pid)
+            out, ping, seen = self.while_pinged(wid, lambda: self.probe(
+                "save", proc.pid, wid, os.path.dirname(path), "page.html", 120, "ctrl+s"))
+            sv = [l for l in out if l.startswith("saved ")]
+            text, ok = verdict(int(sv[0].split()[1]) / 1000 if sv else None, ping, seen)
+            self.add("long", "200 MB page, Ctrl+S: to the file complete on disk", self.na_others(programs, text),
+                     "answers ≤ 100 ms apart, progress shown", ok)
+            self.quiet(proc.pid)
+
+            self.focus(wid)
+            self.keys("ctrl+F3")
+            dlg = self.dialog("Find & Replace")
+            if dlg:
+                self.focus(dlg)
+                self.type_text("href")
+                self.keys("Tab")
+                self.type_text("link")
+                self.quiet(proc.pid)
+                replace_all = self.button(dlg, 2520, 1080, 1215, 375)   # cmdReplaceAll
+                out, ping, seen = self.while_pinged(wid, lambda: self.probe("act", proc.pid, wid, 300, replace_all))
+                a = [l for l in out if l.startswith("act ")]
+                text, ok = verdict(int(a[0].split()[2]) / 1000 if a else None, ping, seen)
+                self.add("long", "200 MB page, Replace All \"href\"→\"link\": click to text shown",
+                         self.na_others(programs, text), "answers ≤ 100 ms apart, progress shown", ok)
+                self.keys("Escape")
+                self.quiet(proc.pid)
+
+            self.focus(wid)
+            self.click_middle(wid)
+            self.quiet(proc.pid)
+            out, ping, seen = self.while_pinged(wid, lambda: self.probe(
+                "act", proc.pid, wid, 300, "alt+o", "Down", "Right", "Return"))
+            a = [l for l in out if l.startswith("act ")]
+            text, ok = verdict(int(a[0].split()[2]) / 1000 if a else None, ping, seen)
+            self.add("long", "200 MB page, Convert Charset: Enter on the item to text shown",
+                     self.na_others(programs, text), "answers ≤ 100 ms apart, progress shown", ok)
+        finally:
+            self.b.stop(proc)
 
     def group_findnext(self, programs):
         prog = self.tagloom_prog(programs)

@@ -1,5 +1,6 @@
 // The text field's whole-text write in pieces and the room it keeps for typing: the same
 // text, offsets, reports and end state as one whole-text write.
+#include "common/longlines.h"
 #include "common/textfield.h"
 #include "common/utf8text.h"
 
@@ -116,6 +117,8 @@ private slots:
     void piecesAreOneWholeWrite();
     void piecesLeaveCaretViewAndWrapAsAWholeWrite();
     void piecesWriteAReadOnlyField();
+    void piecesChooseTheLongLineModeAsAWholeWrite_data();
+    void piecesChooseTheLongLineModeAsAWholeWrite();
     void listenerSeesWholeTextsBetweenPieces();
     void roomForTypingChangesNothing_data();
     void roomForTypingChangesNothing();
@@ -224,6 +227,39 @@ void TestTextFieldPieces::piecesWriteAReadOnlyField()
     f.endPieces();
     QCOMPARE(f.Text(), QStringLiteral("new"));
     QVERIFY(f.isReadOnly());
+}
+
+void TestTextFieldPieces::piecesChooseTheLongLineModeAsAWholeWrite_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("on");
+    const QString longLine = repeated(QStringLiteral("<b>слово</b> "),
+                                      3 * longlines::kLongLineBytes);
+    const QString shortLines = repeated(QStringLiteral("<p>line</p>\r\n"), 4000);
+    QTest::newRow("short-to-long") << shortLines << longLine << true;
+    QTest::newRow("long-to-short") << longLine << shortLines << false;
+    QTest::newRow("long-to-long") << longLine << longLine + QStringLiteral("x") << true;
+}
+
+void TestTextFieldPieces::piecesChooseTheLongLineModeAsAWholeWrite()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    TextField whole;
+    whole.SetText(before);
+    whole.SetText(text);
+    TextField f;
+    f.SetText(before);
+    f.beginPieces(text.toUtf8().size());
+    for (const QByteArray &piece : piecesOf(text.toUtf8(), 4096))
+        f.appendPiece(piece);
+    f.endPieces();
+    QCOMPARE(f.Text(), text);
+    QFETCH(bool, on);
+    QCOMPARE(whole.longLines().isOn(), on);
+    QCOMPARE(f.longLines().isOn(), on);
+    QCOMPARE(f.hasStyleBytes(), whole.hasStyleBytes());
 }
 
 void TestTextFieldPieces::listenerSeesWholeTextsBetweenPieces()
