@@ -90,12 +90,12 @@ private:
 };
 } // namespace
 
-TextField::Batch::~Batch()
+void TextField::closeBatch()
 {
-    m_f->reportInsertion();
-    if (--m_f->m_batchDepth == 0 && m_f->m_pendingChange) {
-        m_f->m_pendingChange = false;
-        emit m_f->changed();
+    reportInsertion();
+    if (--m_batchDepth == 0 && m_pendingChange) {
+        m_pendingChange = false;
+        emit changed();
     }
 }
 
@@ -253,7 +253,8 @@ void TextField::setStyleBytes(bool on)
 
     void *oldDoc = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
     void *newDoc = reinterpret_cast<void *>(
-        SendScintilla(SCI_CREATEDOCUMENT, long(length) + 1,
+        SendScintilla(SCI_CREATEDOCUMENT,
+                      long(length >= kTypingRoomBytes ? length + kTypingRoomBytes : length + 1),
                       long(on ? SC_DOCUMENTOPTION_DEFAULT : SC_DOCUMENTOPTION_STYLES_NONE)));
     if (!oldDoc || !newDoc)
         return;
@@ -487,21 +488,35 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
         span = TextSpan();
     const qsizetype oldEnd = oldLen - span.tail;
     const qsizetype newEnd = newLen - span.tail;
-    if (oldEnd > span.head || newEnd > span.head) {
-        const bool whole = span.head == 0 && span.tail == 0;
+    const bool whole = span.head == 0 && span.tail == 0;
+    if (whole && oldLen > 0) {
+        // The old text goes first, so that the room made for the new one is not a copy of
+        // it (Scintilla reports a replacement as this removal and the insertion anyway).
+        SendScintilla(SCI_SETTARGETRANGE, 0L, long(oldLen));
+        SendScintilla(SCI_REPLACETARGET, 0UL, static_cast<const char *>(""));
+    }
+    if (whole)
+        reserveRoom(newLen);
+    if ((!whole && oldEnd > span.head) || newEnd > span.head) {
         m_knownInsert = whole ? text : nullptr;
         m_knownInsertBytes = whole && text ? newLen : -1;
-        SendScintilla(SCI_SETTARGETRANGE, long(span.head), long(oldEnd));
+        SendScintilla(SCI_SETTARGETRANGE, long(span.head), long(whole ? 0 : oldEnd));
         SendScintilla(SCI_REPLACETARGET, long(newEnd - span.head), utf8.constData() + span.head);
         reportInsertion();
         m_knownInsert = nullptr;
         m_knownInsertBytes = -1;
     }
-    if (span.head > 0 || span.tail > 0) {
+    if (!whole) {
         // What was kept loses its colours, as a text written anew has none.
         SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
         SendScintilla(SCI_INDICATORCLEARRANGE, 0L, long(newLen));
+        reserveRoom(newLen);
     }
+    finishWholeWrite();
+}
+
+void TextField::finishWholeWrite()
+{
     m_longLines->afterTextSet();
     selectPositions(0, 0);
     applyWrapMode();
@@ -510,6 +525,58 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
     // Writing the whole text is a change even when the field was and stays empty.
     m_pendingChange = true;
     emit textReplaced(utf8);
+}
+
+void TextField::reserveRoom(qsizetype bytes)
+{
+    // Scintilla's gap buffer grows only when its gap is full, by moving the whole text
+    // into a new buffer; after a write of the whole text the gap is a few bytes. A small
+    // text moves in no time, and its field keeps no megabyte it does not need.
+    if (bytes >= kTypingRoomBytes)
+        SendScintilla(SCI_ALLOCATE, long(bytes + kTypingRoomBytes));
+}
+
+void TextField::beginPieces(qsizetype totalBytes)
+{
+    Q_ASSERT(!m_inPieces);
+    emit textReplacing(totalBytes);
+    openBatch();
+    m_inPieces = true;
+    m_piecesReadOnly = isReadOnly();
+    if (m_piecesReadOnly)
+        setReadOnly(false);
+    // The long-line mode is chosen once the whole text is in (endPieces).
+    m_longLines->beforeTextSet(QByteArrayView());
+    if (wrapMode() != WrapNone)
+        QsciScintilla::setWrapMode(WrapNone);
+    if (const qsizetype oldLen = byteLength(); oldLen > 0) {
+        SendScintilla(SCI_SETTARGETRANGE, 0L, long(oldLen));
+        SendScintilla(SCI_REPLACETARGET, 0UL, static_cast<const char *>(""));
+    }
+    reserveRoom(qMax<qsizetype>(0, totalBytes));
+}
+
+void TextField::appendPiece(QByteArrayView utf8)
+{
+    Q_ASSERT(m_inPieces);
+    if (utf8.isEmpty())
+        return;
+    // Appending leaves the caret and the view where they are: at the start.
+    SendScintilla(SCI_APPENDTEXT, long(utf8.size()), utf8.data());
+    reportInsertion();
+}
+
+void TextField::endPieces()
+{
+    Q_ASSERT(m_inPieces);
+    m_inPieces = false;
+    // More than was foreseen came in: the room for typing is made again.
+    reserveRoom(byteLength());
+    m_longLines->beforeTextSet(textUtf8View());
+    finishWholeWrite();
+    if (m_piecesReadOnly)
+        setReadOnly(true);
+    closeBatch();
 }
 
 QString TextField::SelText() const

@@ -45,6 +45,20 @@ public:
     void SetTextUtf8(const QByteArray &utf8);
     qsizetype length() const;
 
+    /** The same whole-text write in pieces, for a large file decoded a piece at a time
+     *  without holding it joined: beginPieces() empties the field and makes room for about
+     *  totalBytes of UTF-8, appendPiece() adds valid UTF-8 cut between characters, and
+     *  endPieces() finishes as SetTextUtf8 does (caret and view at the start, wrapping,
+     *  one changed() for the whole write). Between the calls the field holds the pieces so
+     *  far, each reported as an insertion at the end; nothing else may write it then. */
+    void beginPieces(qsizetype totalBytes);
+    void appendPiece(QByteArrayView utf8);
+    void endPieces();
+    /** Room kept free after a whole-text write of at least as many bytes, so that typing
+     *  into a large text does not make Scintilla grow and move its whole buffer after the
+     *  first few keys. */
+    static constexpr qsizetype kTypingRoomBytes = qsizetype(1) << 20;
+
     QString SelText() const;
     /** Replaces the selection (or inserts at the caret); the caret ends after the text. */
     void SetSelText(const QString &text);
@@ -168,8 +182,8 @@ private:
     class Batch
     {
     public:
-        explicit Batch(TextField *f) : m_f(f) { ++m_f->m_batchDepth; }
-        ~Batch();
+        explicit Batch(TextField *f) : m_f(f) { m_f->openBatch(); }
+        ~Batch() { m_f->closeBatch(); }
 
     private:
         TextField *m_f;
@@ -196,6 +210,16 @@ private:
     private:
         const QsciScintillaBase *m_f;
     };
+
+    void openBatch() { ++m_batchDepth; }
+    /** Reports what the batch opened last changed, once the outermost one closes. */
+    void closeBatch();
+    /** Makes the buffer hold at least bytes plus kTypingRoomBytes without growing. */
+    void reserveRoom(qsizetype bytes);
+    /** Puts caret, view and wrapping as a whole-text write leaves them. */
+    void finishWholeWrite();
+    bool m_inPieces = false;
+    bool m_piecesReadOnly = false;
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     /** Raises modified() for the insertion announced last, once it is done. */

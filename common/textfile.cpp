@@ -117,7 +117,13 @@ TextResult readText(const QString &path, const CodePage &page)
     return t;
 }
 
-ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity, qint64 maxSize)
+namespace {
+
+/** The read behind readBytesWithIdentity and readPiecesWithIdentity; sizeHint (if given)
+ *  is told the file's size before the first piece. */
+ReadResult readPieces(const QString &path, FileIdentity *identity, qsizetype pieceSize,
+                      const std::function<bool(QByteArrayView piece)> &take, qint64 maxSize,
+                      const std::function<void(qint64 size)> &sizeHint)
 {
     ReadResult r;
     if (identity)
@@ -144,22 +150,36 @@ ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity, qi
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     const FileIdentity before = FileIdentity::ofDescriptor(fd, path);
-    QByteArray data;
-    data.reserve(qsizetype(st.st_size));
-    char chunk[1 << 16];
+    if (sizeHint)
+        sizeHint(qint64(st.st_size));
+    QByteArray buffer(qMax<qsizetype>(1, pieceSize), Qt::Uninitialized);
+    qint64 total = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || data.size() + n > maxSize) {
+        // A piece is filled before it is handed on, so that its size is the one asked for.
+        qsizetype filled = 0;
+        ssize_t n = 0;
+        while (filled < buffer.size()) {
+            n = ::read(fd, buffer.data() + filled, size_t(buffer.size() - filled));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            filled += n;
+        }
+        if (n < 0 || total + filled > maxSize) {
             r.error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
                             : QStringLiteral("File too large");
             ::close(fd);
             return r;
         }
-        if (n == 0)
+        total += filled;
+        if (filled > 0 && !take(QByteArrayView(buffer.constData(), filled))) {
+            r.error = QStringLiteral("Read stopped");
+            ::close(fd);
+            return r;
+        }
+        if (filled < buffer.size())
             break;
-        data.append(chunk, n);
     }
     // A writer busy during the read leaves another size or time than the one taken first:
     // no identity then, so that the next save asks before it overwrites.
@@ -168,8 +188,31 @@ ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity, qi
     if (identity)
         *identity = after.sameContentAs(before) ? before : FileIdentity();
     r.ok = true;
-    r.bytes = std::move(data);
     return r;
+}
+
+} // namespace
+
+ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity, qint64 maxSize)
+{
+    QByteArray data;
+    ReadResult r = readPieces(
+        path, identity, qsizetype(1) << 16,
+        [&data](QByteArrayView piece) {
+            data.append(piece);
+            return true;
+        },
+        maxSize, [&data](qint64 size) { data.reserve(qsizetype(size)); });
+    if (r.ok)
+        r.bytes = std::move(data);
+    return r;
+}
+
+ReadResult readPiecesWithIdentity(const QString &path, FileIdentity *identity, qsizetype pieceSize,
+                                  const std::function<bool(QByteArrayView piece)> &take,
+                                  qint64 maxSize)
+{
+    return readPieces(path, identity, pieceSize, take, maxSize, {});
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "fileidentity.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,13 @@ TextResult readText(const QString &path, const CodePage &page = CodePage::system
  *  descriptor (no window in which another file could take its place unseen). */
 ReadResult readBytesWithIdentity(const QString &path, FileIdentity *identity,
                                  qint64 maxSize = kMaxFileSize);
+
+/** Reads like readBytesWithIdentity, handing the bytes to take() a piece of at most
+ *  pieceSize bytes at a time, in order, instead of keeping them (the result's bytes stay
+ *  empty). take() answering false stops the read, which then fails. */
+ReadResult readPiecesWithIdentity(const QString &path, FileIdentity *identity, qsizetype pieceSize,
+                                  const std::function<bool(QByteArrayView piece)> &take,
+                                  qint64 maxSize = kMaxFileSize);
 
 struct WriteResult {
     bool ok = false;

@@ -111,6 +111,7 @@ const char *const kMessagePatterns[] = {
     "Could not save %1: %2",
     "Encoding: %1, line ends: %2",
     "Saving %1...",
+    "Opening %1...",
 };
 
 struct MessagePattern {

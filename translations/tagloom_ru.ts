@@ -1299,5 +1299,9 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
         <source>Converting the charset...</source>
         <translation>Перекодировка...</translation>
     </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Открывается %1...</translation>
+    </message>
 </context>
 </TS>

@@ -10,8 +10,10 @@
 
 #include <QFileInfo>
 
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 constexpr char kEndOfText = 26;
@@ -88,26 +90,204 @@ DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFor
                               Encoding defaultEncoding, std::optional<Encoding> forced,
                               FileIdentity *identity)
 {
+    DocumentText text;
+    PieceLoad whole;
+    whole.fromBytes = std::numeric_limits<qint64>::max();
+    const DocumentRead r = readDocumentText(path, &text, format, defaultEncoding, forced, identity,
+                                            whole, {});
+    if (r == DocumentRead::Ok && utf8)
+        *utf8 = std::move(text.utf8);
+    return r;
+}
+
+namespace {
+
+/** Where a piece of bytes can be cut so that decoding the two parts apart gives what
+ *  decoding them together gives: before a UTF-8 sequence or UTF-16 unit the piece ends
+ *  inside of (the rest goes with the next piece). */
+qsizetype decodableEnd(Encoding e, QByteArrayView bytes)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (e.isUtf16()) {
+        qsizetype end = n & ~qsizetype(1);
+        if (end >= 2) {
+            const char16_t last = e.id() == Encoding::Utf16Le
+                                    ? char16_t(s[end - 2] | (s[end - 1] << 8))
+                                    : char16_t((s[end - 2] << 8) | s[end - 1]);
+            if (QChar::isHighSurrogate(last))
+                end -= 2;
+        }
+        return end;
+    }
+    if (!e.isUtf8())
+        return n;
+    qsizetype lead = n - 1;
+    while (lead >= 0 && lead > n - 4 && (s[lead] & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0 || s[lead] < 0xC0)
+        return n;
+    const qsizetype needed = s[lead] >= 0xF0 ? 4 : s[lead] >= 0xE0 ? 3 : 2;
+    return lead + needed > n ? lead : n;
+}
+
+/** decodedUtf8Size of a piece of the bytes; a byte order mark counts only at the start. */
+qsizetype decodedSize(Encoding e, QByteArrayView bytes, bool atStart)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    const QByteArray bom = e.bom();
+    const qsizetype skip = atStart && !bom.isEmpty() && bytes.startsWith(bom) ? bom.size() : 0;
+    if (e.isUtf8())
+        return n - skip;
+    if (e.isUtf16()) {
+        const bool le = e.id() == Encoding::Utf16Le;
+        qsizetype size = 0;
+        for (qsizetype i = skip; i + 1 < n; i += 2) {
+            const char16_t u = le ? char16_t(s[i] | (s[i + 1] << 8))
+                                  : char16_t((s[i] << 8) | s[i + 1]);
+            // A surrogate pair is four bytes, two for each of its units.
+            size += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+        }
+        return size + ((n - skip) & 1) * 3;
+    }
+    unsigned char lengths[256];
+    for (int b = 0; b < 256; ++b) {
+        const char16_t u = b < 0x80 ? char16_t(b) : e.decodeByte(static_cast<unsigned char>(b));
+        lengths[b] = u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    qsizetype size = 0;
+    qsizetype i = 0;
+    if (n >= qsizetype(1) << 18) {
+        // Two bytes per look-up on a large piece: half the loads of a byte-wise sum.
+        std::vector<unsigned char> pairs(size_t(1) << 16);
+        for (size_t p = 0; p < pairs.size(); ++p)
+            pairs[p] = static_cast<unsigned char>(lengths[p & 0xFF] + lengths[p >> 8]);
+        for (; i + 1 < n; i += 2)
+            size += pairs[size_t(s[i] | (s[i + 1] << 8))];
+    }
+    for (; i < n; ++i)
+        size += lengths[s[i]];
+    return size;
+}
+
+} // namespace
+
+qsizetype decodedUtf8Size(Encoding e, QByteArrayView bytes)
+{
+    return decodedSize(e, bytes, true);
+}
+
+DocumentRead readDocumentText(const QString &path, DocumentText *text, DocumentFormat *format,
+                              Encoding defaultEncoding, std::optional<Encoding> forced,
+                              FileIdentity *identity, PieceLoad pieces,
+                              const std::function<void(qint64 done, qint64 total)> &progress)
+{
+    if (identity)
+        *identity = FileIdentity();
     if (path.isEmpty())
         return DocumentRead::Unreadable;
+    // Read in pieces, so that a long read can tell its progress.
+    QByteArray bytes;
+    qint64 total = 0;
+    const qsizetype step = qsizetype(4) << 20;
     FileIdentity read;
-    textfile::ReadResult r = textfile::readBytesWithIdentity(path, identity ? identity : &read);
+    const textfile::ReadResult r = textfile::readPiecesWithIdentity(
+        path, identity ? identity : &read, step, [&](QByteArrayView piece) {
+            if (bytes.isEmpty()) {
+                // The size at the open, known once the first piece is in.
+                total = qMax<qint64>(QFileInfo(path).size(), piece.size());
+                bytes.reserve(qsizetype(total));
+            }
+            bytes.append(piece);
+            if (progress)
+                progress(bytes.size(), 2 * qMax<qint64>(total, bytes.size()));
+            return true;
+        });
     if (!r.ok)
         return DocumentRead::Unreadable;
-    if (!isTextFileBytes(r.bytes))
+    if (!isTextFileBytes(bytes)) {
+        if (identity)
+            *identity = FileIdentity();
         return DocumentRead::NotTextFile;
-    const Encoding e = forced ? *forced
-                              : encoding::detectEncoding(r.bytes, defaultEncoding).encoding;
-    QByteArray text = e.decodeFileToUtf8(r.bytes);
-    r.bytes = QByteArray(); // the file's bytes go before the text field takes its copy
-    if (format) {
-        format->encoding = e;
-        // Counted in the decoded text, where every break is ASCII whatever the encoding.
-        format->lineEnd = encoding::detectLineEnd(QByteArrayView(text));
     }
-    if (utf8)
-        *utf8 = std::move(text);
+    const Encoding e = forced ? *forced : encoding::detectEncoding(bytes, defaultEncoding).encoding;
+    if (format)
+        format->encoding = e;
+    DocumentText out;
+    if (bytes.size() >= pieces.fromBytes) {
+        // Only the size of the text is kept; the bytes go before the field makes room.
+        out.inPieces = true;
+        for (qsizetype at = 0; at < bytes.size(); at += step) {
+            out.utf8Bytes += decodedSize(
+                e, QByteArrayView(bytes).sliced(at, qMin(step, bytes.size() - at)), at == 0);
+            if (progress)
+                progress(bytes.size(), 2 * bytes.size());
+        }
+        if (format)
+            format->lineEnd = encoding::LineEnd::CrLf;
+    } else {
+        out.utf8 = e.decodeFileToUtf8(bytes);
+        bytes = QByteArray(); // the file's bytes go before the text field takes its copy
+        out.utf8Bytes = out.utf8.size();
+        if (format) {
+            // Counted in the decoded text, where every break is ASCII whatever the encoding.
+            format->lineEnd = encoding::detectLineEnd(QByteArrayView(out.utf8));
+        }
+    }
+    if (text)
+        *text = std::move(out);
     return DocumentRead::Ok;
+}
+
+bool putDocumentText(TextField &field, const QString &path, const DocumentText &text,
+                     DocumentFormat *format, FileIdentity *identity, PieceLoad pieces,
+                     const std::function<void(qint64 done, qint64 total)> &progress)
+{
+    if (!text.inPieces) {
+        field.SetTextUtf8(text.utf8);
+        return true;
+    }
+    const Encoding e = format ? format->encoding : encoding::defaultEncoding();
+    field.beginPieces(text.utf8Bytes);
+    QByteArray carry; // the end of the last piece, cut inside a character
+    bool first = true;
+    qint64 done = 0;
+    const qint64 total = qMax<qint64>(1, QFileInfo(path).size());
+    const auto decode = [&](const QByteArray &bytes) {
+        // The byte order mark only where the file starts.
+        field.appendPiece(first ? e.decodeFileToUtf8(bytes) : e.decodeToUtf8(bytes));
+        first = false;
+    };
+    FileIdentity again;
+    // At least a byte order mark and a whole character in the first piece.
+    const textfile::ReadResult r = textfile::readPiecesWithIdentity(
+        path, &again, qMax<qsizetype>(4, pieces.pieceBytes), [&](QByteArrayView piece) {
+            const QByteArray in = carry.isEmpty()
+                                    ? QByteArray::fromRawData(piece.data(), piece.size())
+                                    : carry + piece.toByteArray();
+            const qsizetype end = decodableEnd(e, in);
+            decode(end == in.size() ? in : QByteArray::fromRawData(in.constData(), end));
+            carry = in.sliced(end);
+            done += piece.size();
+            if (progress)
+                progress(total + done, 2 * qMax(total, done));
+            return true;
+        });
+    if (r.ok && (!carry.isEmpty() || first))
+        decode(carry);
+    field.endPieces();
+    if (!r.ok) {
+        field.SetText(QString());
+        if (identity)
+            *identity = FileIdentity();
+        return false;
+    }
+    if (identity && !again.sameContentAs(*identity))
+        *identity = FileIdentity();
+    if (format)
+        format->lineEnd = encoding::detectLineEnd(field.textUtf8View());
+    return true;
 }
 
 QByteArray encodeDocument(const QByteArray &utf8, Encoding encoding, const QByteArray &finalBreak,
@@ -197,6 +377,8 @@ Documents::Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &
     m_format.encoding = encoding::defaultEncoding();
 }
 
+Documents::~Documents() = default;
+
 Encoding Documents::defaultEncodingForNew() const
 {
     if (m_settings) {
@@ -243,6 +425,69 @@ void Documents::putText(const QByteArray &utf8, const DocumentFormat &format)
 {
     setFormat(format);
     m_field.SetTextUtf8(utf8);
+}
+
+namespace {
+/** BusyWork for a file large enough to take a while, else nothing. */
+std::unique_ptr<BusyWork> busyOpening(QWidget *window, const QString &path, PieceLoad pieces)
+{
+    const QFileInfo info(path);
+    if (info.size() < pieces.fromBytes)
+        return nullptr;
+    return std::make_unique<BusyWork>(window, QStringLiteral("Opening %1...").arg(info.fileName()));
+}
+
+std::function<void(qint64, qint64)> progressOf(BusyWork *busy)
+{
+    if (!busy)
+        return {};
+    return [busy](qint64 done, qint64 total) { busy->progress(done, total); };
+}
+} // namespace
+
+namespace {
+/** Ends a BusyWork, giving the window back the keyboard its progress window took. */
+void endBusy(std::unique_ptr<BusyWork> &busy, QWidget *window)
+{
+    QWidget *shownWindow = busy ? busy->shownWindow() : nullptr;
+    if (shownWindow)
+        shownWindow->hide();
+    const bool shown = shownWindow != nullptr;
+    busy.reset();
+    if (shown && window && window->isVisible())
+        window->activateWindow();
+}
+} // namespace
+
+DocumentRead Documents::readText(const QString &path, DocumentText *text, DocumentFormat *format,
+                                 Encoding defaultEncoding, std::optional<Encoding> forced,
+                                 FileIdentity *identity, bool putNext)
+{
+    // The progress goes on through putText, unless a question comes between the two.
+    m_busy = busyOpening(m_window, path, m_pieces);
+    const DocumentRead r = readDocumentText(path, text, format, defaultEncoding, forced, identity,
+                                            m_pieces, progressOf(m_busy.get()));
+    if (r != DocumentRead::Ok || !putNext)
+        endBusy(m_busy, m_window);
+    return r;
+}
+
+bool Documents::putText(const QString &path, const DocumentText &text, DocumentFormat format,
+                        FileIdentity *identity)
+{
+    if (!text.inPieces) {
+        endBusy(m_busy, m_window);
+        putText(text.utf8, format);
+        return true;
+    }
+    if (!m_busy)
+        m_busy = busyOpening(m_window, path, m_pieces);
+    const bool ok = putDocumentText(m_field, path, text, &format, identity, m_pieces,
+                                    progressOf(m_busy.get()));
+    endBusy(m_busy, m_window);
+    // The line end is known once the text is in; Enter breaks lines in it from now on.
+    setFormat(format);
+    return ok;
 }
 
 QString Documents::savePromptText()
@@ -315,17 +560,17 @@ void Documents::OpenDocument()
     TextField *field = &m_field;
     field->SetText(QString());
     setFormat(DocumentFormat{defaultEncodingForNew(), encoding::LineEnd::CrLf});
-    QByteArray text;
+    DocumentText text;
     DocumentFormat format;
     FileIdentity identity;
     // Any failure from here on is silent: an empty document named after the chosen file.
-    if (readDocumentFile(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity)
-        != DocumentRead::Ok) {
+    if (readText(path, &text, &format, defaultEncodingForNew(), std::nullopt, &identity, true)
+            != DocumentRead::Ok
+        || !putText(path, text, format, &identity)) {
         if (m_safety)
             m_safety->opened(path, FileIdentity());
         return;
     }
-    putText(text, format);
     if (m_applyColors)
         m_applyColors();
     m_textIsChanged = false;
@@ -423,11 +668,11 @@ bool Documents::WriteDocument()
 
 void Documents::OpenDocumentByPath(const QString &path)
 {
-    QByteArray text;
+    DocumentText text;
     DocumentFormat format;
     FileIdentity identity;
-    const DocumentRead r = readDocumentFile(path, &text, &format, defaultEncodingForNew(),
-                                            std::nullopt, &identity);
+    const DocumentRead r = readText(path, &text, &format, defaultEncodingForNew(), std::nullopt,
+                                    &identity, true);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
         if (m_hideSplash)
@@ -437,7 +682,7 @@ void Documents::OpenDocumentByPath(const QString &path)
                               Dialogs::Icon::None);
         return;
     }
-    putText(text, format);
+    putText(path, text, format, &identity);
     m_fileName = path;
     m_textIsChanged = false;
     if (m_safety)
@@ -455,22 +700,27 @@ void Documents::OpenCommandLineFile(const QString &commandLine)
     OpenDocumentByPath(info.isRelative() ? info.absoluteFilePath() : commandLine);
 }
 
+bool Documents::commandLineFileIsLarge(const QString &commandLine) const
+{
+    return !commandLine.isEmpty() && QFileInfo(commandLine).size() >= m_pieces.fromBytes;
+}
+
 void Documents::OpenRecentDocument(const QString &path)
 {
     // The file is read before anything else: one that is gone or cannot be read leaves
     // the document as it was, without a message.
-    QByteArray text;
+    DocumentText text;
     DocumentFormat format;
     FileIdentity identity;
-    const DocumentRead r = readDocumentFile(path, &text, &format, defaultEncodingForNew(),
-                                            std::nullopt, &identity);
+    const DocumentRead r = readText(path, &text, &format, defaultEncodingForNew(), std::nullopt,
+                                    &identity, false);
     if (r == DocumentRead::Unreadable)
         return;
     if (!NewDocumentUnlessCancelled())
         return;
     if (r != DocumentRead::Ok)
         return; // not a text file: the document stays empty and unnamed, as New left it
-    putText(text, format);
+    putText(path, text, format, &identity);
     m_textIsChanged = false;
     if (m_applyColors)
         m_applyColors();
@@ -491,18 +741,21 @@ void Documents::ReopenWithEncoding()
         return;
     // The file is read first: one that is gone or unreadable leaves the document as it is.
     const QString path = m_fileName;
-    if (readDocumentFile(path, nullptr, nullptr, m_format.encoding, choice.encoding)
+    PieceLoad checkOnly = m_pieces;
+    checkOnly.fromBytes = 0; // nothing is decoded for the check
+    if (readDocumentText(path, nullptr, nullptr, m_format.encoding, choice.encoding, nullptr,
+                         checkOnly, {})
         != DocumentRead::Ok)
         return;
     if (m_textIsChanged && !askToSave())
         return;
-    QByteArray text;
+    DocumentText text;
     DocumentFormat format;
     FileIdentity identity;
-    if (readDocumentFile(path, &text, &format, m_format.encoding, choice.encoding, &identity)
+    if (readText(path, &text, &format, m_format.encoding, choice.encoding, &identity, true)
         != DocumentRead::Ok)
         return;
-    putText(text, format);
+    putText(path, text, format, &identity);
     m_fileName = path;
     if (m_applyColors)
         m_applyColors();

@@ -4,12 +4,15 @@
 #include "frmencoding.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class BusyWork;
 class Dialogs;
 class DocumentSafety;
 struct FileIdentity;
@@ -38,6 +41,41 @@ DocumentRead readDocumentFile(const QString &path, QByteArray *utf8, DocumentFor
                               Encoding defaultEncoding,
                               std::optional<Encoding> forced = std::nullopt,
                               FileIdentity *identity = nullptr);
+
+/** Files from fromBytes on go into the text field a piece at a time: the file's bytes, its
+ *  decoded text and the field's copy are then never all held at once. */
+struct PieceLoad {
+    qint64 fromBytes = qint64(16) << 20;
+    qsizetype pieceBytes = qsizetype(4) << 20;
+};
+
+/** A document file read for the text field: its text whole, or, for a file to go in in
+ *  pieces, the size of its decoded text; its bytes are read again then. */
+struct DocumentText {
+    QByteArray utf8;
+    bool inPieces = false;
+    qsizetype utf8Bytes = 0;
+};
+
+/** readDocumentFile for the field, for a file of at least pieces.fromBytes too: that one
+ *  comes back inPieces, and *format's line end is found by putDocumentText. progress (may
+ *  be empty) is told the share of the work done, as for BusyWork. */
+DocumentRead readDocumentText(const QString &path, DocumentText *text, DocumentFormat *format,
+                              Encoding defaultEncoding, std::optional<Encoding> forced,
+                              FileIdentity *identity, PieceLoad pieces,
+                              const std::function<void(qint64 done, qint64 total)> &progress);
+
+/** Puts a text from readDocumentText into the field as one whole-text write. One in
+ *  pieces is read again and decoded a piece at a time (TextField::beginPieces); *format
+ *  gets its line end from the text then, and *identity turns invalid when the file is
+ *  no longer what the first read saw. False when that read failed: the field is empty. */
+bool putDocumentText(TextField &field, const QString &path, const DocumentText &text,
+                     DocumentFormat *format, FileIdentity *identity, PieceLoad pieces,
+                     const std::function<void(qint64 done, qint64 total)> &progress);
+
+/** The size of the UTF-8 that Encoding::decodeFileToUtf8 makes of bytes, without making it
+ *  (exact but for escapes of bytes that are not valid UTF-8 or UTF-16). */
+qsizetype decodedUtf8Size(Encoding encoding, QByteArrayView bytes);
 
 /** The bytes a save writes: the text in the encoding, with the final line break the
  *  save adds (none when finalBreak is empty). *firstUnencodable is a byte offset into
@@ -70,6 +108,7 @@ public:
      *  the topmost splash window does not cover it. */
     Documents(Dialogs &dialogs, QWidget *window, TextField &field, bool &textIsChanged,
               std::function<void()> applyColors, std::function<void()> hideSplash, QObject *parent);
+    ~Documents() override;
 
     /** The document's file name (full path), empty for a document without one. */
     QString fileName() const { return m_fileName; }
@@ -118,6 +157,11 @@ public:
 
     /** Where the remembered choices live (may stay unset: the defaults then hold). */
     void setSettingsStore(SettingsStore *settings) { m_settings = settings; }
+    /** Whether the file named on the command line is large enough to go into the field in
+     *  pieces (and so to take a while). */
+    bool commandLineFileIsLarge(const QString &commandLine) const;
+    /** From which size and in which pieces a file goes into the field (tests). */
+    void setPieceLoad(PieceLoad pieces) { m_pieces = pieces; }
     using EncodingChooser = std::function<EncodingChoice(QWidget *parent, const QString &title,
                                                          Encoding current, bool offerUseForNew)>;
     /** Replaces the encoding chooser window (tests answer without a window). */
@@ -147,6 +191,14 @@ private:
     QString askSaveName();
     /** The field's text read from a file, with its format; Enter then breaks lines in it. */
     void putText(const QByteArray &utf8, const DocumentFormat &format);
+    /** readDocumentText and putText for a file of the document, with progress shown for a
+     *  large one (through both when putNext says putText follows at once); putText is
+     *  false when the file could not be read a second time (the field is empty then). */
+    DocumentRead readText(const QString &path, DocumentText *text, DocumentFormat *format,
+                          Encoding defaultEncoding, std::optional<Encoding> forced,
+                          FileIdentity *identity, bool putNext);
+    bool putText(const QString &path, const DocumentText &text, DocumentFormat format,
+                 FileIdentity *identity);
     void setFormat(const DocumentFormat &format);
 
     Dialogs &m_dialogs;
@@ -161,4 +213,6 @@ private:
     SettingsStore *m_settings = nullptr;
     EncodingChooser m_chooser;
     DocumentFormat m_format;
+    PieceLoad m_pieces;
+    std::unique_ptr<BusyWork> m_busy; // an open's progress, from readText to putText
 };

@@ -346,14 +346,23 @@ void Editor::LoadApplication(const QString &commandLine)
     m_preferences->LoadSettings();
     // The main window's load: the recent-files list.
     m_recent->LoadList();
-    m_documents->OpenCommandLineFile(commandLine);
+    // A large page takes a while: the window comes first, and the open's progress over it.
+    const bool large = m_documents->commandLineFileIsLarge(commandLine);
+    if (!large)
+        m_documents->OpenCommandLineFile(commandLine);
     m_view->RestoreWindowPlace(m_main, [this](const QPoint &centre) {
         return availableGeometryAt(centre);
     });
+    if (large) {
+        windowstate::showFirstWindow(m_main);
+        QCoreApplication::processEvents();
+        m_documents->OpenCommandLineFile(commandLine);
+    }
     // Unsaved text of a new document that an ended editor left behind.
     if (m_documents->fileName().isEmpty())
         m_safety->offerUnnamedJournal();
-    windowstate::showFirstWindow(m_main);
+    if (!large)
+        windowstate::showFirstWindow(m_main);
     QCoreApplication::processEvents();
     m_splash->Label2->setVisible(false);
     m_splash->hide();
