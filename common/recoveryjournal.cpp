@@ -907,13 +907,19 @@ void DocumentJournal::resetText(const QByteArray &utf8)
 {
     m_feedsEdits = true;
     if (utf8.size() > m_keepLimit) {
-        m_tracking = false;
-        m_edits.clear();
+        forgetText();
         return;
     }
     m_tracking = true;
     // What came before is replaced as a whole.
     m_edits = {{0, TextEdit::kWholeText, utf8}};
+}
+
+void DocumentJournal::forgetText()
+{
+    m_feedsEdits = true;
+    m_tracking = false;
+    m_edits.clear();
 }
 
 void DocumentJournal::recordEdit(qint64 pos, qint64 deleted, const char *inserted,

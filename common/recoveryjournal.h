@@ -249,6 +249,9 @@ public:
      *  holding a second copy of a huge page from its open on would double its memory, so
      *  its first journal takes one snapshot and follows the edits from there. */
     void resetText(const QByteArray &utf8);
+    /** The whole text was written anew but is not at hand (it came in pieces): the next
+     *  journal takes one snapshot and follows the edits from there. */
+    void forgetText();
     /** A change about to be made (positions in the text before it): at pos, deleted bytes
      *  go and the inserted bytes come in. Copies the inserted bytes only. */
     void recordEdit(qint64 pos, qint64 deleted, const char *inserted, qint64 insertedLength);
@@ -271,7 +274,7 @@ private:
     ProcessStamp m_owner;
     QString m_path;
     std::shared_ptr<TextMirror> m_mirror;
-    bool m_tracking = false; // resetText was called: edits, not snapshots, feed the journal
+    bool m_tracking = false;   // resetText was called: edits, not snapshots, feed the journal
     bool m_feedsEdits = false; // the owner reports every edit (it called resetText)
     qint64 m_keepLimit = kKeepLimit;
     QList<TextEdit> m_edits; // not yet handed to the writer

@@ -512,10 +512,10 @@ void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
         SendScintilla(SCI_INDICATORCLEARRANGE, 0L, long(newLen));
         reserveRoom(newLen);
     }
-    finishWholeWrite();
+    finishWholeWrite(&utf8);
 }
 
-void TextField::finishWholeWrite()
+void TextField::finishWholeWrite(const QByteArray *utf8)
 {
     m_longLines->afterTextSet();
     selectPositions(0, 0);
@@ -524,7 +524,7 @@ void TextField::finishWholeWrite()
     SendScintilla(SCI_SETXOFFSET, 0L);
     // Writing the whole text is a change even when the field was and stays empty.
     m_pendingChange = true;
-    emit textReplaced(utf8);
+    emit textReplaced(utf8 ? *utf8 : QByteArray());
 }
 
 void TextField::reserveRoom(qsizetype bytes)
@@ -573,7 +573,7 @@ void TextField::endPieces()
     // More than was foreseen came in: the room for typing is made again.
     reserveRoom(byteLength());
     m_longLines->beforeTextSet(textUtf8View());
-    finishWholeWrite();
+    finishWholeWrite(nullptr);
     if (m_piecesReadOnly)
         setReadOnly(true);
     closeBatch();

@@ -162,7 +162,8 @@ signals:
      *  write the text. */
     void textReplacing(qsizetype newBytes);
     /** A whole-text write is done: the text is now utf8 (the bytes written, implicitly
-     *  shared, so a listener keeps them without a copy). */
+     *  shared, so a listener keeps them without a copy); null after a write in pieces,
+     *  whose whole text was never at hand as one. */
     void textReplaced(const QByteArray &utf8);
     /** The text or background colour was set (the styles were reset to them). */
     void colorsChanged();
@@ -217,7 +218,7 @@ private:
     /** Makes the buffer hold at least bytes plus kTypingRoomBytes without growing. */
     void reserveRoom(qsizetype bytes);
     /** Puts caret, view and wrapping as a whole-text write leaves them. */
-    void finishWholeWrite();
+    void finishWholeWrite(const QByteArray *utf8);
     bool m_inPieces = false;
     bool m_piecesReadOnly = false;
 

@@ -68,7 +68,11 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
     connect(&m_field, &TextField::textReplaced, this, [this](const QByteArray &utf8) {
         m_replacing = false;
         m_insertLength = 0;
-        m_journal->resetText(utf8);
+        // A text written in pieces is not at hand as one: the journal snapshots it once.
+        if (utf8.isNull() && !m_field.textUtf8View().isEmpty())
+            m_journal->forgetText();
+        else
+            m_journal->resetText(utf8);
     });
     connect(&m_field, &TextField::changed, this, [this] { takeInsertion(); });
     connect(&m_field, &QsciScintillaBase::SCN_MODIFIED, this,

@@ -539,6 +539,7 @@ void TestDocumentSafety::editsJournalledAsMade_data()
     QTest::newRow("selection-across-crlf-typed-over") << QStringLiteral("over-crlf") << true;
     QTest::newRow("enter-and-selected-text") << QStringLiteral("enter") << true;
     QTest::newRow("whole-text-written-is-a-full-copy") << QStringLiteral("whole") << false;
+    QTest::newRow("text-written-in-pieces-is-a-full-copy") << QStringLiteral("pieces") << false;
 }
 
 void TestDocumentSafety::editsJournalledAsMade()
@@ -576,6 +577,16 @@ void TestDocumentSafety::editsJournalledAsMade()
         field()->SetSelStart(field()->length());
         QTest::keyClick(field(), Qt::Key_Return);
         field()->SetSelText(QStringLiteral("\u0432\u0441\u0451\r\n"));
+    } else if (op == QLatin1String("pieces")) {
+        // As a large file is read: the whole text is never at hand as one.
+        const QByteArray a = QStringLiteral("\u041d\u043e").toUtf8();
+        const QByteArray b = QStringLiteral("\u0432\u044b\u0439\r\n").toUtf8();
+        field()->beginPieces(a.size() + b.size());
+        field()->appendPiece(a);
+        field()->appendPiece(b);
+        field()->endPieces();
+        field()->SetSelStart(2);
+        typeKeys(field(), QStringLiteral("\u0436"));
     } else {
         field()->SetText(QStringLiteral("\u041d\u043e\u0432\u044b\u0439\r\n"));
     }
