@@ -289,6 +289,21 @@ inline qsizetype asciiRun(const unsigned char *p, const unsigned char *end)
     return q - p;
 }
 
+#ifdef __SSE2__
+// Stores the sixteen bytes at p to d (room for sixteen) and moves both past the ASCII
+// before the first high byte among them; true when all sixteen were ASCII.
+inline bool copyAsciiBlock(const unsigned char *&p, unsigned char *&d)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const unsigned high = unsigned(_mm_movemask_epi8(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), v);
+    const int ascii = high ? __builtin_ctz(high) : 16;
+    d += ascii;
+    p += ascii;
+    return ascii == 16;
+}
+#endif
+
 // Widens n ASCII bytes to UTF-16.
 inline void widenAscii(const unsigned char *s, qsizetype n, char16_t *d)
 {
@@ -623,17 +638,9 @@ QByteArray decodeSingleToUtf8(const SingleByte &page, const unsigned char *s, qs
     const unsigned char *end = s + n;
     while (p < end) {
 #ifdef __SSE2__
-        if (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const unsigned high = unsigned(_mm_movemask_epi8(v));
-            // The ASCII before the first high byte goes with one store of the block.
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), v);
-            const int ascii = high ? __builtin_ctz(high) : 16;
-            d += ascii;
-            p += ascii;
-            if (ascii == 16)
-                continue;
-        }
+        // The ASCII before the first high byte goes with one store of the block.
+        if (end - p >= 16 && copyAsciiBlock(p, d))
+            continue;
 #endif
         // A run of letters, each its whole padded sequence.
         while (p < end && *p >= 0x80) {
@@ -682,17 +689,9 @@ unsigned char *singleFromUtf8(const SingleByte &page, const unsigned char *s, qs
     while (p < end) {
 #ifdef __SSE2__
         // Each byte in gives at most one out, so a block of sixteen may be stored whole
-        // while sixteen are left to read: the ASCII before the first high byte goes at once.
-        if (end - p >= 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const unsigned high = unsigned(_mm_movemask_epi8(v));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), v);
-            const int ascii = high ? __builtin_ctz(high) : 16;
-            d += ascii;
-            p += ascii;
-            if (ascii == 16)
-                continue;
-        }
+        // while sixteen are left to read.
+        if (end - p >= 16 && copyAsciiBlock(p, d))
+            continue;
 #endif
         // Two-byte letters (Cyrillic, Latin-1) and the ASCII between them, one look-up each
         // and no branch on which of the two comes next (words are short: such a branch

@@ -1,4 +1,5 @@
 #include "common/textfield.h"
+#include "support/fieldrecorder.h"
 #include "common/utf8text.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -14,36 +15,6 @@
 #include <QTest>
 
 namespace {
-
-struct Modification {
-    qsizetype offset;
-    QString removed;
-    QString inserted;
-};
-
-// Records the modifications of each change, as the undo helper sees them.
-class Recorder : public QObject
-{
-public:
-    explicit Recorder(TextField *f)
-    {
-        connect(f, &TextField::modified, this,
-                [this](qsizetype o, const QString &r, const QString &i) {
-                    pending << Modification{o, r, i};
-                });
-        // The length-only report must say the same, with the inserted text's length.
-        connect(f, &TextField::edited, this, [this](qsizetype o, const QByteArray &r, qsizetype n) {
-            edits << Modification{o, utf8text::decode(r), QString(n, QLatin1Char('?'))};
-        });
-        connect(f, &TextField::changed, this, [this] {
-            changes << pending;
-            pending.clear();
-        });
-    }
-    QList<Modification> pending;
-    QList<QList<Modification>> changes;
-    QList<Modification> edits;
-};
 
 QString applyInverses(QString text, const QList<Modification> &mods)
 {

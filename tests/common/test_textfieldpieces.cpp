@@ -2,6 +2,7 @@
 // text, offsets, reports and end state as one whole-text write.
 #include "common/longlines.h"
 #include "common/textfield.h"
+#include "support/fieldrecorder.h"
 #include "common/utf8text.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -10,35 +11,6 @@
 #include <QTest>
 
 namespace {
-
-struct Modification {
-    qsizetype offset;
-    QString removed;
-    QString inserted;
-};
-
-// The modifications of each change, and the length-only reports beside them.
-class Recorder : public QObject
-{
-public:
-    explicit Recorder(TextField *f)
-    {
-        connect(f, &TextField::modified, this,
-                [this](qsizetype o, const QString &r, const QString &i) {
-                    pending << Modification{o, r, i};
-                });
-        connect(f, &TextField::edited, this, [this](qsizetype o, const QByteArray &r, qsizetype n) {
-            edits << Modification{o, utf8text::decode(r), QString(n, QLatin1Char('?'))};
-        });
-        connect(f, &TextField::changed, this, [this] {
-            changes << pending;
-            pending.clear();
-        });
-    }
-    QList<Modification> pending;
-    QList<QList<Modification>> changes;
-    QList<Modification> edits;
-};
 
 QString applyForward(QString text, const QList<Modification> &mods)
 {
