@@ -10,7 +10,7 @@ namespace longlines {
 
 /** Lines longer than this many bytes (UTF-8, line end not counted) put the field in
  *  long-line mode. Below it Scintilla lays a line out in a few milliseconds anyway. */
-constexpr qsizetype kLongLineBytes = 16 * 1024;
+constexpr qsizetype kLongLineBytes = qsizetype(16) * 1024;
 /** The longest run of text that is measured as one piece in long-line mode: short enough
  *  to be kept in Scintilla's cache of measured pieces (which holds pieces under 30 bytes). */
 constexpr int kMaxRunBytes = 16;

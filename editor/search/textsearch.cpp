@@ -243,7 +243,7 @@ std::vector<std::pair<char16_t, char16_t>> foldsBelow800(const CaseFolder &folde
             if (f < 0x800 && f != c)
                 found.emplace_back(c, f);
         }
-        it = known.insert(key, std::move(found));
+        it = known.insert(key, found);
     }
     return *it;
 }

@@ -295,7 +295,7 @@ void TestLongLines::editsLeaveNothingToStyle()
         QCOMPARE(f.SendScintilla(B::SCI_GETENDSTYLED), f.SendScintilla(B::SCI_GETLENGTH));
         f.viewport()->grab();
     }
-    QCOMPARE(f.SendScintilla(B::SCI_GETLENGTH), length + 3 * 9);
+    QCOMPARE(f.SendScintilla(B::SCI_GETLENGTH), length + long(3 * 9));
 
     // A paste is cut into pieces as the whole text would be, from the blank after its start.
     const QByteArray pasted = oneLinePage(5000);
