@@ -1,7 +1,8 @@
 #include "linejoiner.h"
 
+#include "common/steadyclock.h"
+
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstring>
@@ -62,9 +63,7 @@ void JoinRun::setClock(Clock clock)
         m_clock = std::move(clock);
         return;
     }
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    m_clock = [timer] { return timer->elapsed(); };
+    m_clock = steadyClockMs();
 }
 
 JoinRun::Result JoinRun::joinFile(const QString &path, const Yield &yield)

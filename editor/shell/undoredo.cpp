@@ -1,10 +1,10 @@
 #include "undoredo.h"
 
+#include "common/steadyclock.h"
 #include "common/textfield.h"
 #include "common/utf8text.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -108,9 +108,7 @@ void UndoHistory::setClock(Clock clock)
         m_clock = std::move(clock);
         return;
     }
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    m_clock = [timer] { return timer->elapsed(); };
+    m_clock = steadyClockMs();
 }
 
 qint64 UndoHistory::now() const

@@ -5,24 +5,12 @@ a page again in another encoding and back."""
 import os
 import time
 
-from xhelper import Session, check
+from xhelper import Session, check, wait_bytes
 
 TEXT = "<p>\u0421\u044a\u0435\u0448\u044c \u0436\u0435 \u0435\u0449\u0451 \u044d\u0442\u0438\u0445 " \
        "\u043c\u044f\u0433\u043a\u0438\u0445 \u0444\u0440\u0430\u043d\u0446\u0443\u0437\u0441\u043a\u0438\u0445 " \
        "\u0431\u0443\u043b\u043e\u043a, \u0434\u0430 \u0432\u044b\u043f\u0435\u0439 \u0447\u0430\u044e.</p>\r\n"
 PASTED = "\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440"
-
-
-def wait_bytes(path, expected, timeout=15):
-    deadline = time.time() + timeout
-    data = None
-    while time.time() < deadline:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data == expected:
-            break
-        time.sleep(0.1)
-    return data
 
 
 def edit_and_save(s, path, original, codec):

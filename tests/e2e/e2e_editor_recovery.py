@@ -6,23 +6,11 @@ import os
 import signal
 import time
 
-from xhelper import Session, check
+from xhelper import Session, check, wait_bytes
 
 OLD = "<p>old</p>\r\n"
 TYPED_ASCII = "<b>typed</b> "
 TYPED_CYRILLIC = "Привет"
-
-
-def wait_bytes(path, expected, timeout=15):
-    deadline = time.time() + timeout
-    data = None
-    while time.time() < deadline:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data == expected:
-            break
-        time.sleep(0.1)
-    return data
 
 
 def journals(folder):

@@ -4,22 +4,9 @@ the source) takes a new name and the source stays as it was."""
 import os
 import time
 
-from xhelper import Session, check
+from xhelper import Session, check, wait_bytes
 
 TITLE = "Leanpage"
-
-
-def wait_bytes(path, expected, timeout=15):
-    deadline = time.time() + timeout
-    data = None
-    while time.time() < deadline:
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                data = f.read()
-            if data == expected:
-                return data
-        time.sleep(0.2)
-    return data
 
 
 def choose_in_dialog(s, title, path, replace_proposal=False):

@@ -5,28 +5,12 @@ TAGLOOM_CODEPAGE=koi8-r the same page is read and written in KOI8-R."""
 import os
 import time
 
-from xhelper import Session, check
+from xhelper import Session, check, wait_bytes
 
 TWIPS = 15
 MIN_CLIENT_HEIGHT = (7710 - 705) // TWIPS  # the main window's client area at its minimum
 
 PAGE = "<p>Привет, мир!</p>\r\n<p>Ёлка и ЯБЛОКО</p>\r\n"
-
-
-def wait_bytes(path, expected, timeout=15):
-    """The file's bytes once they equal expected, else the last bytes seen."""
-    deadline = time.time() + timeout
-    data = None
-    while time.time() < deadline:
-        try:
-            with open(path, "rb") as f:
-                data = f.read()
-        except OSError:
-            data = None
-        if data == expected:
-            break
-        time.sleep(0.1)
-    return data
 
 
 def koi8(text):

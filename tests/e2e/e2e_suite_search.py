@@ -5,21 +5,9 @@ result in Windows-1251."""
 import os
 import time
 
-from xhelper import Session, check
+from xhelper import Session, check, wait_bytes
 
 PAGE = "Кот и кот и КОТ\r\n"
-
-
-def wait_bytes(path, expected, timeout=15):
-    deadline = time.time() + timeout
-    data = None
-    while time.time() < deadline:
-        with open(path, "rb") as f:
-            data = f.read()
-        if data == expected:
-            break
-        time.sleep(0.1)
-    return data
 
 
 def selection(s, main):

@@ -329,6 +329,23 @@ def _regex_escape(text):
     return "".join(out)
 
 
+def wait_bytes(path, expected, timeout=15):
+    """The file's bytes once they equal expected, else the last bytes seen (None while
+    the file cannot be read)."""
+    deadline = time.time() + timeout
+    data = None
+    while time.time() < deadline:
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError:
+            data = None
+        if data == expected:
+            break
+        time.sleep(0.1)
+    return data
+
+
 def check(cond, message):
     if not cond:
         print("FAILED: " + message)
