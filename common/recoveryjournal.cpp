@@ -62,9 +62,10 @@ QByteArray readSmallFile(const char *path)
     return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
 }
 
-// Field 22 of /proc/<pid>/stat: the start time in clock ticks; the name before it is in
-// parentheses and may hold blanks, so fields count from the last ')'.
-qint64 startTicks(qint64 pid)
+// Field 22 of /proc/<pid>/stat: the start time in clock ticks, and field 3, the state,
+// into *state; the name before them is in parentheses and may hold blanks, so fields
+// count from the last ')'.
+qint64 startTicks(qint64 pid, char *state = nullptr)
 {
     const QByteArray stat = readSmallFile(
         QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
@@ -72,6 +73,8 @@ qint64 startTicks(qint64 pid)
     if (close < 0)
         return -1;
     const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    if (state && !fields.isEmpty() && !fields.first().isEmpty())
+        *state = fields.first().at(0);
     // After ")" come field 3 (state) onwards: field 22 is index 19.
     return fields.size() > 19 ? fields.at(19).toLongLong() : -1;
 }
@@ -280,9 +283,14 @@ FolderResult ensurePrivateFolder(const QString &dir)
 
 ProcessStamp ProcessStamp::current()
 {
+    return of(qint64(::getpid()));
+}
+
+ProcessStamp ProcessStamp::of(qint64 pid)
+{
     ProcessStamp s;
     s.boot = bootId();
-    s.pid = qint64(::getpid());
+    s.pid = pid;
     s.start = qMax<qint64>(0, startTicks(s.pid));
     return s;
 }
@@ -293,7 +301,12 @@ bool ProcessStamp::isAlive() const
         return false;
     if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
         return false;
-    const qint64 ticks = startTicks(pid);
+    char state = '?';
+    const qint64 ticks = startTicks(pid, &state);
+    // A process that has ended but that its parent has not collected yet (a zombie) runs
+    // no more: its journal is offered.
+    if (state == 'Z' || state == 'X')
+        return false;
     // Without /proc the pid alone has to do.
     return ticks < 0 || ticks == start;
 }

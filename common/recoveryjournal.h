@@ -47,7 +47,9 @@ struct ProcessStamp {
     qint64 start = 0; // start time in clock ticks since boot
 
     static ProcessStamp current();
-    /** Whether the process is still running (same boot, same pid, same start). */
+    static ProcessStamp of(qint64 pid);
+    /** Whether the process is still running (same boot, same pid, same start); one that
+     *  has ended but is not collected yet by its parent is not. */
     bool isAlive() const;
     QString text() const; // "<boot>-<pid>-<start>", part of a journal's file name
     static bool parse(const QString &text, ProcessStamp *stamp);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +132,7 @@ private slots:
     void questions();
 
     void findsJournalsOfEndedProcessesOnly();
+    void endedButUncollectedProcessHasEnded();
     void writerKeepsLatestAndDiscardRemoves();
     void documentJournalFollowsTheDocument();
 
@@ -421,6 +423,26 @@ void TestRecoveryJournal::documentJournalFollowsTheDocument()
     journal.writer().waitForIdle();
     QVERIFY(!QFileInfo::exists(journal.journalFile()));
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// An editor killed while its parent has not collected it yet is a zombie: it runs no
+// more, so the next start offers its journal.
+void TestRecoveryJournal::endedButUncollectedProcessHasEnded()
+{
+    const pid_t pid = ::fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const ProcessStamp s = ProcessStamp::of(pid);
+    QVERIFY(s.isAlive());
+    QCOMPARE(::kill(pid, SIGKILL), 0);
+    siginfo_t info;
+    QCOMPARE(::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT), 0); // ended, not collected
+    QVERIFY(!s.isAlive());
+    QCOMPARE(::waitpid(pid, nullptr, 0), pid);
+    QVERIFY(!s.isAlive());
 }
 
 void TestRecoveryJournal::editLogReplaysExactly_data()
