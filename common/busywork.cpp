@@ -43,8 +43,6 @@ BusyWork::BusyWork(QWidget *window, const QString &caption, Timing timing)
     m_clock.start();
     if (!m_outermost)
         return;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QApplication::setOverrideCursor(Qt::BusyCursor);
     if (QCoreApplication::instance()) {
         g_refuser = new CloseRefuser;
         QCoreApplication::instance()->installEventFilter(g_refuser);
@@ -64,7 +62,7 @@ BusyWork::~BusyWork()
     --g_depth;
     if (!m_outermost)
         return;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    if (m_cursorSet)
         QApplication::restoreOverrideCursor();
     delete g_refuser; // its destructor takes it off the application
     g_refuser = nullptr;
@@ -81,6 +79,13 @@ void BusyWork::progress(qint64 done, qint64 total)
     if (now - m_lastPump < m_timing.pumpMs)
         return;
     m_lastPump = now;
+    // The busy pointer comes with the first pump (work that ends at once would make it
+    // flicker), unless the work shows a pointer of its own.
+    if (m_outermost && !m_cursorSet && qobject_cast<QApplication *>(QCoreApplication::instance())
+        && !QApplication::overrideCursor()) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_cursorSet = true;
+    }
     if (m_outermost && !m_shown && now >= m_timing.showMs)
         show();
     if (m_bar && total > 0)

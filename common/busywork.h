@@ -48,4 +48,5 @@ private:
     QPointer<QWidget> m_shown;
     QProgressBar *m_bar = nullptr;
     bool m_outermost = false;
+    bool m_cursorSet = false;
 };

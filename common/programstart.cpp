@@ -8,7 +8,20 @@
 
 #include <QApplication>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace programstart {
+
+void keepLargeBlocks()
+{
+#if defined(__GLIBC__)
+    // 32 MB is the most glibc takes; a fixed value also ends its own moving threshold.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
 
 void prepare(QApplication &app, const QString &applicationName, const QString &desktopName)
 {
@@ -22,6 +35,7 @@ void prepare(QApplication &app, const QString &applicationName, const QString &d
 int runCompanion(int argc, char *argv[], const Companion &companion,
                  const std::function<int(QApplication &)> &body)
 {
+    keepLargeBlocks();
     textfile::ignoreFileSizeSignal();
     const commandline::Result r =
         commandline::parse({companion.desktopName, companion.description, false, {}},

@@ -9,6 +9,13 @@ class QApplication;
 /** What every program of the suite sets up once its application exists. */
 namespace programstart {
 
+/** Makes the allocator keep blocks of up to 32 MB in its heap when they are freed, rather
+ *  than handing them back to the system and taking fresh pages for the next one: every
+ *  whole-text command of a large page (Replace All, a conversion, undo, a save) frees and
+ *  takes blocks the size of the text, and each fresh page costs a fault. Up to 64 MB that
+ *  is free at the heap's top stays as well. Called first in main. */
+void keepLargeBlocks();
+
 /** Names the application (applicationName, as the settings store and message boxes see it)
  *  and its menu entry (desktopName, by which desktops find the entry and its icon), makes
  *  the program's icon every window's, loads the classic faces the windows were drawn for,

@@ -15,6 +15,7 @@
 
 int main(int argc, char *argv[])
 {
+    programstart::keepLargeBlocks();
     textfile::ignoreFileSizeSignal();
     // Read before any application object exists: --version and --help need no display.
     // Each file opens in an editor of its own; the toolkit sees no argument, so a document

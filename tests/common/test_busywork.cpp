@@ -4,6 +4,7 @@
 // has taken long enough.
 #include "common/busywork.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -39,6 +40,7 @@ private slots:
     void progressWindow_data();
     void progressWindow();
     void onlyTheOutermostWorkShowsAWindow();
+    void busyPointerOnlyForWorkThatPumps();
 };
 
 void TestBusyWork::timersAndPostedEventsRunDuringTheWork()
@@ -115,6 +117,35 @@ void TestBusyWork::onlyTheOutermostWorkShowsAWindow()
         QVERIFY(!inner.shownWindow());
     }
     QVERIFY(BusyWork::active());
+}
+
+void TestBusyWork::busyPointerOnlyForWorkThatPumps()
+{
+    QWidget w;
+    w.show();
+    {
+        // Work that ends before its first pump: no pointer flickers.
+        BusyWork work(&w, QStringLiteral("Quick..."), {1000000, 1000000});
+        work.progress(1, 2);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+    {
+        BusyWork work(&w, QStringLiteral("Long..."), {0, 1000000});
+        work.progress(1, 2);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    // Work that shows a pointer of its own keeps it.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        BusyWork work(&w, QStringLiteral("Converting..."), {0, 1000000});
+        work.progress(1, 2);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QApplication::restoreOverrideCursor();
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestBusyWork)
