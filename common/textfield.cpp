@@ -310,9 +310,13 @@ void TextField::onModified(int type, qsizetype position, const char *, qsizetype
             // The notification does not carry the text: it is read once it is in.
             m_insertion = {position, length, offset};
         } else {
-            const char *ptr = reinterpret_cast<const char *>(
-                SendScintilla(SCI_GETRANGEPOINTER, long(position), long(length)));
-            const QByteArray removed(ptr, length);
+            // A rewrite's copy of the whole text is shared rather than copied again.
+            const bool known = m_knownRemoval && position == 0 && length == m_knownRemoval->size();
+            const char *ptr = known ? nullptr
+                                    : reinterpret_cast<const char *>(
+                                        SendScintilla(SCI_GETRANGEPOINTER, long(position),
+                                                      long(length)));
+            const QByteArray removed = known ? *m_knownRemoval : QByteArray(ptr, length);
             if (m_reportModifications)
                 emit modified(offset, utf8text::decode(removed), QString());
             if (m_reportEdits)
@@ -464,6 +468,8 @@ void TextField::SetTextUtf8(const QByteArray &utf8)
 
 void TextField::setTextBytes(const QByteArray &utf8, const QString *text)
 {
+    if (m_inPieces)
+        abandonPieces();
     // A listener may change the document's kind first (a large text goes without style
     // bytes), while it still holds the old, usually smaller, text.
     emit textReplacing(utf8.size());
@@ -538,13 +544,13 @@ void TextField::reserveRoom(qsizetype bytes)
 
 void TextField::beginPieces(qsizetype totalBytes)
 {
-    Q_ASSERT(!m_inPieces);
+    if (m_inPieces)
+        abandonPieces();
     emit textReplacing(totalBytes);
     openBatch();
     m_inPieces = true;
-    m_piecesReadOnly = isReadOnly();
-    if (m_piecesReadOnly)
-        setReadOnly(false);
+    // A read-only field stays so between the pieces: only the pieces themselves go in.
+    Writable writable(this);
     // The long-line mode is chosen once the whole text is in (endPieces).
     m_longLines->beforeTextSet(QByteArrayView());
     if (wrapMode() != WrapNone)
@@ -558,25 +564,103 @@ void TextField::beginPieces(qsizetype totalBytes)
 
 void TextField::appendPiece(QByteArrayView utf8)
 {
-    Q_ASSERT(m_inPieces);
-    if (utf8.isEmpty())
+    // Nothing more once a whole-text write from elsewhere has taken over.
+    if (!m_inPieces || utf8.isEmpty())
         return;
     // Appending leaves the caret and the view where they are: at the start.
+    Writable writable(this);
     SendScintilla(SCI_APPENDTEXT, long(utf8.size()), utf8.data());
     reportInsertion();
 }
 
 void TextField::endPieces()
 {
-    Q_ASSERT(m_inPieces);
+    if (!m_inPieces)
+        return;
     m_inPieces = false;
+    m_rewrite = nullptr;
     // More than was foreseen came in: the room for typing is made again.
     reserveRoom(byteLength());
     m_longLines->beforeTextSet(textUtf8View());
     finishWholeWrite(nullptr);
-    if (m_piecesReadOnly)
-        setReadOnly(true);
     closeBatch();
+}
+
+void TextField::abandonPieces()
+{
+    m_inPieces = false;
+    if (m_rewrite) {
+        m_rewrite->m_stopped = true;
+        m_rewrite = nullptr;
+    }
+    // What came in so far is one change; the write that takes over is another.
+    finishWholeWrite(nullptr);
+    closeBatch();
+}
+
+TextField::Rewrite::Rewrite(TextField &field, const std::function<void(qint64, qint64)> &progress)
+    : m_field(field)
+{
+    // Until the first piece the text is only read: any change to it stops the rewrite.
+    m_watch = connect(&field, &QsciScintillaBase::SCN_MODIFIED, &field, [this](int, int type) {
+        if (!m_inPut
+            && (type
+                & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_MOD_BEFOREINSERT
+                   | SC_MOD_BEFOREDELETE)))
+            m_stopped = true;
+    });
+    constexpr qsizetype kSlice = qsizetype(16) << 20;
+    const qsizetype n = field.byteLength();
+    m_old = QByteArray(n, Qt::Uninitialized);
+    for (qsizetype at = 0; at < n && !m_stopped; at += kSlice) {
+        const qsizetype len = qMin(kSlice, n - at);
+        const char *from = reinterpret_cast<const char *>(
+            field.SendScintilla(SCI_GETRANGEPOINTER, long(at), long(len)));
+        std::memcpy(m_old.data() + at, from, size_t(len));
+        if (progress)
+            progress(at + len, n);
+    }
+}
+
+TextField::Rewrite::~Rewrite()
+{
+    finish(m_begun);
+}
+
+void TextField::Rewrite::put(QByteArrayView piece)
+{
+    if (m_stopped || m_finished || piece.isEmpty())
+        return;
+    m_inPut = true;
+    if (!m_begun) {
+        m_begun = true;
+        QObject::disconnect(m_watch);
+        m_field.m_knownRemoval = &m_old;
+        m_field.beginPieces(m_old.size());
+        m_field.m_knownRemoval = nullptr;
+        m_field.m_rewrite = this;
+    }
+    m_field.appendPiece(piece);
+    m_inPut = false;
+}
+
+void TextField::Rewrite::finish(bool madeNew)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    QObject::disconnect(m_watch);
+    if (m_stopped)
+        return;
+    if (m_begun) {
+        m_field.endPieces();
+    } else if (madeNew) {
+        m_field.m_knownRemoval = &m_old;
+        m_field.SetTextUtf8(QByteArray());
+        m_field.m_knownRemoval = nullptr;
+    } else {
+        m_field.SetTextUtf8(m_old);
+    }
 }
 
 QString TextField::SelText() const

@@ -7,6 +7,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 class LongLines;
 
 /**
@@ -54,6 +56,49 @@ public:
     void beginPieces(qsizetype totalBytes);
     void appendPiece(QByteArrayView utf8);
     void endPieces();
+    /**
+     * A whole-text write made from the text itself (Replace All, a charset conversion). It
+     * copies the text once, in slices (progress hears of each); the old text is reported as
+     * removed with that copy, so a listener that keeps it (the undo record) needs none of
+     * its own. The new text then comes through put() in pieces, as it is made, and the
+     * field is emptied at the first one: the old and the new text are never held beside a
+     * third copy. A rewrite that makes no new text leaves the text as it is (a whole-text
+     * write of the same text: caret at the start, one change). A change from elsewhere before the
+     * first piece, or a whole-text write from elsewhere after it, stops the rewrite: put()
+     * then does nothing and finish() leaves the text as it has become.
+     */
+    class Rewrite
+    {
+    public:
+        explicit Rewrite(TextField &field,
+                         const std::function<void(qint64 done, qint64 total)> &progress = {});
+        ~Rewrite();
+        Rewrite(const Rewrite &) = delete;
+        Rewrite &operator=(const Rewrite &) = delete;
+
+        /** The text as it was (what the pieces are made from). */
+        QByteArrayView oldText() const { return m_old; }
+        /** The next piece of the new text: valid UTF-8, cut between characters. */
+        void put(QByteArrayView piece);
+        /** Ends the write. madeNew: whether a new text was made at all; without one the
+         *  text stays, and a new text that came in no piece is the empty text. Called by
+         *  the destructor (with whether a piece came) when it was not called before. */
+        void finish(bool madeNew);
+        bool stopped() const { return m_stopped; }
+        /** Whether the first piece came: the field is being written. */
+        bool begun() const { return m_begun; }
+
+    private:
+        friend class TextField;
+        TextField &m_field;
+        QByteArray m_old;
+        QMetaObject::Connection m_watch;
+        bool m_begun = false;
+        bool m_inPut = false;
+        bool m_stopped = false;
+        bool m_finished = false;
+    };
+
     /** Room kept free after a whole-text write of at least as many bytes, so that typing
      *  into a large text does not make Scintilla grow and move its whole buffer after the
      *  first few keys. */
@@ -220,7 +265,11 @@ private:
     /** Puts caret, view and wrapping as a whole-text write leaves them. */
     void finishWholeWrite(const QByteArray *utf8);
     bool m_inPieces = false;
-    bool m_piecesReadOnly = false;
+    /** Ends a write in pieces that a whole-text write from elsewhere overtakes. */
+    void abandonPieces();
+    Rewrite *m_rewrite = nullptr; // the rewrite whose pieces are being written
+    /** The text a removal of the whole text removes, when the caller holds it already. */
+    const QByteArray *m_knownRemoval = nullptr;
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     /** Raises modified() for the insertion announced last, once it is done. */

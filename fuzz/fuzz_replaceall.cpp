@@ -1,10 +1,12 @@
 // Replace All over arbitrary bytes taken as the text field's UTF-8: the byte route gives,
 // byte for byte, what the QString route over the decoded text gives, with the same count,
-// and the ASCII and two-byte routes, where they take the input, give the same again.
+// and the ASCII and two-byte routes, where they take the input, give the same again, as
+// does the route that hands its result on in pieces.
 //
 // Input: one byte n, then n bytes of search text, one byte m, m bytes of replacement (both
 // decoded as UTF-8), then the text; a selector bit picks a Turkish or an English locale.
 #include "search/textsearch.h"
+#include "common/piecesink.h"
 #include "common/utf8text.h"
 #include "fuzzcheck.h"
 
@@ -46,6 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     qsizetype hits = -1;
     FUZZ_CHECK(textsearch::ReplaceAllUtf8(text, what, with, locale, &hits) == expected);
     FUZZ_CHECK(hits == textHits);
+    // In pieces: the same bytes, and nothing at all without an occurrence.
+    QByteArray joined;
+    PieceSink pieces([&joined](QByteArrayView piece) { joined += piece; });
+    FUZZ_CHECK(textsearch::ReplaceAllUtf8Into(text, what, with, locale, pieces) == textHits);
+    FUZZ_CHECK(joined == (textHits > 0 ? expected : QByteArray()));
     qsizetype fastHits = -1;
     if (const auto fast = textsearch::ReplaceAllAsciiFolded(text, what, with, locale, &fastHits)) {
         FUZZ_CHECK(*fast == expected);

@@ -1,5 +1,7 @@
 #include "charsettable.h"
 
+#include "common/piecesink.h"
+
 #include "common/textfile.h"
 #include "common/utf8text.h"
 
@@ -143,39 +145,49 @@ QByteArray CharsetMapping::applyUtf8(QByteArrayView utf8, const std::function<vo
 std::optional<QByteArray> CharsetMapping::applyUtf8While(QByteArrayView utf8,
                                                          const std::function<bool()> &goOn) const
 {
-    if (m_bytewise) {
-        bool stopped = false;
-        std::optional<QByteArray> out = mapBytes(utf8, goOn, &stopped);
-        if (stopped)
-            return std::nullopt;
-        if (out)
-            return out;
-    }
-    // The text route decodes the bytes first, so a stop leaves only its own copy behind.
-    bool stopped = false;
-    const QString converted = apply(utf8text::decode(utf8), [&goOn, &stopped] {
-        if (!stopped && goOn)
-            stopped = !goOn();
-    });
-    if (stopped)
+    // A character grows at most threefold (ASCII to three bytes); with no character that
+    // grows the text keeps its length, and room is made once.
+    PieceSink out(m_growsBytes ? utf8.size() + 3 * qMin(utf8.size(), kChunkBytes) + 64
+                               : utf8.size() + 64);
+    if (!applyUtf8Into(utf8, out, goOn))
         return std::nullopt;
-    return converted.toUtf8();
+    return out.takeWhole();
 }
 
-std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
-                                                   const std::function<bool()> &goOn,
-                                                   bool *stopped) const
+bool CharsetMapping::applyUtf8Into(QByteArrayView utf8, PieceSink &out,
+                                   const std::function<bool()> &goOn) const
 {
-    constexpr qsizetype kChunk = qsizetype(1) << 16;
+    qsizetype done = 0;
+    if (m_bytewise) {
+        bool stopped = false;
+        done = mapBytes(utf8, out, goOn, &stopped);
+        if (stopped)
+            return false;
+    }
+    if (done < utf8.size()) {
+        // The text route for the rest (bytes that are not plain valid UTF-8 from there on):
+        // each character maps on its own, so the rest converts as it would within the whole.
+        bool stopped = false;
+        const QString converted = apply(utf8text::decode(utf8.sliced(done)), [&goOn, &stopped] {
+            if (!stopped && goOn)
+                stopped = !goOn();
+        });
+        if (stopped)
+            return false;
+        out.append(converted.toUtf8());
+    }
+    out.finish();
+    return true;
+}
+
+qsizetype CharsetMapping::mapBytes(QByteArrayView utf8, PieceSink &out,
+                                   const std::function<bool()> &goOn, bool *stopped) const
+{
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype n = utf8.size();
     const char16_t *map = m_unit.data();
     const quint32 *small = m_small.data();
-    // A character grows at most threefold (ASCII to three bytes); with no character that
-    // grows the text keeps its length, and room is made once.
-    qsizetype room = m_growsBytes ? n + 3 * qMin(n, kChunk) + 16 : n + 16;
-    QByteArray out(room, Qt::Uninitialized);
-    auto *d = reinterpret_cast<unsigned char *>(out.data());
+    unsigned char *d = nullptr;
     qsizetype o = 0;
     const auto put = [&d, &o](char16_t u) {
         if (u < 0x80) {
@@ -200,12 +212,12 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
     };
     qsizetype i = 0;
     while (i < n) {
-        const qsizetype to = qMin(n, i + kChunk);
-        if (m_growsBytes && o + 3 * (to - i + 8) > out.size()) {
-            out.resize(qMax(out.size() * 2, o + 3 * (to - i + 8)));
-            d = reinterpret_cast<unsigned char *>(out.data());
-        }
-        // A character may end a little past `to`; the next chunk goes on from there.
+        const qsizetype to = qMin(n, i + kChunkBytes);
+        // A chunk reads at most 16 bytes past `to` (a block, or a character that ends
+        // there), and writes at most three bytes for one, plus a block's store.
+        d = reinterpret_cast<unsigned char *>(
+            out.room((m_growsBytes ? 3 : 1) * (to - i + 24) + 16));
+        o = 0;
         qsizetype scalarUntil = i;
         while (i < to) {
 #if defined(__SSE2__)
@@ -241,7 +253,7 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
             if (c < 0x80) {
                 if (m_asciiKept) {
                     // Runs of ASCII, kept as they are, sixteen bytes at a time.
-                    while (i + 16 <= n) {
+                    while (i + 16 <= to) {
                         quint64 w[2];
                         std::memcpy(w, p + i, 16);
                         if (((w[0] | w[1]) & 0x8080808080808080ULL) != 0)
@@ -264,26 +276,27 @@ std::optional<QByteArray> CharsetMapping::mapBytes(QByteArrayView utf8,
                 i += 2;
                 continue;
             }
-            const utf8text::Step s = utf8text::step(p + i, n - i);
-            if (s.length == 3) {
-                put(map[s.code]);
-            } else if (s.length == 4) {
+            const utf8text::Step st = utf8text::step(p + i, n - i);
+            if (st.length == 3) {
+                put(map[st.code]);
+            } else if (st.length == 4) {
                 // Outside the Basic Multilingual Plane: both halves of the pair stay as they
                 // are (the map changes no surrogate), so the bytes do too.
                 std::memcpy(d + o, p + i, 4);
                 o += 4;
             } else {
-                return std::nullopt; // not plain valid UTF-8
+                out.commit(o);
+                return i; // not plain valid UTF-8 from here on
             }
-            i += s.length;
+            i += st.length;
         }
+        out.commit(o);
         if (goOn && !goOn()) {
             *stopped = true;
-            return std::nullopt;
+            return i;
         }
     }
-    out.truncate(o);
-    return out;
+    return n;
 }
 
 QString CharsetMapping::apply(const QString &text, const std::function<void()> &yield) const

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class PieceSink;
+
 /**
  * A charset table as the conversion reads it: the first 64 lines of a text file in the
  * code page, each split at "=" into a source text (before the first "=") and a target
@@ -55,10 +57,17 @@ public:
     std::optional<QByteArray> applyUtf8While(QByteArrayView utf8,
                                              const std::function<bool()> &goOn) const;
 
+    /** The same into out, in pieces as it is made (see PieceSink); false when goOn said
+     *  stop (out may have heard of part of the result by then). */
+    bool applyUtf8Into(QByteArrayView utf8, PieceSink &out,
+                       const std::function<bool()> &goOn) const;
+
 private:
-    /** Empty when the bytes are not plain valid UTF-8; *stopped is set when goOn said so. */
-    std::optional<QByteArray> mapBytes(QByteArrayView utf8, const std::function<bool()> &goOn,
-                                       bool *stopped) const;
+    static constexpr qsizetype kChunkBytes = qsizetype(1) << 16;
+    /** Maps the bytes into out a character at a time, up to where they stop being plain
+     *  valid UTF-8; returns how far it came. *stopped is set when goOn said so. */
+    qsizetype mapBytes(QByteArrayView utf8, PieceSink &out, const std::function<bool()> &goOn,
+                       bool *stopped) const;
 
     std::vector<qint16> m_line; // per BMP unit: index of the line that changes it, or -1
     QStringList m_targets;

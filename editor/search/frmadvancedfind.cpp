@@ -1,6 +1,7 @@
 #include "frmadvancedfind.h"
 
 #include "advancedsearch.h"
+#include "textsearch.h"
 #include "common/textfield.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 using advancedsearch::Match;
@@ -32,6 +34,8 @@ frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
 {
     setObjectName(QStringLiteral("frmAdvancedFind"));
     setModal(false);
+    QThreadPool::globalInstance()->start(
+        [locale = QLocale()] { textsearch::prepareFolding(locale); });
     setWindowTitle(QStringLiteral("Advanced Find & Replace"));
 
     auto *lblFindWhat = new QLabel(QStringLiteral("Fi&nd what:"), this);

@@ -2,12 +2,14 @@
 
 #include "searchcaptions.h"
 #include "textsearch.h"
+#include "common/piecesink.h"
 #include "common/textfield.h"
 #include "common/twips.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThreadPool>
 
 frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
     : QWidget(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -16,6 +18,9 @@ frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
       m_window(window), m_field(field)
 {
     setObjectName(QStringLiteral("frmFindReplace"));
+    // While the search text is typed, the folding tables of the first Replace All are built.
+    QThreadPool::globalInstance()->start(
+        [locale = QLocale()] { textsearch::prepareFolding(locale); });
     // The close box unloads the window; its Close button only hides it.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Find & Replace"));
@@ -92,37 +97,27 @@ void frmFindReplace::onReplaceAll()
     if (what.isEmpty())
         return;
     TextField *field = &m_field;
-    qsizetype hits = 0;
-    QByteArray replaced;
+    // A long run keeps the windows painted and shows its progress; keys and clicks wait
+    // until it is over, and the field takes none meanwhile.
+    BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
+    const bool wasReadOnly = field->isReadOnly();
+    field->setReadOnly(true);
     {
-        // A long run keeps the windows painted and shows its progress; keys and clicks wait
-        // until it is over, and the field takes none meanwhile.
-        BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
-        const bool wasReadOnly = field->isReadOnly();
-        field->setReadOnly(true);
-        // A timer or a window answered meanwhile may still rewrite the text: the run then
-        // stops before it reads again and leaves the text as it has become.
-        bool touched = false;
-        const QMetaObject::Connection watch =
-            connect(field, &QsciScintillaBase::SCN_MODIFIED, this, [&touched](int, int type) {
-                if (type
-                    & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT
-                       | QsciScintillaBase::SC_MOD_BEFOREINSERT
-                       | QsciScintillaBase::SC_MOD_BEFOREDELETE))
-                    touched = true;
-            });
-        // Over the field's own UTF-8 (read in place, before the write): a large text needs no
-        // copy, nor decoding and encoding as a whole.
-        replaced = textsearch::ReplaceAllUtf8(field->textUtf8View(), what, txtReplace->text(),
-                                              QLocale(), &hits,
-                                              [&busy, &touched](qint64 done, qint64 total) {
-                                                  busy.progress(done, total);
-                                                  return !touched;
-                                              });
-        disconnect(watch);
-        field->setReadOnly(wasReadOnly);
-        if (touched)
-            return;
+        // The text is copied once (the undo record keeps that copy) and the new one goes
+        // into the field in pieces as it is made. A timer or a window answered meanwhile may
+        // still rewrite the text: the run then stops and leaves the text as it has become.
+        TextField::Rewrite rewrite(*field, [&busy](qint64 done, qint64 total) {
+            busy.progress(done, total);
+        });
+        PieceSink pieces([&rewrite](QByteArrayView piece) { rewrite.put(piece); });
+        const qsizetype hits = textsearch::ReplaceAllUtf8Into(rewrite.oldText(), what,
+                                                              txtReplace->text(), QLocale(), pieces,
+                                                              [&busy, &rewrite](qint64 done,
+                                                                                qint64 total) {
+                                                                  busy.progress(done, total);
+                                                                  return !rewrite.stopped();
+                                                              });
+        rewrite.finish(hits > 0);
     }
-    field->SetTextUtf8(replaced);
+    field->setReadOnly(wasReadOnly);
 }

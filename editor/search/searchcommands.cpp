@@ -8,6 +8,7 @@
 #include "common/busywork.h"
 #include "common/datadir.h"
 #include "common/dialogs.h"
+#include "common/piecesink.h"
 #include "common/textfield.h"
 
 #include <QAction>
@@ -158,12 +159,13 @@ std::optional<Result> SearchCommands::runConversion(
             // typed can): the run then stops and leaves the text as it has become.
             bool touched = false;
             const QMetaObject::Connection watch = connect(
-                &m_field, &QsciScintillaBase::SCN_MODIFIED, this, [&touched](int, int type) {
-                    if (type
-                        & (QsciScintillaBase::SC_MOD_INSERTTEXT
-                           | QsciScintillaBase::SC_MOD_DELETETEXT
-                           | QsciScintillaBase::SC_MOD_BEFOREINSERT
-                           | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+                &m_field, &QsciScintillaBase::SCN_MODIFIED, this, [this, &touched](int, int type) {
+                    if (!m_writingPieces
+                        && type
+                               & (QsciScintillaBase::SC_MOD_INSERTTEXT
+                                  | QsciScintillaBase::SC_MOD_DELETETEXT
+                                  | QsciScintillaBase::SC_MOD_BEFOREINSERT
+                                  | QsciScintillaBase::SC_MOD_BEFOREDELETE))
                         touched = true;
                 });
             qint64 done = 0;
@@ -203,16 +205,29 @@ void SearchCommands::convertWholeText(const QString &tableName)
     if (m_converting)
         return;
     TextField *field = &m_field;
-    // The menu command works on the field's UTF-8 in place: no copy of a large text, and
-    // nothing of it decoded or encoded as a whole. The run stops before it reads again
-    // once the text has changed under it.
-    const std::optional<QByteArray> converted = runConversion<QByteArray>(
-        charsetPath(tableName),
-        [field](const CharsetMapping &mapping, const std::function<bool()> &goOn) {
-            return mapping.applyUtf8While(field->textUtf8View(), goOn);
+    // The text is copied once (the undo record keeps that copy) and converted into the field
+    // in pieces, as UTF-8 throughout: nothing of it is decoded or encoded as a whole. The
+    // run stops once the text has changed under it.
+    runConversion<bool>(charsetPath(tableName), [this, field](const CharsetMapping &mapping,
+                                                              const std::function<bool()> &goOn) {
+        TextField::Rewrite rewrite(*field, [&goOn](qint64, qint64) { goOn(); });
+        PieceSink pieces([this, &rewrite](QByteArrayView piece) {
+            m_writingPieces = true;
+            rewrite.put(piece);
+            m_writingPieces = false;
         });
-    if (converted)
-        field->SetTextUtf8(*converted);
+        // Once the field is being written, only a whole-text write from elsewhere stops the
+        // run: stopping halfway would lose the rest of the text.
+        const bool done = mapping.applyUtf8Into(rewrite.oldText(), pieces, [&goOn, &rewrite] {
+            const bool go = goOn();
+            return !rewrite.stopped() && (go || rewrite.begun());
+        });
+        // The copy of the text is as long as the text: one long write of the field.
+        m_writingPieces = true;
+        rewrite.finish(done);
+        m_writingPieces = false;
+        return done ? std::optional<bool>(true) : std::nullopt;
+    });
 }
 
 void SearchCommands::ConvertWinKoi()

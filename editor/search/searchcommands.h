@@ -92,5 +92,6 @@ private:
     QPointer<frmAdvancedFind> m_advancedFind;
     std::unique_ptr<CaseTransforms> m_case;
     bool m_converting = false;
+    bool m_writingPieces = false; // the conversion's own writes, which stop nothing
     int m_yieldMs = 50;
 };

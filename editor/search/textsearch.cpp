@@ -1,5 +1,6 @@
 #include "textsearch.h"
 
+#include "common/piecesink.h"
 #include "common/utf8text.h"
 
 #include <QHash>
@@ -468,88 +469,116 @@ private:
     std::vector<unsigned char> m_keys;
 };
 
-// Replace All of the hits a matcher finds in valid UTF-8, into one buffer of its final
-// size; progress is heard of every megabyte. Empty (with *hits -1) when progress said stop.
-template <typename Matcher>
-QByteArray replaceHits(QByteArrayView utf8, const Matcher &matcher, qsizetype shortestHit,
-                       const QString &with, qsizetype *hits,
-                       const std::function<bool(qint64, qint64)> &progress)
+// Calls onHit(hit, length) for each hit a matcher finds in valid UTF-8, in order; progress
+// is heard of every megabyte. False when progress said stop.
+template <typename Matcher, typename OnHit>
+bool scanHits(QByteArrayView utf8, const Matcher &matcher, const OnHit &onHit,
+              const std::function<bool(qint64, qint64)> &progress)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype n = utf8.size();
+    constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+    qsizetype from = 0;
+    for (qsizetype start = 0; start < n; start += kPieceBytes) {
+        const qsizetype limit = qMin(n, start + kPieceBytes);
+        qsizetype length = 0;
+        for (qsizetype hit = matcher.indexIn(p, n, qMax(from, start), limit, &length); hit >= 0;
+             hit = matcher.indexIn(p, n, from, limit, &length)) {
+            onHit(hit, length);
+            from = hit + length;
+        }
+        if (progress && !progress(limit, n))
+            return false;
+    }
+    return true;
+}
+
+// Replace All of the hits a matcher finds in valid UTF-8, into out (nothing at all when
+// there is none). The number of hits, or -1 when progress said stop.
+template <typename Matcher>
+qsizetype replaceHitsInto(QByteArrayView utf8, const Matcher &matcher, const QByteArray &withUtf8,
+                          PieceSink &out, const std::function<bool(qint64, qint64)> &progress)
+{
+    const char *p = utf8.data();
+    qsizetype copied = 0;
+    qsizetype count = 0;
+    const bool done = scanHits(
+        utf8, matcher,
+        [&](qsizetype hit, qsizetype length) {
+            out.append(p + copied, hit - copied);
+            out.append(withUtf8);
+            copied = hit + length;
+            ++count;
+        },
+        progress);
+    if (!done)
+        return -1;
+    if (count > 0)
+        out.append(p + copied, utf8.size() - copied);
+    return count;
+}
+
+// The same into one buffer of its final size, or into `into` when given (the result is
+// then empty). Empty (with *hits -1) when progress said stop.
+template <typename Matcher>
+QByteArray replaceHits(QByteArrayView utf8, const Matcher &matcher, qsizetype shortestHit,
+                       const QString &with, qsizetype *hits,
+                       const std::function<bool(qint64, qint64)> &progress, PieceSink *into)
+{
+    const qsizetype n = utf8.size();
     const QByteArray withUtf8 = with.toUtf8();
     const qsizetype w = withUtf8.size();
-    constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
-    bool stopped = false;
-    const auto scan = [&](const auto &onHit) {
-        qsizetype from = 0;
-        for (qsizetype start = 0; start < n; start += kPieceBytes) {
-            const qsizetype limit = qMin(n, start + kPieceBytes);
-            qsizetype length = 0;
-            for (qsizetype hit = matcher.indexIn(p, n, qMax(from, start), limit, &length); hit >= 0;
-                 hit = matcher.indexIn(p, n, from, limit, &length)) {
-                onHit(hit, length);
-                from = hit + length;
-            }
-            if (progress && !progress(limit, n)) {
-                stopped = true;
-                return;
-            }
-        }
-    };
     const auto gaveUp = [hits] {
         if (hits)
             *hits = -1;
         return QByteArray();
     };
+    if (into) {
+        const qsizetype count = replaceHitsInto(utf8, matcher, withUtf8, *into, progress);
+        if (hits)
+            *hits = count;
+        return QByteArray();
+    }
     // A replacement no longer than the shortest hit fits in n bytes; a longer one is
     // measured first.
     qsizetype size = n;
     if (w > shortestHit) {
         qsizetype count = 0;
-        scan([&](qsizetype, qsizetype length) {
-            ++count;
-            size += w - length;
-        });
-        if (stopped)
+        const bool done = scanHits(
+            utf8, matcher,
+            [&](qsizetype, qsizetype length) {
+                ++count;
+                size += w - length;
+            },
+            progress);
+        if (!done)
             return gaveUp();
         if (count == 0)
             return utf8.toByteArray();
         size = qMax(size, n);
     }
-    QByteArray out(size, Qt::Uninitialized);
-    char *d = out.data();
-    qsizetype o = 0;
-    qsizetype copied = 0;
-    qsizetype count = 0;
-    scan([&](qsizetype hit, qsizetype length) {
-        std::memcpy(d + o, p + copied, size_t(hit - copied));
-        o += hit - copied;
-        std::memcpy(d + o, withUtf8.constData(), size_t(w));
-        o += w;
-        copied = hit + length;
-        ++count;
-    });
-    if (stopped)
+    PieceSink out(size);
+    const qsizetype count = replaceHitsInto(utf8, matcher, withUtf8, out, progress);
+    if (count < 0)
         return gaveUp();
     if (count == 0)
         return utf8.toByteArray();
-    std::memcpy(d + o, p + copied, size_t(n - copied));
-    o += n - copied;
-    out.truncate(o);
     if (hits)
         *hits = count;
-    return out;
+    return out.takeWhole();
 }
 
 } // namespace
 
 namespace textsearch {
 
-std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what,
-                                                const QString &with, const QLocale &locale,
-                                                qsizetype *hits,
-                                                const std::function<bool(qint64, qint64)> &progress)
+namespace {
+
+// The fast routes, into one buffer or (into given) in pieces.
+std::optional<QByteArray> asciiFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                                      const QLocale &locale, qsizetype *hits,
+                                      const std::function<bool(qint64, qint64)> &progress,
+                                      PieceSink *into)
 {
     if (hits)
         *hits = 0;
@@ -580,13 +609,13 @@ std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QStri
     }
 
     const AsciiFoldMatcher matcher(fold, folded);
-    return replaceHits(utf8, matcher, folded.size(), with, hits, progress);
+    return replaceHits(utf8, matcher, folded.size(), with, hits, progress, into);
 }
 
-std::optional<QByteArray>
-ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString &with,
-                        const QLocale &locale, qsizetype *hits,
-                        const std::function<bool(qint64, qint64)> &progress)
+std::optional<QByteArray> twoByteFolded(QByteArrayView utf8, const QString &what,
+                                        const QString &with, const QLocale &locale, qsizetype *hits,
+                                        const std::function<bool(qint64, qint64)> &progress,
+                                        PieceSink *into)
 {
     if (hits)
         *hits = 0;
@@ -620,7 +649,30 @@ ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString 
     const TwoByteFoldMatcher matcher(folder, folded);
     if (!matcher.usable())
         return std::nullopt;
-    return replaceHits(utf8, matcher, what.size(), with, hits, progress);
+    return replaceHits(utf8, matcher, what.size(), with, hits, progress, into);
+}
+
+} // namespace
+
+std::optional<QByteArray> ReplaceAllAsciiFolded(QByteArrayView utf8, const QString &what,
+                                                const QString &with, const QLocale &locale,
+                                                qsizetype *hits,
+                                                const std::function<bool(qint64, qint64)> &progress)
+{
+    return asciiFolded(utf8, what, with, locale, hits, progress, nullptr);
+}
+
+std::optional<QByteArray>
+ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString &with,
+                        const QLocale &locale, qsizetype *hits,
+                        const std::function<bool(qint64, qint64)> &progress)
+{
+    return twoByteFolded(utf8, what, with, locale, hits, progress, nullptr);
+}
+
+void prepareFolding(const QLocale &locale)
+{
+    foldsBelow800(CaseFolder(locale), locale);
 }
 
 bool hasLoneSurrogate(QStringView s)
@@ -634,26 +686,36 @@ bool hasLoneSurrogate(QStringView s)
     return false;
 }
 
-QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
+namespace {
+
+// ReplaceAllUtf8, into one buffer or (into given) in pieces: the result is then empty, and
+// nothing reaches into when there is no occurrence.
+QByteArray replaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
                           const QLocale &locale, qsizetype *hits,
-                          const std::function<bool(qint64, qint64)> &progress)
+                          const std::function<bool(qint64, qint64)> &progress, PieceSink *into)
 {
-    if (std::optional<QByteArray> fast = ReplaceAllAsciiFolded(utf8, what, with, locale, hits,
-                                                               progress))
+    if (std::optional<QByteArray> fast = asciiFolded(utf8, what, with, locale, hits, progress,
+                                                     into))
         return *std::move(fast);
-    if (std::optional<QByteArray> fast = ReplaceAllTwoByteFolded(utf8, what, with, locale, hits,
-                                                                 progress))
+    if (std::optional<QByteArray> fast = twoByteFolded(utf8, what, with, locale, hits, progress,
+                                                       into))
         return *std::move(fast);
     const auto textRoute = [&] {
-        return ReplaceAllText(utf8text::decode(utf8), what, with, locale, hits).toUtf8();
+        QByteArray out = ReplaceAllText(utf8text::decode(utf8), what, with, locale, hits).toUtf8();
+        if (!into)
+            return out;
+        if (hits && *hits > 0)
+            into->append(out);
+        return QByteArray();
     };
     if (hits)
         *hits = 0;
     if (what.isEmpty())
-        return utf8.toByteArray();
+        return into ? QByteArray() : utf8.toByteArray();
     const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
     const qsizetype n = utf8.size();
-    if (hasLoneSurrogate(what) || hasLoneSurrogate(with))
+    // In pieces nothing can be taken back: bytes that are not valid UTF-8 are found first.
+    if (hasLoneSurrogate(what) || hasLoneSurrogate(with) || (into && !validUtf8(p, n)))
         return textRoute();
 
     const CaseFolder folder(locale);
@@ -668,7 +730,8 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
     const qsizetype overhang = 4 * m + 4;
     std::vector<char16_t> units(kPieceBytes + overhang + 1);
     std::vector<quint32> byteAt(kPieceBytes + overhang + 1);
-    QByteArray out;
+    std::optional<PieceSink> own;
+    PieceSink *out = into;
     qsizetype count = 0;
     qsizetype copied = 0; // the bytes before this are in out (or were an occurrence)
     for (qsizetype start = 0; start < n;) {
@@ -696,10 +759,10 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
                  - byteAt.begin();
         qsizetype hit = matcher.indexIn(run, from);
         while (hit >= 0 && hit < pieceUnits) {
-            if (count == 0)
-                out.reserve(n);
-            out.append(reinterpret_cast<const char *>(p) + copied, start + byteAt[hit] - copied);
-            out.append(withUtf8);
+            if (!out)
+                out = &own.emplace(n);
+            out->append(reinterpret_cast<const char *>(p) + copied, start + byteAt[hit] - copied);
+            out->append(withUtf8);
             ++count;
             copied = start + byteAt[hit + m];
             hit = matcher.indexIn(run, hit + m);
@@ -712,11 +775,30 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
         }
     }
     if (count == 0)
-        return utf8.toByteArray();
-    out.append(reinterpret_cast<const char *>(p) + copied, n - copied);
+        return into ? QByteArray() : utf8.toByteArray();
+    out->append(reinterpret_cast<const char *>(p) + copied, n - copied);
     if (hits)
         *hits = count;
-    return out;
+    return into ? QByteArray() : own->takeWhole();
+}
+
+} // namespace
+
+QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QString &with,
+                          const QLocale &locale, qsizetype *hits,
+                          const std::function<bool(qint64, qint64)> &progress)
+{
+    return replaceAllUtf8(utf8, what, with, locale, hits, progress, nullptr);
+}
+
+qsizetype ReplaceAllUtf8Into(QByteArrayView utf8, const QString &what, const QString &with,
+                             const QLocale &locale, PieceSink &into,
+                             const std::function<bool(qint64, qint64)> &progress)
+{
+    qsizetype hits = 0;
+    replaceAllUtf8(utf8, what, with, locale, &hits, progress, &into);
+    into.finish();
+    return hits;
 }
 
 QString ReplaceAllText(const QString &text, const QString &what, const QString &with,

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+class PieceSink;
+
 /**
  * Case-insensitive matching by the user's locale: each UTF-16 unit (each surrogate pair)
  * is lowered by the locale's rules and then case-folded, one character at a time, so a
@@ -73,6 +75,16 @@ QByteArray ReplaceAllUtf8(QByteArrayView utf8, const QString &what, const QStrin
                           const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 /**
+ * The same Replace All with its result handed to into in pieces, in order, as it is made:
+ * the new text never exists whole beside the old. Nothing reaches into when there is no
+ * occurrence. Returns the number of occurrences, or -1 when progress said stop (into may
+ * have heard of part of the result by then).
+ */
+qsizetype ReplaceAllUtf8Into(QByteArrayView utf8, const QString &what, const QString &with,
+                             const QLocale &locale, PieceSink &into,
+                             const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
+/**
  * The UTF-8 Replace All's fast route, for a search text that folds to ASCII only: the raw
  * bytes are compared through a 256-entry fold table, nothing is decoded. Empty when it does
  * not apply (a search text folding past ASCII, input that is not plain valid UTF-8, or a
@@ -92,5 +104,10 @@ std::optional<QByteArray>
 ReplaceAllTwoByteFolded(QByteArrayView utf8, const QString &what, const QString &with,
                         const QLocale &locale = QLocale(), qsizetype *hits = nullptr,
                         const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
+/** Builds the tables the fast routes above consult for this locale (kept for the process),
+ *  so that the first Replace All does not wait for them. Safe from any thread; the window
+ *  that offers Replace All calls it off the interface thread as it opens. */
+void prepareFolding(const QLocale &locale);
 
 } // namespace textsearch

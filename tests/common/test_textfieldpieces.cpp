@@ -94,6 +94,14 @@ private slots:
     void listenerSeesWholeTextsBetweenPieces();
     void roomForTypingChangesNothing_data();
     void roomForTypingChangesNothing();
+
+    void rewriteIsOneWholeWrite_data();
+    void rewriteIsOneWholeWrite();
+    void rewriteSharesItsCopyWithTheRemovalReport();
+    void rewriteWithoutPiecesKeepsOrEmptiesTheText();
+    void rewriteStopsWhenTheTextChangesFirst();
+    void rewriteStopsWhenAWholeWriteTakesOver();
+    void rewriteKeepsTheFieldReadOnlyBetweenPieces();
 };
 
 void TestTextFieldPieces::piecesAreOneWholeWrite_data()
@@ -294,6 +302,142 @@ void TestTextFieldPieces::roomForTypingChangesNothing()
     f.SetText(text + QStringLiteral("!"));
     QCOMPARE(f.Text(), text + QStringLiteral("!"));
     QCOMPARE(f.length(), text.size() + 1);
+}
+
+void TestTextFieldPieces::rewriteIsOneWholeWrite_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<qsizetype>("pieceBytes");
+    const QString big = repeated(QStringLiteral("<p>Съешь же ещё</p>\r\n") + kSmile, 80000);
+    QTest::newRow("small") << QStringLiteral("абв\r\n") << QStringLiteral("где") << qsizetype(2);
+    QTest::newRow("from-empty") << QString() << QStringLiteral("new\r\n") << qsizetype(3);
+    QTest::newRow("megabytes") << big << QString(big).replace(QStringLiteral("ешь"), kSmile)
+                               << (qsizetype(1) << 20);
+    QTest::newRow("shorter") << big << big.left(1000) << qsizetype(100);
+}
+
+void TestTextFieldPieces::rewriteIsOneWholeWrite()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(qsizetype, pieceBytes);
+    TextField f;
+    f.SetText(before);
+    f.SetSelStart(before.size() / 2);
+    Recorder rec(&f);
+    QSignalSpy changes(&f, &TextField::changed);
+    {
+        TextField::Rewrite rewrite(f);
+        QCOMPARE(rewrite.oldText(), QByteArrayView(before.toUtf8()));
+        for (const QByteArray &piece : piecesOf(after.toUtf8(), pieceBytes))
+            rewrite.put(piece);
+        rewrite.finish(true);
+        QVERIFY(!rewrite.stopped());
+    }
+    QCOMPARE(f.Text(), after);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(f.SelStart(), 0);
+    QCOMPARE(f.SelLength(), 0);
+    // The reports give back the old text and lead to the new one, as the undo record needs.
+    QCOMPARE(applyForward(before, rec.edits).size(), after.size());
+    QCOMPARE(applyForward(before, rec.changes.value(0)), after);
+    QCOMPARE(applyInverses(after, rec.changes.value(0)), before);
+    TextField whole;
+    whole.SetText(after);
+    compareMappings(f, whole, after);
+}
+
+void TestTextFieldPieces::rewriteSharesItsCopyWithTheRemovalReport()
+{
+    // The undo record keeps the removed text: it must be the rewrite's own copy, not a
+    // second one of the whole text.
+    TextField f;
+    f.SetText(repeated(QStringLiteral("текст "), 200000));
+    const char *removedData = nullptr;
+    qsizetype removedSize = 0;
+    connect(&f, &TextField::edited, this, [&](qsizetype, const QByteArray &removed, qsizetype) {
+        if (!removed.isEmpty()) {
+            removedData = removed.constData();
+            removedSize = removed.size();
+        }
+    });
+    TextField::Rewrite rewrite(f);
+    const QByteArrayView old = rewrite.oldText();
+    rewrite.put("x");
+    rewrite.finish(true);
+    QCOMPARE(removedSize, old.size());
+    QCOMPARE(removedData, old.data());
+    QCOMPARE(f.Text(), QStringLiteral("x"));
+}
+
+void TestTextFieldPieces::rewriteWithoutPiecesKeepsOrEmptiesTheText()
+{
+    for (const bool madeNew : {false, true}) {
+        TextField f;
+        f.SetText(QStringLiteral("keep \r\n me"));
+        f.SetSelStart(3);
+        QSignalSpy changes(&f, &TextField::changed);
+        TextField::Rewrite rewrite(f);
+        rewrite.finish(madeNew);
+        // No new text: the text stays (a whole-text write of the same text); a new text
+        // that came in no piece is the empty text.
+        QCOMPARE(f.Text(), madeNew ? QString() : QStringLiteral("keep \r\n me"));
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(f.SelStart(), 0);
+    }
+}
+
+void TestTextFieldPieces::rewriteStopsWhenTheTextChangesFirst()
+{
+    TextField f;
+    f.SetText(QStringLiteral("original"));
+    TextField::Rewrite rewrite(f);
+    f.SetSelStart(0);
+    f.SetSelText(QStringLiteral("meanwhile "));
+    QVERIFY(rewrite.stopped());
+    rewrite.put("replaced");
+    rewrite.finish(true);
+    QVERIFY(!rewrite.begun());
+    QCOMPARE(f.Text(), QStringLiteral("meanwhile original"));
+}
+
+void TestTextFieldPieces::rewriteStopsWhenAWholeWriteTakesOver()
+{
+    TextField f;
+    f.SetText(QStringLiteral("original"));
+    QSignalSpy changes(&f, &TextField::changed);
+    TextField::Rewrite rewrite(f);
+    rewrite.put("first half, ");
+    QVERIFY(rewrite.begun());
+    // A reload while the pieces go in: it wins, and nothing more of the rewrite lands.
+    f.SetText(QStringLiteral("reloaded"));
+    QVERIFY(rewrite.stopped());
+    rewrite.put("second half");
+    rewrite.finish(true);
+    QCOMPARE(f.Text(), QStringLiteral("reloaded"));
+    QCOMPARE(changes.size(), 2);
+    // The field is whole again: a later rewrite works as usual.
+    TextField::Rewrite again(f);
+    again.put("again");
+    again.finish(true);
+    QCOMPARE(f.Text(), QStringLiteral("again"));
+}
+
+void TestTextFieldPieces::rewriteKeepsTheFieldReadOnlyBetweenPieces()
+{
+    TextField f;
+    f.SetText(QStringLiteral("old"));
+    f.setReadOnly(true);
+    TextField::Rewrite rewrite(f);
+    rewrite.put("ne");
+    QVERIFY(f.isReadOnly());
+    // A key that reaches the field between pieces types nothing.
+    QTest::keyClick(&f, Qt::Key_Z);
+    rewrite.put("w");
+    rewrite.finish(true);
+    QCOMPARE(f.Text(), QStringLiteral("new"));
+    QVERIFY(f.isReadOnly());
 }
 
 QTEST_MAIN(TestTextFieldPieces)

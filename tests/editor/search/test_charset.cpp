@@ -1,5 +1,6 @@
 // The charset tables: the reader, the first-match mapping, the shipped files and the
 // two menu commands with their faults.
+#include "common/piecesink.h"
 #include "common/utf8text.h"
 #include "search/charsettable.h"
 #include "search/searchcommands.h"
@@ -315,9 +316,16 @@ void TestCharset::utf8RouteMatchesTheTextRoute()
     const CharsetMapping mapping(table);
     int yields = 0;
     const QByteArray bytes = mapping.applyUtf8(utf8, [&yields] { ++yields; });
-    QCOMPARE(bytes, mapping.apply(utf8text::decode(utf8)).toUtf8());
+    const QByteArray expected = mapping.apply(utf8text::decode(utf8)).toUtf8();
+    QCOMPARE(bytes, expected);
     // A long text lets the window repaint now and then on this route too.
     QVERIFY(utf8.size() < 100000 || yields > 1);
+    // In pieces, as the menu command writes the field: the same bytes, also where the
+    // input stops being valid UTF-8 halfway (the rest takes the text route).
+    QByteArray joined;
+    PieceSink sink([&joined](QByteArrayView piece) { joined += piece; });
+    QVERIFY(mapping.applyUtf8Into(utf8, sink, [] { return true; }));
+    QCOMPARE(joined, expected);
 }
 
 void TestCharset::linesAfter64HaveNoEffect()

@@ -1,4 +1,5 @@
 // Replace All's matching and replacing, and the locale case folding under it.
+#include "common/piecesink.h"
 #include "common/utf8text.h"
 #include "search/textsearch.h"
 
@@ -26,6 +27,20 @@ QString naiveReplaceAll(const QString &text, const QString &what, const QString 
         }
     }
     return out;
+}
+
+// Replace All in pieces, joined again; *pieces counts what the receiver heard.
+QByteArray replacedInPieces(const QByteArray &utf8, const QString &what, const QString &with,
+                            qsizetype *hits, int *pieces)
+{
+    QByteArray joined;
+    *pieces = 0;
+    PieceSink sink([&](QByteArrayView piece) {
+        joined += piece;
+        ++*pieces;
+    });
+    *hits = textsearch::ReplaceAllUtf8Into(utf8, what, with, QLocale(QLocale::English), sink);
+    return joined;
 }
 
 } // namespace
@@ -306,6 +321,12 @@ void TestTextSearch::replaceAllUtf8MatchesTheTextRoute()
     qsizetype hits = -1;
     QCOMPARE(textsearch::ReplaceAllUtf8(utf8, what, with, english, &hits), expected);
     QCOMPARE(hits, textHits);
+    // In pieces: the same bytes, or nothing at all when there is no occurrence.
+    int pieces = -1;
+    const QByteArray joined = replacedInPieces(utf8, what, with, &hits, &pieces);
+    QCOMPARE(hits, textHits);
+    QCOMPARE(joined, hits > 0 ? expected : QByteArray());
+    QCOMPARE(pieces > 0, hits > 0 && !expected.isEmpty());
 }
 
 // Texts many pieces long, with occurrences across the cuts between pieces: random mixes of
@@ -337,6 +358,9 @@ void TestTextSearch::replaceAllUtf8OverLargeTexts()
                  expected);
         QCOMPARE(hits, textHits);
         QVERIFY(hits > 0);
+        int pieces = 0;
+        QCOMPARE(replacedInPieces(utf8, what, with, &hits, &pieces), expected);
+        QCOMPARE(hits, textHits);
     }
 }
 
