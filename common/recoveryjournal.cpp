@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -888,8 +889,24 @@ void DocumentJournal::discard()
     m_writer.discard(journalFile());
 }
 
+void DocumentJournal::hold(bool on)
+{
+    m_held = on;
+    if (!on && std::exchange(m_dueWhileHeld, false))
+        m_scheduler->textChanged();
+}
+
+bool DocumentJournal::writePending() const
+{
+    return m_scheduler->pending();
+}
+
 void DocumentJournal::writeNow()
 {
+    if (m_held) {
+        m_dueWhileHeld = true;
+        return;
+    }
     if (m_beforeWrite)
         m_beforeWrite();
     Journal j;

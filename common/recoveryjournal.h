@@ -245,6 +245,12 @@ public:
     void discard();
     /** Journals now (for example before a risky operation). */
     void writeNow();
+    /** While held, no journal is written: the text is being written anew and is neither
+     *  the old one nor the new one yet. A write that fell due meanwhile is scheduled again
+     *  when the hold ends. */
+    void hold(bool on);
+    /** Whether a journal is scheduled and not yet written. */
+    bool writePending() const;
 
     /** The whole text is now utf8 (kept implicitly shared, so not copied here); from now on
      *  every change must come through recordEdit. A text over the keep limit is not kept:
@@ -282,6 +288,8 @@ private:
     QList<TextEdit> m_edits; // not yet handed to the writer
     qint64 m_editLogLimit = kEditLogLimit;
     std::function<void()> m_beforeWrite;
+    bool m_held = false;
+    bool m_dueWhileHeld = false;
     JournalWriter m_writer;
     QTimer *m_timer;
     QElapsedTimer *m_clock;

@@ -21,8 +21,9 @@
 //       end) and a gap is the longest time without any answer.
 // KEY is an X key name with optional modifiers: x, Return, ctrl+s, alt+a, ctrl+End; or
 // click@X,Y: a left click at root coordinates X,Y (timed from the release).
-// "Settled": no repaint and no busy CPU (over 10 % of a 2 ms poll) for QUIET ms (50 for
-// keys, 300 for act; env BENCH_QUIET_MS overrides).
+// "Settled": no repaint and no busy interface thread (over 10 % of a 2 ms poll) for QUIET
+// ms (50 for keys, 300 for act; env BENCH_QUIET_MS overrides). The CPU figures count every
+// thread.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -77,6 +78,20 @@ long long cpuNs(int pid)
     return total;
 }
 
+/** CPU time of the program's main thread (its interface thread), in nanoseconds. */
+long long mainThreadCpuNs(int pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/schedstat", pid, pid);
+    long long v = -1;
+    if (FILE *f = std::fopen(path, "r")) {
+        if (std::fscanf(f, "%lld", &v) != 1)
+            v = -1;
+        std::fclose(f);
+    }
+    return v;
+}
+
 struct Watch {
     Display *d = nullptr;
     Window win = 0;
@@ -99,18 +114,21 @@ struct Watch {
         }
     }
 
-    /** Waits until neither a repaint nor busy CPU has been seen for quietNs, or timeout.
-     *  Returns the end of the last busy interval or repaint (at least since). */
+    /** Waits until neither a repaint nor a busy interface thread has been seen for
+     *  quietNs, or timeout. Returns the end of the last busy interval or repaint (at least
+     *  since). Only the main thread counts: work a program hands to other threads (a
+     *  journal written in the background) shows nothing, and while it ran the caret's
+     *  blinking would count as repaints. */
     long long settle(long long since, long long quietNs, long long timeoutNs)
     {
         long long lastBusy = since;
-        long long prevCpu = cpuNs(pid), prevT = nowNs();
+        long long prevCpu = mainThreadCpuNs(pid), prevT = nowNs();
         const int fd = ConnectionNumber(d);
         for (;;) {
             pollfd p{fd, POLLIN, 0};
             poll(&p, 1, 2);
             drain();
-            const long long t = nowNs(), c = cpuNs(pid);
+            const long long t = nowNs(), c = mainThreadCpuNs(pid);
             if (c < 0)
                 return -1;
             if (c - prevCpu > (t - prevT) / 10)

@@ -64,9 +64,12 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
     connect(&m_field, &TextField::textReplacing, this, [this] {
         takeInsertion();
         m_replacing = true;
+        // A write in pieces lets timers run: no journal of a half-written text.
+        m_journal->hold(true);
     });
     connect(&m_field, &TextField::textReplaced, this, [this](const QByteArray &utf8) {
         m_replacing = false;
+        m_journal->hold(false);
         m_insertLength = 0;
         // A text written in pieces is not at hand as one: the journal snapshots it once.
         if (utf8.isNull() && !m_field.textUtf8View().isEmpty())

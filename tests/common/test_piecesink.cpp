@@ -46,9 +46,9 @@ void TestPieceSink::piecesJoinToTheWholeResult()
     // six megabytes.
     while (expected.size() < (6 << 20)) {
         const int kind = rng.bounded(10);
-        const qsizetype n = kind < 6   ? rng.bounded(1, 200)
-                          : kind < 9   ? rng.bounded(1, 70000)
-                                       : rng.bounded(PieceSink::kPieceBytes / 2, 3 << 20);
+        const qsizetype n = kind < 6 ? rng.bounded(1, 200)
+                          : kind < 9 ? rng.bounded(1, 70000)
+                                     : rng.bounded(PieceSink::kPieceBytes / 2, 3 << 20);
         QByteArray stretch(n, char('a' + rng.bounded(26)));
         expected += stretch;
         if (kind % 2) {

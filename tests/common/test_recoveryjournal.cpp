@@ -143,6 +143,7 @@ private slots:
     void editBatchCutShortOrDamaged_data();
     void editBatchCutShortOrDamaged();
     void hugeTextIsSnapshotOnceThenFollowed();
+    void heldJournalWaitsForTheRelease();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -604,6 +605,32 @@ void TestRecoveryJournal::hugeTextIsSnapshotOnceThenFollowed()
     journal.writer().waitForIdle();
     QCOMPARE(snapshots, 1);
     QCOMPARE(store.read(journal.journalFile()).journal.text, QByteArray("short"));
+}
+
+// While the text is being written anew in pieces it is neither the old nor the new text:
+// a journal that falls due then is written once the write is over.
+void TestRecoveryJournal::heldJournalWaitsForTheRelease()
+{
+    const JournalStore store(folder());
+    QByteArray text = "half written";
+    int snapshots = 0;
+    DocumentJournal journal(store, [&] {
+        ++snapshots;
+        return text;
+    });
+    journal.hold(true);
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    QCOMPARE(snapshots, 0);
+    QVERIFY(!QFileInfo::exists(journal.journalFile()));
+    QVERIFY(!journal.writePending());
+    text = "whole";
+    journal.hold(false);
+    QVERIFY(journal.writePending());
+    journal.writeNow();
+    journal.writer().waitForIdle();
+    QCOMPARE(snapshots, 1);
+    QCOMPARE(store.read(journal.journalFile()).journal.text, QByteArray("whole"));
 }
 
 void TestRecoveryJournal::editBatchCutShortOrDamaged_data()

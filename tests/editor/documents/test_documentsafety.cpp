@@ -583,6 +583,11 @@ void TestDocumentSafety::editsJournalledAsMade()
         const QByteArray b = QStringLiteral("\u0432\u044b\u0439\r\n").toUtf8();
         field()->beginPieces(a.size() + b.size());
         field()->appendPiece(a);
+        // A journal due between the pieces waits: half a text is no text to restore.
+        const QByteArray before = testenv::readAll(journal);
+        m_editor->safety()->journal().writeNow();
+        m_editor->safety()->journal().writer().waitForIdle();
+        QCOMPARE(testenv::readAll(journal), before);
         field()->appendPiece(b);
         field()->endPieces();
         field()->SetSelStart(2);
