@@ -15,7 +15,11 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 namespace {
 constexpr int kColorIndicator = 8;
@@ -769,10 +773,71 @@ void TextField::SetBackColor(quint32 bgr)
     applyBaseStyle();
 }
 
+namespace {
+// The ASCII characters that some character past ASCII folds to (the Kelvin sign to k, the
+// long s to s): a search text with one of them can match more than ASCII bytes.
+const std::array<bool, 128> &asciiFoldTargets()
+{
+    static const std::array<bool, 128> targets = [] {
+        std::array<bool, 128> t{};
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            const char32_t f = QChar::toCaseFolded(c);
+            if (f < 0x80)
+                t[f] = true;
+        }
+        return t;
+    }();
+    return targets;
+}
+
+unsigned char asciiFold(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// The search text folded, when it is ASCII that nothing past ASCII folds into: its matches
+// are then exactly the runs of ASCII bytes that fold to it, found in the UTF-8 as it is.
+std::optional<QByteArray> byteSearchText(const QString &what)
+{
+    QByteArray folded(what.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < what.size(); ++i) {
+        const char16_t c = what.at(i).unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        const unsigned char f = asciiFold(static_cast<unsigned char>(c));
+        if (asciiFoldTargets()[f] || asciiFoldTargets()[c])
+            return std::nullopt;
+        folded[i] = static_cast<char>(f);
+    }
+    return folded;
+}
+} // namespace
+
 qsizetype TextField::Find(const QString &what, qsizetype start)
 {
     if (what.isEmpty() || start > length())
         return -1;
+    if (const std::optional<QByteArray> needle = byteSearchText(what)) {
+        const qsizetype len = byteLength();
+        const qsizetype from = positionFromOffset(qMax<qsizetype>(0, start));
+        if (len - from < needle->size())
+            return -1;
+        const auto *p = reinterpret_cast<const unsigned char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, long(from), long(len - from)));
+        if (!p)
+            return -1;
+        const auto *n = reinterpret_cast<const unsigned char *>(needle->constData());
+        const std::boyer_moore_horspool_searcher searcher(
+            n, n + needle->size(), [](unsigned char c) { return std::hash<int>()(asciiFold(c)); },
+            [](unsigned char a, unsigned char b) { return asciiFold(a) == asciiFold(b); });
+        const auto *hit = std::search(p, p + (len - from), searcher);
+        if (hit == p + (len - from))
+            return -1;
+        const qsizetype at = from + (hit - p);
+        selectPositions(at, at + needle->size());
+        showCaret();
+        return offsetFromPosition(at);
+    }
     // Scintilla folds only ASCII letters in UTF-8; QString folds every letter, so the text
     // is searched as QString, a piece at a time, so that a match near the start is cheap.
     const qsizetype len = byteLength();

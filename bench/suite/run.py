@@ -872,17 +872,26 @@ class WindowBench:
             first = self.probe("act", proc.pid, wid, 60, "Return")
             out = self.probe("keys", proc.pid, wid, hits - 1, 0,
                              self.button(find, 1440, 840, 1095, 375))   # cmdFindNext
-            lat = [int(l.split()[1]) / 1000 for l in out if l.startswith("key ")]
-            f = [l for l in first if l.startswith("act ")]
+            keys = [l.split() for l in out if l.startswith("key ")]
+            # The hit shows with the first repaint of the main window; the last one is the
+            # caret shown again once the main window is active.
+            lat = [int(k[3]) / 1000 for k in keys]
+            last = [int(k[1]) / 1000 for k in keys]
+            f = [l.split() for l in first if l.startswith("act ")]
             if f:
-                lat.insert(0, int(f[0].split()[2]) / 1000)
+                lat.insert(0, int(f[0][1]) / 1000)
+                last.insert(0, int(f[0][2]) / 1000)
             if lat:
-                self.add("findnext", "Find Next \"%s\" from the top of 10 MB to its last hit (%d hits): per hit median / worst (which) / total"
+                self.add("findnext", "Find Next \"%s\" from the top of 10 MB to its last hit (%d hits): click to the hit shown (first repaint), per hit median / worst (which) / total"
                          % (FIND_TERM, hits),
                          self.na_others(programs, "%.1f / %.1f ms (hit %d) / %s" % (
                              statistics.median(lat), max(lat), lat.index(max(lat)) + 1,
                              fmt_ms2(sum(lat)))),
                          "≤ 20 ms per hit", max(lat) <= 20)
+                self.add("findnext", "Find Next, the same: click to the last repaint (the caret back in the main window), median / worst (which)",
+                         self.na_others(programs, "%.1f / %.1f ms (hit %d)" % (
+                             statistics.median(last), max(last), last.index(max(last)) + 1)),
+                         "", None)
         finally:
             self.b.stop(proc)
 

@@ -842,6 +842,15 @@ void TestTextField::find_data()
     QTest::newRow("non-bmp-what") << QStringLiteral("ab") + kSmile << kSmile << 1 << 2;
     QTest::newRow("start-inside-pair")
         << QStringLiteral("x") + kSmile + QStringLiteral("y") << kSmile << 2 << -1;
+    // ASCII search texts are looked for in the bytes: offsets past letters of two and four
+    // bytes, and the characters past ASCII that fold into ASCII letters still match.
+    QTest::newRow("ascii-after-cyrillic-and-pairs")
+        << kCyr + kSmile + QStringLiteral(">1703< >1703<") << ">1703<" << 0 << 8;
+    QTest::newRow("ascii-from-an-offset-past-pairs")
+        << kSmile + QStringLiteral("<TD>") + kSmile + QStringLiteral("<td>") << "<td>" << 3 << 8;
+    QTest::newRow("kelvin-sign-is-a-k") << QStringLiteral("xKey") << "KEY" << 0 << 1;
+    QTest::newRow("long-s-is-an-s") << QStringLiteral("claſſ") << "class" << 0 << 0;
+    QTest::newRow("ascii-absent-after-start") << QStringLiteral("<b>ж</b>") << "<B>" << 1 << -1;
 }
 
 void TestTextField::find()
