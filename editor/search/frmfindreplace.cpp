@@ -4,6 +4,7 @@
 #include "textsearch.h"
 #include "common/piecesink.h"
 #include "common/textfield.h"
+#include "common/utf8text.h"
 #include "common/twips.h"
 
 #include <QLabel>
@@ -102,7 +103,9 @@ void frmFindReplace::onReplaceAll()
     BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
     const bool wasReadOnly = field->isReadOnly();
     field->setReadOnly(true);
-    {
+    if (hitsInOneHalf(what)) {
+        replaceAllInPlace(busy, what);
+    } else {
         // The text is copied once (the undo record keeps that copy) and the new one goes
         // into the field in pieces as it is made. A timer or a window answered meanwhile may
         // still rewrite the text: the run then stops and leaves the text as it has become.
@@ -120,4 +123,45 @@ void frmFindReplace::onReplaceAll()
         rewrite.finish(hits > 0);
     }
     field->setReadOnly(wasReadOnly);
+}
+
+bool frmFindReplace::hitsInOneHalf(const QString &what) const
+{
+    // Occurrences in one half only leave the other half as it is: the text is then written
+    // whole, and the field rewrites just the stretch that differs. Spread over the text,
+    // they are written in pieces from a copy (see onReplaceAll).
+    const QByteArrayView text = m_field.textUtf8View();
+    qsizetype half = text.size() / 2;
+    while (half < text.size() && utf8text::isContinuation(static_cast<uchar>(text[half])))
+        ++half;
+    return !textsearch::OccursInUtf8(text.first(half), what)
+        || !textsearch::OccursInUtf8(text.sliced(half), what);
+}
+
+void frmFindReplace::replaceAllInPlace(BusyWork &busy, const QString &what)
+{
+    TextField *field = &m_field;
+    // A timer or a window answered meanwhile may still rewrite the text: the run then stops
+    // before it reads again and leaves the text as it has become.
+    bool touched = false;
+    const QMetaObject::Connection watch =
+        connect(field, &QsciScintillaBase::SCN_MODIFIED, this, [&touched](int, int type) {
+            if (type
+                & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT
+                   | QsciScintillaBase::SC_MOD_BEFOREINSERT
+                   | QsciScintillaBase::SC_MOD_BEFOREDELETE))
+                touched = true;
+        });
+    // Over the field's own UTF-8, read in place before the write.
+    qsizetype hits = 0;
+    const QByteArray replaced = textsearch::ReplaceAllUtf8(field->textUtf8View(), what,
+                                                           txtReplace->text(), QLocale(), &hits,
+                                                           [&busy, &touched](qint64 done,
+                                                                             qint64 total) {
+                                                               busy.progress(done, total);
+                                                               return !touched;
+                                                           });
+    disconnect(watch);
+    if (!touched)
+        field->SetTextUtf8(replaced);
 }

@@ -44,6 +44,8 @@ private:
     void onFindNext();
     void onReplace();
     void onReplaceAll();
+    bool hitsInOneHalf(const QString &what) const;
+    void replaceAllInPlace(BusyWork &busy, const QString &what);
 
     QWidget &m_window;
     TextField &m_field;

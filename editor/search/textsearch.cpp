@@ -801,6 +801,18 @@ qsizetype ReplaceAllUtf8Into(QByteArrayView utf8, const QString &what, const QSt
     return hits;
 }
 
+bool OccursInUtf8(QByteArrayView utf8, const QString &what, const QLocale &locale)
+{
+    // A Replace All into a sink that keeps nothing: the first occurrence puts bytes in it
+    // (the replacement is one byte), and the next progress report stops the run.
+    PieceSink probe([](QByteArrayView) {});
+    qsizetype hits = 0;
+    replaceAllUtf8(
+        utf8, what, QStringLiteral(" "), locale, &hits,
+        [&probe](qint64, qint64) { return probe.size() == 0; }, &probe);
+    return hits != 0 || probe.size() > 0;
+}
+
 QString ReplaceAllText(const QString &text, const QString &what, const QString &with,
                        const QLocale &locale, qsizetype *hits)
 {

@@ -84,6 +84,10 @@ qsizetype ReplaceAllUtf8Into(QByteArrayView utf8, const QString &what, const QSt
                              const QLocale &locale, PieceSink &into,
                              const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
+/** Whether the search text occurs in the UTF-8 at all; cheap when it does early (the scan
+ *  stops within a megabyte of the first occurrence). */
+bool OccursInUtf8(QByteArrayView utf8, const QString &what, const QLocale &locale = QLocale());
+
 /**
  * The UTF-8 Replace All's fast route, for a search text that folds to ASCII only: the raw
  * bytes are compared through a 256-entry fold table, nothing is decoded. Empty when it does

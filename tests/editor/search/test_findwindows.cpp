@@ -77,6 +77,7 @@ private slots:
     void replaceAllWithEmptySearchLeavesDocument();
     void replaceAllReportsTheNewSize();
     void replaceAllTakesNoKeysWhileItRuns();
+    void replaceAllStopsWhenTheTextChangesUnderIt_data();
     void replaceAllStopsWhenTheTextChangesUnderIt();
     void replaceThenFindNextSkipsSecondHit();
     void replaceTakesHandMadeSelection();
@@ -395,6 +396,21 @@ void TestFindWindows::replaceAllAsOneEdit_data()
     QTest::newRow("cyrillic-search-text")
         << QStringLiteral("\u0416\u0423\u041A \u0436\u0443\u043A")
         << QStringLiteral("\u0436\u0443\u043A") << "b" << QStringLiteral("b b");
+    // Hits in one half of a large text only: the text is written whole and only the stretch
+    // that differs is rewritten; spread over both halves it is written in pieces.
+    const QString plain = QString(700000, QLatin1Char('-'));
+    QTest::newRow("megabytes-hits-in-the-first-half")
+        << huge.left(300000) + plain << "href"
+        << "src"
+        << QString(huge.left(300000))
+                   .replace(QStringLiteral("href"), QStringLiteral("src"), Qt::CaseInsensitive)
+               + plain;
+    QTest::newRow("megabytes-hits-in-the-second-half")
+        << plain + huge.left(300000) << "href"
+        << "src"
+        << plain
+               + QString(huge.left(300000))
+                     .replace(QStringLiteral("href"), QStringLiteral("src"), Qt::CaseInsensitive);
 }
 
 void TestFindWindows::replaceAllAsOneEdit()
@@ -471,11 +487,20 @@ void TestFindWindows::replaceAllTakesNoKeysWhileItRuns()
     QVERIFY(!txt()->isReadOnly());
 }
 
+void TestFindWindows::replaceAllStopsWhenTheTextChangesUnderIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QString spread;
+    while (spread.size() < 2000000)
+        spread += QStringLiteral("href \u0436 ");
+    // Written in pieces from a copy, or (hits in one half only) read in place.
+    QTest::newRow("hits-everywhere") << spread;
+    QTest::newRow("hits-in-the-first-half") << spread + QString(3000000, QLatin1Char('-'));
+}
+
 void TestFindWindows::replaceAllStopsWhenTheTextChangesUnderIt()
 {
-    QString text;
-    while (text.size() < 2000000)
-        text += QStringLiteral("href \u0436 ");
+    QFETCH(QString, text);
     txt()->SetText(text);
     frmFindReplace *r = openFindReplace();
     r->txtFindWhat->setText(QStringLiteral("href"));

@@ -64,6 +64,8 @@ private slots:
     void twoByteRouteTakesOnlyWhatItCanMatch_data();
     void twoByteRouteTakesOnlyWhatItCanMatch();
     void replaceAllUtf8AcrossMegabyteCuts();
+    void occursInUtf8_data();
+    void occursInUtf8();
     void progressReportsAndStops_data();
     void progressReportsAndStops();
     void foldKeepsLength_data();
@@ -499,6 +501,35 @@ void TestTextSearch::replaceAllUtf8AcrossMegabyteCuts()
         expected.replace("HrEf", "<>").replace("href", "<>");
         QCOMPARE(out, expected);
     }
+}
+
+void TestTextSearch::occursInUtf8_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("occurs");
+    const QByteArray filler(3 << 20, '-');
+    QTest::newRow("at-the-start") << "href" + filler << "HREF" << true;
+    QTest::newRow("only-at-the-end") << filler + "HrEf"
+                                     << "href" << true;
+    QTest::newRow("absent") << filler << "href" << false;
+    QTest::newRow("at-the-start-replaced-by-nothing") << QByteArray("x") << "X" << true;
+    QTest::newRow("cyrillic") << filler + QStringLiteral("\u0416\u0443\u043A").toUtf8()
+                              << QStringLiteral("\u0436\u0443\u043A") << true;
+    QTest::newRow("kelvin-sign") << filler + QStringLiteral("\u212Aey").toUtf8() << "key" << true;
+    QTest::newRow("invalid-utf8") << QByteArray("\xFF\xFE"
+                                                "ab")
+                                  << "AB" << true;
+    QTest::newRow("empty-search-text") << QByteArray("abc") << "" << false;
+}
+
+// Whether a search text occurs at all, as Replace All would find it.
+void TestTextSearch::occursInUtf8()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, what);
+    QFETCH(bool, occurs);
+    QCOMPARE(textsearch::OccursInUtf8(utf8, what, QLocale(QLocale::English)), occurs);
 }
 
 void TestTextSearch::progressReportsAndStops_data()
