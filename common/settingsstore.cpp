@@ -127,6 +127,18 @@ void SettingsStore::WriteSetting(const QString &application, const QString &sect
     s->sync();
 }
 
+void SettingsStore::WriteSettings(const QString &application, const QString &section,
+                                  const QList<Row> &rows)
+{
+    if (!usable(application) || rows.isEmpty())
+        return;
+    auto s = open(application);
+    QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
+    for (const Row &row : rows)
+        s->setValue(section + QLatin1Char('/') + row.first, row.second);
+    s->sync();
+}
+
 QList<SettingsStore::Row> SettingsStore::ReadSection(const QString &application,
                                                      const QString &section) const
 {

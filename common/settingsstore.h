@@ -15,6 +15,8 @@ public:
                         const QString &defaultValue) const;
     void WriteSetting(const QString &application, const QString &section, const QString &key,
                       const QString &value);
+    /** The same for several keys of a section at once (key, value): one write of the file. */
+    void WriteSettings(const QString &application, const QString &section, const QList<Row> &rows);
     /** Every key of the section with its value, first row to last (numeric keys in
      *  number order). */
     QList<Row> ReadSection(const QString &application, const QString &section) const;

@@ -118,15 +118,16 @@ void Preferences::LoadSettings()
 void Preferences::SaveSettings()
 {
     frmPreferences *w = window();
-    SettingsStore &store = m_settings;
-    auto write = [&](const prefs::Setting &s, const QString &value) {
-        store.WriteSetting(kApp, kSection, QString::fromLatin1(s.key), value);
+    const auto row = [](const prefs::Setting &s, const QString &value) {
+        return SettingsStore::Row(QString::fromLatin1(s.key), value);
     };
-    write(prefs::kIEPath, w->Text1->text());
-    write(prefs::kOperaPath, w->Text2->text());
-    write(prefs::kMurzillaPath, w->Text3->text());
-    write(prefs::kTextColor, QString::number(w->textColor()));
-    write(prefs::kBGColor, QString::number(w->backColor()));
+    // One write of the file for the five values: this runs at every start too.
+    m_settings.WriteSettings(kApp, kSection,
+                             {row(prefs::kIEPath, w->Text1->text()),
+                              row(prefs::kOperaPath, w->Text2->text()),
+                              row(prefs::kMurzillaPath, w->Text3->text()),
+                              row(prefs::kTextColor, QString::number(w->textColor())),
+                              row(prefs::kBGColor, QString::number(w->backColor()))});
 }
 
 void Preferences::ApplyColors()

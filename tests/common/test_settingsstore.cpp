@@ -65,6 +65,7 @@ private slots:
     void valuesRoundTrip_data();
     void valuesRoundTrip();
     void replaceValue();
+    void severalValuesAtOnceWriteTheSameFile();
     void sectionRows();
     void sectionOfOtherKeys();
     void deleteSection();
@@ -162,6 +163,33 @@ void TestSettingsStore::replaceValue()
                                QString()),
              QStringLiteral("new"));
     QCOMPARE(store.ReadSection(kApp, QStringLiteral("Settings")).size(), 1);
+}
+
+void TestSettingsStore::severalValuesAtOnceWriteTheSameFile()
+{
+    // Several keys at once give the file that writing them one by one gives, and leave
+    // what else it holds alone.
+    const QList<SettingsStore::Row> rows = {{QStringLiteral("IEPath"),
+                                             QStringLiteral("/usr/bin/x")},
+                                            {QStringLiteral("TextColor"), QStringLiteral("255")},
+                                            {QStringLiteral("BGColor"), QStringLiteral("\u0436")}};
+    QByteArray bytes[2];
+    for (int way = 0; way < 2; ++way) {
+        QFile::remove(SettingsStore::filePath(kApp));
+        SettingsStore store;
+        store.WriteSetting(kApp, QStringLiteral("Menu"), QStringLiteral("0"),
+                           QStringLiteral("/kept.htm"));
+        if (way == 0) {
+            store.WriteSettings(kApp, QStringLiteral("Settings"), rows);
+        } else {
+            for (const SettingsStore::Row &r : rows)
+                store.WriteSetting(kApp, QStringLiteral("Settings"), r.first, r.second);
+        }
+        bytes[way] = testenv::readAll(SettingsStore::filePath(kApp));
+        QCOMPARE(store.ReadSection(kApp, QStringLiteral("Menu")).size(), 1);
+    }
+    QVERIFY(!bytes[0].isEmpty());
+    QCOMPARE(bytes[0], bytes[1]);
 }
 
 void TestSettingsStore::sectionRows()
