@@ -414,11 +414,32 @@ QString TextField::Text() const
 
 QByteArray TextField::TextUtf8() const
 {
-    const long len = SendScintilla(SCI_GETLENGTH);
-    if (len <= 0)
+    return TextUtf8InSlices({});
+}
+
+QByteArray TextField::TextUtf8InSlices(const std::function<bool(qint64, qint64)> &slice) const
+{
+    constexpr qsizetype kSlice = qsizetype(16) << 20;
+    const qsizetype length = byteLength();
+    if (length <= 0)
         return QByteArray();
-    const char *ptr = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0L, len));
-    return ptr ? QByteArray(ptr, len) : QByteArray();
+    QByteArray text(length, Qt::Uninitialized);
+    // No slice runs across the gap, so none moves it.
+    const qsizetype gap = qBound(qsizetype(0), qsizetype(SendScintilla(SCI_GETGAPPOSITION)),
+                                 length);
+    for (qsizetype at = 0; at < length;) {
+        const qsizetype sideEnd = at < gap ? gap : length;
+        const qsizetype n = qMin(kSlice, sideEnd - at);
+        const char *from = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, long(at), long(n)));
+        if (!from)
+            return QByteArray();
+        std::memcpy(text.data() + at, from, size_t(n));
+        at += n;
+        if (slice && !slice(at, length))
+            return QByteArray();
+    }
+    return text;
 }
 
 QByteArrayView TextField::textUtf8View() const
@@ -613,17 +634,11 @@ TextField::Rewrite::Rewrite(TextField &field, const std::function<void(qint64, q
                    | SC_MOD_BEFOREDELETE)))
             m_stopped = true;
     });
-    constexpr qsizetype kSlice = qsizetype(16) << 20;
-    const qsizetype n = field.byteLength();
-    m_old = QByteArray(n, Qt::Uninitialized);
-    for (qsizetype at = 0; at < n && !m_stopped; at += kSlice) {
-        const qsizetype len = qMin(kSlice, n - at);
-        const char *from = reinterpret_cast<const char *>(
-            field.SendScintilla(SCI_GETRANGEPOINTER, long(at), long(len)));
-        std::memcpy(m_old.data() + at, from, size_t(len));
+    m_old = field.TextUtf8InSlices([this, &progress](qint64 done, qint64 total) {
         if (progress)
-            progress(at + len, n);
-    }
+            progress(done, total);
+        return !m_stopped;
+    });
 }
 
 TextField::Rewrite::~Rewrite()

@@ -31,8 +31,14 @@ public:
     explicit TextField(QWidget *parent = nullptr);
 
     QString Text() const;
-    /** The whole text as UTF-8, copied straight out of the field. */
+    /** The whole text as UTF-8, copied straight out of the field from both sides of
+     *  Scintilla's gap where they lie: asking for one contiguous text would move the gap
+     *  (up to the whole text), and the next keystroke would move it back. */
     QByteArray TextUtf8() const;
+    /** The same a slice of at most 16 MB at a time: after each, slice hears how far the
+     *  copy has come and answers whether to go on (the copy is then empty). The text must
+     *  not change meanwhile. */
+    QByteArray TextUtf8InSlices(const std::function<bool(qint64 done, qint64 total)> &slice) const;
     /** The same without a copy, in the field's own buffer: valid only until the text next
      *  changes. */
     QByteArrayView textUtf8View() const;

@@ -8,34 +8,7 @@
 #include <QFileSystemWatcher>
 #include <QWidget>
 
-#include <cstring>
-
 namespace {
-
-// The whole text as UTF-8, copied from both sides of Scintilla's gap where they lie:
-// asking for one contiguous text would move the gap (half a large text), and the next
-// keystroke would move it back.
-QByteArray snapshotUtf8(const TextField &field)
-{
-    const long length = field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    if (length <= 0)
-        return QByteArray();
-    const long gap = qBound(0L, long(field.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION)),
-                            length);
-    QByteArray text(length, Qt::Uninitialized);
-    if (gap > 0) {
-        const char *before = reinterpret_cast<const char *>(
-            field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, 0UL, gap));
-        std::memcpy(text.data(), before, size_t(gap));
-    }
-    if (gap < length) {
-        const char *after = reinterpret_cast<const char *>(
-            field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER,
-                                static_cast<unsigned long>(gap), length - gap));
-        std::memcpy(text.data() + gap, after, size_t(length - gap));
-    }
-    return text;
-}
 
 bool changedOnDisk(FileChange c)
 {
@@ -55,7 +28,7 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
     // The snapshot runs only when a journal is due; the write runs on the journal's thread.
     TextField *f = &m_field;
     m_journal = new recovery::DocumentJournal(
-        m_store, [f] { return snapshotUtf8(*f); }, this);
+        m_store, [f] { return f->TextUtf8(); }, this);
     // The journal follows each change from Scintilla's notifications before it (positions
     // in bytes, the inserted bytes at hand) and keeps whole-text writes without a copy, so
     // a journal that falls due copies nothing of the text on this thread.

@@ -102,6 +102,7 @@ private slots:
     void rewriteStopsWhenTheTextChangesFirst();
     void rewriteStopsWhenAWholeWriteTakesOver();
     void rewriteKeepsTheFieldReadOnlyBetweenPieces();
+    void copiedTextLeavesTheGapWhereItIs();
 };
 
 void TestTextFieldPieces::piecesAreOneWholeWrite_data()
@@ -438,6 +439,36 @@ void TestTextFieldPieces::rewriteKeepsTheFieldReadOnlyBetweenPieces()
     rewrite.finish(true);
     QCOMPARE(f.Text(), QStringLiteral("new"));
     QVERIFY(f.isReadOnly());
+}
+
+void TestTextFieldPieces::copiedTextLeavesTheGapWhereItIs()
+{
+    // Typing in the middle of a large text leaves Scintilla's gap there; a copy of the whole
+    // text reads both sides of it and moves nothing, in slices or at once.
+    TextField f;
+    const QString text = repeated(QStringLiteral("<p>\u0436\u0451</p>\r\n") + kSmile, 3000000);
+    f.SetText(text);
+    f.SetSelStart(text.size() / 2);
+    f.SetSelText(QStringLiteral("\u044f"));
+    const QByteArray expected =
+        QString(text).insert(text.size() / 2, QStringLiteral("\u044f")).toUtf8();
+    const long gap = f.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION);
+    QVERIFY(gap > 0 && gap < f.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    QCOMPARE(f.TextUtf8(), expected);
+    QList<qint64> steps;
+    QCOMPARE(f.TextUtf8InSlices([&steps](qint64 done, qint64) {
+        steps << done;
+        return true;
+    }),
+             expected);
+    QCOMPARE(f.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION), gap);
+    // One slice ends at the gap; each is 16 MB at most.
+    QVERIFY(steps.contains(gap));
+    QCOMPARE(steps.last(), qint64(expected.size()));
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        QVERIFY(steps.at(i) - (i ? steps.at(i - 1) : 0) <= (qint64(16) << 20));
+    // A copy told to stop gives nothing.
+    QVERIFY(f.TextUtf8InSlices([](qint64, qint64) { return false; }).isEmpty());
 }
 
 QTEST_MAIN(TestTextFieldPieces)
