@@ -13,7 +13,7 @@
 
 Builders::Builders(Dialogs &dialogs, QWidget *window, TextField &field,
                    std::function<void()> startColorPicker, QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(&field),
       m_startColorPicker(std::move(startColorPicker))
 {}
 
@@ -130,7 +130,7 @@ bool Builders::InsertTable()
         return false;
     }
     m_table.generate(form->options(), rows, cols);
-    InsertTag(m_field, m_table.table_text);
+    InsertTag(*m_field, m_table.table_text);
     m_table.table_text.clear();
     return true;
 }
@@ -139,7 +139,7 @@ void Builders::focusMainText()
 {
     if (m_window && m_window->isVisible())
         m_window->activateWindow();
-    m_field.SetFocus();
+    m_field->SetFocus();
 }
 
 void Builders::startColorPicker()

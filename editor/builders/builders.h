@@ -36,6 +36,8 @@ public:
      *  startColorPicker: the tools' buttons that start the colour picker. */
     Builders(Dialogs &dialogs, QWidget *window, TextField &field,
              std::function<void()> startColorPicker, QObject *parent);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
     ~Builders() override;
 
     /** Shows the tool modeless, creating it first when it is not loaded, and gives it the
@@ -69,14 +71,14 @@ public:
     void focusMainText();
 
     /** The text field the tools write into (txtMain). */
-    TextField &field() const { return m_field; }
+    TextField &field() const { return *m_field; }
     /** Starts the colour picker, reporting a failure. */
     void startColorPicker();
 
 private:
     Dialogs &m_dialogs;
     QWidget *m_window;
-    TextField &m_field;
+    TextField *m_field;
     std::function<void()> m_startColorPicker;
     FontModule m_module1;
     mdlRuzedAzerar m_table;

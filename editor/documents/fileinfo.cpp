@@ -90,12 +90,13 @@ QString errorMessage()
 
 FileInfo::FileInfo(Dialogs &dialogs, QWidget *window, TextField &field, const Documents &documents,
                    QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field), m_documents(documents)
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(&field),
+      m_documents(&documents)
 {}
 
 void FileInfo::ShowFileInfo()
 {
-    ShowFileInfo(m_documents.fileName());
+    ShowFileInfo(m_documents->fileName());
 }
 
 void FileInfo::ShowFileInfo(const QString &path)
@@ -111,8 +112,8 @@ void FileInfo::ShowFileInfo(const QString &path)
         return;
     }
     QString text = fileinfo::report(info.lastModified(), info.size(),
-                                    fileinfo::FileAttributesText(attributes), m_field.Text());
+                                    fileinfo::FileAttributesText(attributes), m_field->Text());
     // Ends with the document's encoding and line ends.
-    text += m_documents.formatDescription() + QStringLiteral("\r\n");
+    text += m_documents->formatDescription() + QStringLiteral("\r\n");
     dialogs.message(m_window, text, QString(), Dialogs::Buttons::Ok, Dialogs::Icon::None);
 }

@@ -51,6 +51,12 @@ class FileInfo : public QObject
 public:
     FileInfo(Dialogs &dialogs, QWidget *window, TextField &field, const Documents &documents,
              QObject *parent);
+    /** The document described from now on (the active one). */
+    void setDocument(TextField &field, const Documents &documents)
+    {
+        m_field = &field;
+        m_documents = &documents;
+    }
     /** "File Info": the report on the document's file name; its last line names the
      *  document's encoding and line ends ("Encoding: UTF-8, line ends: LF"). */
     void ShowFileInfo();
@@ -61,6 +67,6 @@ public:
 private:
     Dialogs &m_dialogs;
     QWidget *m_window;
-    TextField &m_field;
-    const Documents &m_documents;
+    TextField *m_field;
+    const Documents *m_documents;
 };

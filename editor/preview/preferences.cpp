@@ -44,7 +44,7 @@ Colors defaultColors(const QPalette &palette)
 Preferences::Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *window,
                          TextField &field, std::function<void()> clearRecentList, QObject *parent)
     : QObject(parent), m_settings(settings), m_dialogs(dialogs), m_mainWindow(window),
-      m_field(field), m_clearRecentList(std::move(clearRecentList))
+      m_field(&field), m_clearRecentList(std::move(clearRecentList))
 {}
 
 QString Preferences::stored(const prefs::Setting &setting) const
@@ -66,8 +66,8 @@ frmPreferences *Preferences::window()
         return open;
     auto *w = new frmPreferences(m_mainWindow);
     m_window = w;
-    w->setTextColor(m_field.SelColor());
-    w->setBackColor(m_field.BackColor());
+    w->setTextColor(m_field->SelColor());
+    w->setBackColor(m_field->BackColor());
     // A window made again after Cancel shows the settings in force, i.e. the stored ones.
     w->Text1->setText(stored(prefs::kIEPath));
     w->Text2->setText(stored(prefs::kOperaPath));
@@ -133,7 +133,7 @@ void Preferences::SaveSettings()
 void Preferences::ApplyColors()
 {
     frmPreferences *w = window();
-    TextField *field = &m_field;
+    TextField *field = m_field;
     // Colouring is no change of the text: the field raises no change for it.
     const qsizetype caret = field->SelStart();
     field->SetSelStart(0);

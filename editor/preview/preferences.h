@@ -57,6 +57,8 @@ public:
     /** clearRecentList: the window's button that removes the stored recent list. */
     Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *window, TextField &field,
                 std::function<void()> clearRecentList, QObject *parent);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
 
     /** Reads the stored settings into the (hidden) preferences window and applies colours. */
     void LoadSettings();
@@ -86,7 +88,7 @@ private:
     SettingsStore &m_settings;
     Dialogs &m_dialogs;
     QWidget *m_mainWindow;
-    TextField &m_field;
+    TextField *m_field;
     std::function<void()> m_clearRecentList;
     QPointer<frmPreferences> m_window;
 };

@@ -54,7 +54,7 @@ bool ensurePrivateFolder(const QString &dir, QString *error)
 Preview::Preview(Dialogs &dialogs, QWidget *window, TextField &field,
                  const Preferences &preferences, const QString &appDir,
                  std::function<QString()> documentPath, QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(&field),
       m_preferences(preferences), m_appDir(appDir), m_documentPath(std::move(documentPath))
 {}
 
@@ -94,7 +94,7 @@ bool Preview::writePreviewFile(QString *errorOut)
             ::unlink(native.constData());
         const Encoding e = m_encoding ? m_encoding() : encoding::defaultEncoding();
         qsizetype bad = -1;
-        const QByteArray utf8 = m_field.TextUtf8();
+        const QByteArray utf8 = m_field->TextUtf8();
         const QByteArray bytes = e.encodeFileFromUtf8(utf8 + "\r\n", &bad);
         if (bad >= 0) {
             // Nothing is written rather than a page with a character lost.

@@ -26,6 +26,8 @@ public:
      *  preview loads the page's relative files from its folder. */
     Preview(Dialogs &dialogs, QWidget *window, TextField &field, const Preferences &preferences,
             const QString &appDir, std::function<QString()> documentPath, QObject *parent);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
 
     /** The preview file: "Tagloom.tmp.html" in the user's private folder of the
      *  temporary directory. */
@@ -66,7 +68,7 @@ private:
 
     Dialogs &m_dialogs;
     QWidget *m_window;
-    TextField &m_field;
+    TextField *m_field;
     const Preferences &m_preferences;
     QString m_appDir;
     std::function<QString()> m_documentPath;

@@ -52,6 +52,7 @@ class CaseTransforms
 {
 public:
     explicit CaseTransforms(TextField *field);
+    void setField(TextField *field) { m_field = field; }
 
     void TransformUpperCase();
     void TransformLowerCase();

@@ -22,7 +22,7 @@ bool readFlag(const SettingsStore &settings, const QString &key)
 
 EntityCommands::EntityCommands(TextField &field, SettingsStore &settings, const CodePage &page,
                                QWidget *window, QObject *parent)
-    : QObject(parent), m_field(field), m_settings(settings), m_page(page), m_window(window),
+    : QObject(parent), m_field(&field), m_settings(settings), m_page(page), m_window(window),
       m_ask([](QWidget *p, const htmlentities::EntityOptions &current)
                 -> std::optional<htmlentities::EntityOptions> {
           frmEntityOptions prompt(p, current);
@@ -50,7 +50,7 @@ void EntityCommands::storeOptions(const htmlentities::EntityOptions &options)
 
 void EntityCommands::apply(const std::function<QString(const QString &)> &convert)
 {
-    TextField *field = &m_field;
+    TextField *field = m_field;
     const qsizetype start = field->SelStart();
     if (field->SelLength() > 0) {
         const QString before = field->SelText();

@@ -30,6 +30,8 @@ public:
 
     EntityCommands(TextField &field, SettingsStore &settings, const CodePage &page, QWidget *window,
                    QObject *parent);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
 
     /** Replaces the question (for tests); by default a small modal window asks. */
     void setAskOptions(AskOptions ask) { m_ask = std::move(ask); }
@@ -45,7 +47,7 @@ private:
     /** Runs convert over the selection or the whole text and writes back a changed text. */
     void apply(const std::function<QString(const QString &)> &convert);
 
-    TextField &m_field;
+    TextField *m_field;
     SettingsStore &m_settings;
     const CodePage &m_page;
     QWidget *m_window;

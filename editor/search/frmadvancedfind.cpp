@@ -30,7 +30,7 @@ const char kRegexTip[] =
 frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     : QDialog(&window, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
-      m_window(window), m_field(field)
+      m_window(window), m_field(&field)
 {
     setObjectName(QStringLiteral("frmAdvancedFind"));
     setModal(false);
@@ -172,8 +172,8 @@ bool frmAdvancedFind::searchRange(const QString &text, Range *range)
         *range = {0, text.size()};
         return true;
     }
-    const qsizetype start = m_field.SelStart();
-    const qsizetype length = m_field.SelLength();
+    const qsizetype start = m_field->SelStart();
+    const qsizetype length = m_field->SelLength();
     // A selection made by hand (not one of our matches) is the new stretch to search.
     if (length > 0 && (!m_hasScope || start != m_lastStart || length != m_lastLength)) {
         m_scope = {start, start + length};
@@ -193,11 +193,11 @@ bool frmAdvancedFind::searchRange(const QString &text, Range *range)
 
 void frmAdvancedFind::select(qsizetype start, qsizetype length)
 {
-    m_field.SetSelStart(start);
-    m_field.SetSelLength(length);
-    m_field.ensureCursorVisible();
-    m_lastStart = m_field.SelStart();
-    m_lastLength = m_field.SelLength();
+    m_field->SetSelStart(start);
+    m_field->SetSelLength(length);
+    m_field->ensureCursorVisible();
+    m_lastStart = m_field->SelStart();
+    m_lastLength = m_field->SelLength();
 }
 
 void frmAdvancedFind::find(bool backwards)
@@ -205,15 +205,15 @@ void frmAdvancedFind::find(bool backwards)
     const std::unique_ptr<Searcher> s = searcher();
     if (!s)
         return;
-    const QString text = m_field.Text();
+    const QString text = m_field->Text();
     const bool freshScope = chkInSelection->isChecked()
-                         && (!m_hasScope || m_field.SelStart() != m_lastStart
-                             || m_field.SelLength() != m_lastLength);
+                         && (!m_hasScope || m_field->SelStart() != m_lastStart
+                             || m_field->SelLength() != m_lastLength);
     Range range;
     if (!searchRange(text, &range))
         return;
-    const qsizetype selStart = m_field.SelStart();
-    const qsizetype selEnd = selStart + m_field.SelLength();
+    const qsizetype selStart = m_field->SelStart();
+    const qsizetype selEnd = selStart + m_field->SelLength();
     Match m;
     bool wrapped = false;
     if (!backwards) {
@@ -263,9 +263,9 @@ void frmAdvancedFind::Replace()
     const std::unique_ptr<Searcher> s = searcher();
     if (!s)
         return;
-    const QString text = m_field.Text();
-    const qsizetype start = m_field.SelStart();
-    const qsizetype length = m_field.SelLength();
+    const QString text = m_field->Text();
+    const qsizetype start = m_field->SelStart();
+    const qsizetype length = m_field->SelLength();
     // Only a selection that is a match is replaced; an empty one only if we found it.
     const bool ours = start == m_lastStart && length == m_lastLength;
     QString replacement;
@@ -276,11 +276,11 @@ void frmAdvancedFind::Replace()
         return;
     }
     const bool inScope = chkInSelection->isChecked() && m_hasScope && ours;
-    m_field.SetSelText(replacement);
+    m_field->SetSelText(replacement);
     if (inScope)
         m_scope.end += replacement.size() - length;
     // The caret stands after the replacement: searching on finds the next match.
-    m_lastStart = m_field.SelStart();
+    m_lastStart = m_field->SelStart();
     m_lastLength = 0;
     if (optUp->isChecked())
         select(start, 0);
@@ -298,18 +298,18 @@ void frmAdvancedFind::ReplaceAll()
     qsizetype count = 0;
     if (!chkInSelection->isChecked() && s->worksOnUtf8()) {
         // Over the field's own UTF-8 (read in place, before the write).
-        const QByteArray replaced = s->replaceAllUtf8(m_field.textUtf8View(), with, &count);
+        const QByteArray replaced = s->replaceAllUtf8(m_field->textUtf8View(), with, &count);
         if (count > 0)
-            m_field.SetTextUtf8(replaced);
+            m_field->SetTextUtf8(replaced);
     } else {
-        const QString text = m_field.Text();
+        const QString text = m_field->Text();
         Range range;
         if (!searchRange(text, &range))
             return;
         const advancedsearch::ReplaceResult r = s->replaceAll(text, with, range.start, range.end);
         count = r.count;
         if (count > 0) {
-            m_field.SetText(r.text);
+            m_field->SetText(r.text);
             if (chkInSelection->isChecked()) {
                 m_scope = {range.start, r.rangeEnd};
                 select(range.start, r.rangeEnd - range.start);

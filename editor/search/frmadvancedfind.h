@@ -28,6 +28,8 @@ public:
     /** A child of the main window `window`; searches its text field (which the main
      *  window owns). */
     frmAdvancedFind(QWidget &window, TextField &field);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
     ~frmAdvancedFind() override;
 
     QLineEdit *txtFindWhat = nullptr;
@@ -72,7 +74,7 @@ private:
     void setStatus(const QString &text);
 
     QWidget &m_window;
-    TextField &m_field;
+    TextField *m_field;
     bool m_placed = false;
     // The selection the last search or replacement made, to tell it from one made by hand.
     qsizetype m_lastStart = -1;

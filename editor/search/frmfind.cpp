@@ -11,7 +11,7 @@
 frmFind::frmFind(QWidget &window, TextField &field)
     : QDialog(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowStaysOnTopHint),
-      m_window(window), m_field(field)
+      m_window(window), m_field(&field)
 {
     setObjectName(QStringLiteral("frmFind"));
     setModal(false);
@@ -79,7 +79,7 @@ void frmFind::searchFrom(qsizetype start)
     // An empty search text finds nothing and leaves everything as it was.
     if (what.isEmpty())
         return;
-    TextField *field = &m_field;
+    TextField *field = m_field;
     field->Find(what, start);
     m_window.activateWindow();
     if (!m_window.focusWidget())

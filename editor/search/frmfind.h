@@ -20,6 +20,12 @@ public:
     /** A child of the main window `window`; searches its text field (which the main
      *  window owns). */
     frmFind(QWidget &window, TextField &field);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field)
+    {
+        m_field = &field;
+        nachalo_videleniya = dlina_videlenya = 0;
+    }
 
     QLabel *lblFindWhat = nullptr;
     QLineEdit *txtFindWhat = nullptr;
@@ -38,5 +44,5 @@ private:
     void searchFrom(qsizetype start);
 
     QWidget &m_window;
-    TextField &m_field;
+    TextField *m_field;
 };

@@ -16,7 +16,7 @@ frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
     : QWidget(&window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
-      m_window(window), m_field(field)
+      m_window(window), m_field(&field)
 {
     setObjectName(QStringLiteral("frmFindReplace"));
     // While the search text is typed, the folding tables of the first Replace All are built.
@@ -74,7 +74,7 @@ void frmFindReplace::onFindNext()
     // An empty search text finds nothing and leaves everything as it was.
     if (what.isEmpty())
         return;
-    TextField *field = &m_field;
+    TextField *field = m_field;
     field->Find(what, nachalo_videleniya_a + dlina_videlenya_a);
     m_window.activateWindow();
     if (!m_window.focusWidget())
@@ -85,7 +85,7 @@ void frmFindReplace::onFindNext()
 
 void frmFindReplace::onReplace()
 {
-    TextField *field = &m_field;
+    TextField *field = m_field;
     if (field->SelText().isEmpty())
         return;
     field->SetSelText(txtReplace->text());
@@ -97,7 +97,7 @@ void frmFindReplace::onReplaceAll()
     // With nothing to look for the document is left alone (not even rewritten).
     if (what.isEmpty())
         return;
-    TextField *field = &m_field;
+    TextField *field = m_field;
     // A long run keeps the windows painted and shows its progress; keys and clicks wait
     // until it is over, and the field takes none meanwhile.
     BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
@@ -130,7 +130,7 @@ bool frmFindReplace::hitsInOneHalf(const QString &what) const
     // Occurrences in one half only leave the other half as it is: the text is then written
     // whole, and the field rewrites just the stretch that differs. Spread over the text,
     // they are written in pieces from a copy (see onReplaceAll).
-    const QByteArrayView text = m_field.textUtf8View();
+    const QByteArrayView text = m_field->textUtf8View();
     qsizetype half = text.size() / 2;
     while (half < text.size() && utf8text::isContinuation(static_cast<uchar>(text[half])))
         ++half;
@@ -140,7 +140,7 @@ bool frmFindReplace::hitsInOneHalf(const QString &what) const
 
 void frmFindReplace::replaceAllInPlace(BusyWork &busy, const QString &what)
 {
-    TextField *field = &m_field;
+    TextField *field = m_field;
     // A timer or a window answered meanwhile may still rewrite the text: the run then stops
     // before it reads again and leaves the text as it has become.
     bool touched = false;

@@ -22,6 +22,8 @@ public:
     /** A child of the main window `window`; searches its text field (which the main
      *  window owns). */
     frmFindReplace(QWidget &window, TextField &field);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
 
     QLabel *lblFindWhat = nullptr;
     QLineEdit *txtFindWhat = nullptr;
@@ -48,5 +50,5 @@ private:
     void replaceAllInPlace(BusyWork &busy, const QString &what);
 
     QWidget &m_window;
-    TextField &m_field;
+    TextField *m_field;
 };

@@ -57,7 +57,7 @@ private:
 SearchCommands::SearchCommands(Dialogs &dialogs, QWidget *window, TextField &field,
                                QList<QAction *> conversionItems, const QString &appDir,
                                QObject *parent)
-    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
+    : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(&field),
       m_conversionItems(std::move(conversionItems)), m_appDir(appDir),
       m_case(std::make_unique<CaseTransforms>(&field))
 {
@@ -81,10 +81,22 @@ frmAdvancedFind *SearchCommands::advancedFindWindow() const
     return m_advancedFind;
 }
 
+void SearchCommands::setField(TextField &field)
+{
+    m_field = &field;
+    m_case->setField(&field);
+    if (m_find)
+        m_find->setField(field);
+    if (m_findReplace)
+        m_findReplace->setField(field);
+    if (m_advancedFind)
+        m_advancedFind->setField(field);
+}
+
 void SearchCommands::ShowAdvancedFind()
 {
     if (!m_advancedFind)
-        m_advancedFind = new frmAdvancedFind(*m_window, m_field);
+        m_advancedFind = new frmAdvancedFind(*m_window, *m_field);
     m_advancedFind->show();
     m_advancedFind->raise();
     m_advancedFind->activateWindow();
@@ -95,7 +107,7 @@ void SearchCommands::ShowAdvancedFind()
 void SearchCommands::ShowFind()
 {
     if (!m_find)
-        m_find = new frmFind(*m_window, m_field);
+        m_find = new frmFind(*m_window, *m_field);
     m_find->show();
     m_find->activateWindow();
 }
@@ -103,7 +115,7 @@ void SearchCommands::ShowFind()
 void SearchCommands::ShowFindReplace()
 {
     if (!m_findReplace)
-        m_findReplace = new frmFindReplace(*m_window, m_field);
+        m_findReplace = new frmFindReplace(*m_window, *m_field);
     m_findReplace->show();
     m_findReplace->activateWindow();
 }
@@ -149,7 +161,7 @@ std::optional<Result> SearchCommands::runConversion(
         // run is long; keys and clicks wait until it is over.
         BusyWork busy(m_window, QStringLiteral("Converting the charset..."),
                       BusyWork::Timing{m_yieldMs, 300});
-        ConversionGuard guard(m_converting, &m_field, m_conversionItems);
+        ConversionGuard guard(m_converting, m_field, m_conversionItems);
         // The table is read completely before the document is looked at.
         CharsetTable table;
         const CharsetTable::ReadResult read = CharsetTable::read(path, table);
@@ -159,7 +171,7 @@ std::optional<Result> SearchCommands::runConversion(
             // typed can): the run then stops and leaves the text as it has become.
             bool touched = false;
             const QMetaObject::Connection watch = connect(
-                &m_field, &QsciScintillaBase::SCN_MODIFIED, this, [this, &touched](int, int type) {
+                m_field, &QsciScintillaBase::SCN_MODIFIED, this, [this, &touched](int, int type) {
                     if (!m_writingPieces
                         && type
                                & (QsciScintillaBase::SC_MOD_INSERTTEXT
@@ -169,7 +181,7 @@ std::optional<Result> SearchCommands::runConversion(
                         touched = true;
                 });
             qint64 done = 0;
-            const qint64 total = m_field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+            const qint64 total = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
             result = work(mapping, [&busy, &touched, &done, total] {
                 // The mapping goes on a slice of 64 KB at a time.
                 done = qMin(total, done + (qint64(1) << 16));
@@ -192,7 +204,7 @@ std::optional<Result> SearchCommands::runConversion(
 
 std::optional<QString> SearchCommands::ConvertCharset(const QString &path)
 {
-    TextField *field = &m_field;
+    TextField *field = m_field;
     return runConversion<QString>(path, [field](const CharsetMapping &mapping,
                                                 const std::function<bool()> &goOn) {
         // A copy of the text: the run reads nothing of the field's after it began.
@@ -204,7 +216,7 @@ void SearchCommands::convertWholeText(const QString &tableName)
 {
     if (m_converting)
         return;
-    TextField *field = &m_field;
+    TextField *field = m_field;
     // The text is copied once (the undo record keeps that copy) and converted into the field
     // in pieces, as UTF-8 throughout: nothing of it is decoded or encoded as a whole. The
     // run stops once the text has changed under it.

@@ -37,6 +37,9 @@ public:
     SearchCommands(Dialogs &dialogs, QWidget *window, TextField &field,
                    QList<QAction *> conversionItems, const QString &appDir, QObject *parent);
     ~SearchCommands() override;
+    /** The field searched and changed from now on (the active document's), in the open
+     *  search windows too. */
+    void setField(TextField &field);
 
     /** Shows the Find window, loading it on first use. */
     void ShowFind();
@@ -84,7 +87,7 @@ private:
 
     Dialogs &m_dialogs;
     QWidget *m_window;
-    TextField &m_field;
+    TextField *m_field;
     QList<QAction *> m_conversionItems;
     QString m_appDir;
     QPointer<frmFind> m_find;

@@ -16,12 +16,14 @@ class ClipboardCommands : public QObject
 public:
     /** afterPaste runs at the end of every Paste (the colours are applied again). */
     ClipboardCommands(TextField &field, std::function<void()> afterPaste, QObject *parent);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
 
     void CopySelection();
     void CutSelection();
     void PasteText();
 
 private:
-    TextField &m_field;
+    TextField *m_field;
     std::function<void()> m_afterPaste;
 };

@@ -19,7 +19,7 @@ TagCommands::TagCommands(TextField &field, QWidget *window,
                          const std::function<QPushButton *(const QString &)> &button,
                          std::function<void(const QString &)> showStatus,
                          std::function<void(tagtexts::Tool)> openTool, QObject *parent)
-    : QObject(parent), m_field(field), m_showStatus(std::move(showStatus)),
+    : QObject(parent), m_field(&field), m_showStatus(std::move(showStatus)),
       m_openTool(std::move(openTool)), m_clock([] { return QDateTime::currentDateTime(); }),
       m_locale(QLocale::system())
 {
@@ -37,16 +37,16 @@ TagCommands::TagCommands(TextField &field, QWidget *window,
 
 void TagCommands::insertTagText(const QString &text)
 {
-    if (m_wrapSelection && m_field.SelLength() > 0 && tagtexts::splitPair(text)) {
-        const qsizetype start = m_field.SelStart();
-        const QString selection = m_field.SelText();
+    if (m_wrapSelection && m_field->SelLength() > 0 && tagtexts::splitPair(text)) {
+        const qsizetype start = m_field->SelStart();
+        const QString selection = m_field->SelText();
         // One write, so one change and one undo step; the selection stays selected.
-        ::InsertTag(m_field, tagtexts::wrapped(text, selection));
-        m_field.SetSelStart(start + tagtexts::splitPair(text)->open.size());
-        m_field.SetSelLength(selection.size());
+        ::InsertTag(*m_field, tagtexts::wrapped(text, selection));
+        m_field->SetSelStart(start + tagtexts::splitPair(text)->open.size());
+        m_field->SetSelLength(selection.size());
         return;
     }
-    ::InsertTag(m_field, text);
+    ::InsertTag(*m_field, text);
 }
 
 void TagCommands::popUp(QPushButton *button, QMenu *menu, bool keepFocusOnButton, const QPoint &pos)
@@ -64,7 +64,7 @@ void TagCommands::toggleButtonFocus()
         return;
     QWidget *focused = QApplication::focusWidget();
     if (auto *b = qobject_cast<QPushButton *>(focused); b && m_order.contains(b)) {
-        m_field.SetFocus();
+        m_field->SetFocus();
         return;
     }
     QPushButton *target = m_lastButton ? m_lastButton.data() : m_order.constFirst();
@@ -114,7 +114,7 @@ bool TagCommands::buttonKey(QPushButton *button, int key)
         pressFromKeyboard(button);
         return true;
     case Qt::Key_Escape:
-        m_field.SetFocus();
+        m_field->SetFocus();
         return true;
     default:
         return false;
@@ -123,7 +123,7 @@ bool TagCommands::buttonKey(QPushButton *button, int key)
 
 void TagCommands::InsertTag(const QString &text)
 {
-    ::InsertTag(m_field, text);
+    ::InsertTag(*m_field, text);
 }
 
 QMenu *TagCommands::popUpMenu(const QString &name) const
@@ -133,7 +133,7 @@ QMenu *TagCommands::popUpMenu(const QString &name) const
 
 void TagCommands::buildMenus(QWidget *window)
 {
-    TextField *txt = &m_field;
+    TextField *txt = m_field;
     for (const tagtexts::Menu &def : tagtexts::menus()) {
         auto *menu = new QMenu(window);
         menu->setObjectName(def.name);
@@ -219,7 +219,7 @@ void TagCommands::wireButtons(const std::function<QPushButton *(const QString &)
 void TagCommands::InsertHTMLTemplate()
 {
     // Set directly: the focus stays where it was.
-    m_field.SetSelText(tagTextForField(m_field, tagtexts::htmlTemplate()));
+    m_field->SetSelText(tagTextForField(*m_field, tagtexts::htmlTemplate()));
 }
 
 QString TagCommands::currentDateText() const

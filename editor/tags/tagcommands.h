@@ -39,6 +39,8 @@ public:
                 const std::function<QPushButton *(const QString &)> &button,
                 std::function<void(const QString &)> showStatus,
                 std::function<void(tagtexts::Tool)> openTool, QObject *parent);
+    /** The field acted on from now on (the active document's). */
+    void setField(TextField &field) { m_field = &field; }
 
     void InsertTag(const QString &text);
 
@@ -84,7 +86,7 @@ private:
     QString currentDateText() const;
     QString currentTimeText() const;
 
-    TextField &m_field;
+    TextField *m_field;
     std::function<void(const QString &)> m_showStatus;
     std::function<void(tagtexts::Tool)> m_openTool;
     QHash<QString, QMenu *> m_menus;

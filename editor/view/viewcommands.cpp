@@ -70,7 +70,7 @@ const StyleColor kStyleColors[] = {
 ViewCommands::ViewCommands(TextField &field, SettingsStore &settings, Items items,
                            QLabel *caretLabel, std::function<void(const QString &)> showStatus,
                            PreviewHooks preview, QObject *parent)
-    : QObject(parent), m_field(field), m_settings(settings), m_items(items),
+    : QObject(parent), m_field(&field), m_settings(settings), m_items(items),
       m_caretLabel(caretLabel), m_showStatus(std::move(showStatus)), m_preview(std::move(preview))
 {
     m_liveTimer.setSingleShot(true);
@@ -86,24 +86,7 @@ ViewCommands::ViewCommands(TextField &field, SettingsStore &settings, Items item
     m_cssTimer.setSingleShot(true);
     m_cssTimer.setInterval(150);
     connect(&m_cssTimer, &QTimer::timeout, this, &ViewCommands::markStylesheets);
-    for (int i = 0; i < 4; ++i) {
-        m_field.SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kFirstCssIndicator + i,
-                              long(QsciScintillaBase::INDIC_TEXTFORE));
-    }
-    connect(&m_field, &TextField::changed, this, &ViewCommands::onTextChanged);
-    // A large page that replaces a small one drops the style bytes before it comes in,
-    // so that it is never copied a second time.
-    connect(&m_field, &TextField::textReplacing, this, [this](qsizetype newBytes) {
-        if (m_lexing && newBytes > viewlogic::kHighlightLimitBytes) {
-            m_lexing = false;
-            m_cssTimer.stop();
-            m_field.SendScintilla(QsciScintillaBase::SCI_SETLEXER,
-                                  long(QsciScintillaBase::SCLEX_CONTAINER));
-            m_field.setStyleBytes(false);
-        }
-    });
-    connect(&m_field, &TextField::colorsChanged, this, &ViewCommands::applyStyleColors);
-    connect(&m_field, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { updateCaret(); });
+    connectField();
 
     const struct {
         QAction *item;
@@ -130,6 +113,52 @@ ViewCommands::ViewCommands(TextField &field, SettingsStore &settings, Items item
                 [this, key = s.key](bool on) { store(key, on); });
         connect(s.item, &QAction::toggled, this, s.apply);
     }
+}
+
+void ViewCommands::connectField()
+{
+    for (int i = 0; i < 4; ++i) {
+        m_field->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kFirstCssIndicator + i,
+                               long(QsciScintillaBase::INDIC_TEXTFORE));
+    }
+    m_fieldConnections << connect(m_field, &TextField::changed, this, &ViewCommands::onTextChanged);
+    // A large page that replaces a small one drops the style bytes before it comes in,
+    // so that it is never copied a second time.
+    m_fieldConnections << connect(
+        m_field, &TextField::textReplacing, this, [this](qsizetype newBytes) {
+            if (m_lexing && newBytes > viewlogic::kHighlightLimitBytes) {
+                m_lexing = false;
+                m_cssTimer.stop();
+                m_field->SendScintilla(QsciScintillaBase::SCI_SETLEXER,
+                                       long(QsciScintillaBase::SCLEX_CONTAINER));
+                m_field->setStyleBytes(false);
+            }
+        });
+    m_fieldConnections << connect(m_field, &TextField::colorsChanged, this,
+                                  &ViewCommands::applyStyleColors);
+    m_fieldConnections << connect(m_field, &QsciScintillaBase::SCN_UPDATEUI, this,
+                                  [this](int) { updateCaret(); });
+}
+
+void ViewCommands::setField(TextField &field)
+{
+    if (&field == m_field)
+        return;
+    for (const QMetaObject::Connection &c : std::as_const(m_fieldConnections))
+        disconnect(c);
+    m_fieldConnections.clear();
+    m_cssTimer.stop();
+    m_field = &field;
+    connectField();
+    // What this field already shows, so that the switches change only what differs.
+    m_lexing = m_field->SendScintilla(QsciScintillaBase::SCI_GETLEXER)
+            == long(QsciScintillaBase::SCLEX_HTML);
+    m_suspended = false;
+    m_digits = -1;
+    applyHighlighting();
+    applyLineNumbers(true);
+    m_caretLabel->setVisible(m_items.caretPosition->isChecked());
+    updateCaret();
 }
 
 void ViewCommands::store(const char *key, bool on)
@@ -162,7 +191,7 @@ bool ViewCommands::highlighting() const
 void ViewCommands::applyHighlighting()
 {
     const bool wished = m_items.highlighting->isChecked();
-    const qsizetype bytes = m_field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const qsizetype bytes = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const bool tooLarge = bytes > viewlogic::kHighlightLimitBytes;
     const bool lex = wished && !tooLarge;
     if (wished && tooLarge && !m_suspended && m_showStatus)
@@ -173,35 +202,36 @@ void ViewCommands::applyHighlighting()
         return;
     m_lexing = lex;
     if (lex) {
-        m_field.setStyleBytes(true);
+        m_field->setStyleBytes(true);
         // The tag and script words come from QScintilla's HTML lexer; Scintilla's own HTML
         // lexer styles the text with them (lexing only styles, the text stays).
         QsciLexerHTML words;
-        m_field.SendScintilla(QsciScintillaBase::SCI_SETLEXER, long(QsciScintillaBase::SCLEX_HTML));
+        m_field->SendScintilla(QsciScintillaBase::SCI_SETLEXER,
+                               long(QsciScintillaBase::SCLEX_HTML));
         for (int set = 1; set <= 2; ++set) {
             if (const char *list = words.keywords(set))
-                m_field.SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, set - 1, list);
+                m_field->SendScintilla(QsciScintillaBase::SCI_SETKEYWORDS, set - 1, list);
         }
         applyStyleColors();
         markStylesheets();
     } else {
         m_cssTimer.stop();
-        m_field.SendScintilla(QsciScintillaBase::SCI_SETLEXER,
-                              long(QsciScintillaBase::SCLEX_CONTAINER));
-        m_field.setStyleBytes(false);
+        m_field->SendScintilla(QsciScintillaBase::SCI_SETLEXER,
+                               long(QsciScintillaBase::SCLEX_CONTAINER));
+        m_field->setStyleBytes(false);
         applyStyleColors();
     }
 }
 
 void ViewCommands::applyStyleColors()
 {
-    const long text = long(m_field.TextColor());
-    const long back = long(m_field.BackColor());
+    const long text = long(m_field->TextColor());
+    const long back = long(m_field->BackColor());
     // The line numbers take the field's colours too.
-    m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_LINENUMBER,
-                          text);
-    m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_LINENUMBER,
-                          back);
+    m_field->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_LINENUMBER,
+                           text);
+    m_field->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, QsciScintillaBase::STYLE_LINENUMBER,
+                           back);
     if (!m_lexing)
         return;
     // Plain text and the field keep the preference colours; marks get their own.
@@ -209,41 +239,41 @@ void ViewCommands::applyStyleColors()
         if (style >= QsciScintillaBase::STYLE_DEFAULT
             && style <= QsciScintillaBase::STYLE_LASTPREDEFINED)
             continue;
-        m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, text);
-        m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, back);
+        m_field->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style, text);
+        m_field->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style, back);
     }
     const bool dark = isDark(quint32(back));
     for (const StyleColor &c : kStyleColors)
-        m_field.SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, c.style,
-                              bgr(dark ? c.onDark : c.onLight));
+        m_field->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, c.style,
+                               bgr(dark ? c.onDark : c.onLight));
     // Selector, property, value, comment: as tag, attribute, string and comment.
     const QRgb css[4][2] = {{0x000080, 0x82AAFF},
                             {0xA03000, 0xFFB86C},
                             {0x800080, 0xE6A0E6},
                             {0x008000, 0x7FC97F}};
     for (int i = 0; i < 4; ++i)
-        m_field.SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kFirstCssIndicator + i,
-                              bgr(css[i][dark ? 1 : 0]));
+        m_field->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kFirstCssIndicator + i,
+                               bgr(css[i][dark ? 1 : 0]));
 }
 
 void ViewCommands::markStylesheets()
 {
-    const long length = m_field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     for (int i = 0; i < 4; ++i) {
-        m_field.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kFirstCssIndicator + i);
-        m_field.SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0L, length);
+        m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kFirstCssIndicator + i);
+        m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0L, length);
     }
     if (!m_lexing)
         return;
-    const QByteArrayView text = m_field.textUtf8View();
+    const QByteArrayView text = m_field->textUtf8View();
     int current = -1;
     for (const viewlogic::CssMark &m : viewlogic::cssMarks(text)) {
         const int indicator = kFirstCssIndicator + int(m.kind);
         if (indicator != current)
-            m_field.SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
+            m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, indicator);
         current = indicator;
-        m_field.SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, long(m.start),
-                              long(m.length));
+        m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, long(m.start),
+                               long(m.length));
     }
 }
 
@@ -251,20 +281,20 @@ void ViewCommands::applyLineNumbers(bool force)
 {
     if (!m_items.lineNumbers->isChecked()) {
         if (force || m_digits != 0)
-            m_field.setMarginWidth(0, 0);
+            m_field->setMarginWidth(0, 0);
         m_digits = 0;
         return;
     }
     const int digits = viewlogic::lineNumberDigits(
-        m_field.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+        m_field->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
     if (digits == m_digits && !force)
         return;
     m_digits = digits;
-    const int digitWidth = int(m_field.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
-                                                     QsciScintillaBase::STYLE_LINENUMBER, "9"));
-    m_field.SendScintilla(QsciScintillaBase::SCI_SETMARGINTYPEN, 0L,
-                          long(QsciScintillaBase::SC_MARGIN_NUMBER));
-    m_field.setMarginWidth(0, viewlogic::lineNumberMarginWidth(digits, digitWidth));
+    const int digitWidth = int(m_field->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                      QsciScintillaBase::STYLE_LINENUMBER, "9"));
+    m_field->SendScintilla(QsciScintillaBase::SCI_SETMARGINTYPEN, 0L,
+                           long(QsciScintillaBase::SC_MARGIN_NUMBER));
+    m_field->setMarginWidth(0, viewlogic::lineNumberMarginWidth(digits, digitWidth));
 }
 
 void ViewCommands::updateCaret()
@@ -274,23 +304,23 @@ void ViewCommands::updateCaret()
     // Scintilla's line index answers the line; the column counts the characters between
     // the line's start and the caret, which is short work for any usual line.
     constexpr qsizetype kScanLimit = 1 << 16;
-    const qsizetype pos = m_field.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const qsizetype anchor = m_field.SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    const qsizetype line = m_field.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
-                                                 long(pos));
-    const qsizetype lineStart = m_field.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                                      long(line));
+    const qsizetype pos = m_field->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const qsizetype anchor = m_field->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    const qsizetype line = m_field->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                  long(pos));
+    const qsizetype lineStart = m_field->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                                       long(line));
     qsizetype column = 0;
     if (pos - lineStart <= kScanLimit) {
         const auto *p = reinterpret_cast<const char *>(
-            m_field.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(lineStart),
-                                  long(pos - lineStart)));
+            m_field->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(lineStart),
+                                   long(pos - lineStart)));
         column = p ? viewlogic::countCharacters(QByteArrayView(p, pos - lineStart)) : 0;
     } else {
         // A very long line: the field's offsets (a character outside the BMP counts two).
-        column = m_field.offsetFromPosition(pos) - m_field.offsetFromPosition(lineStart);
+        column = m_field->offsetFromPosition(pos) - m_field->offsetFromPosition(lineStart);
     }
-    const qsizetype selected = anchor == pos ? 0 : m_field.SelLength();
+    const qsizetype selected = anchor == pos ? 0 : m_field->SelLength();
     const QString text = viewlogic::caretText(line + 1, column + 1, selected);
     if (m_caretLabel->text() != text) {
         m_caretLabel->setText(text);
@@ -308,7 +338,7 @@ void ViewCommands::onTextChanged()
     if (m_items.lineNumbers->isChecked())
         applyLineNumbers(false);
     if (m_items.livePreview->isChecked() && m_preview.isOpen && m_preview.isOpen()) {
-        if (m_field.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
+        if (m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
             <= viewlogic::kLivePreviewLimitBytes)
             m_liveTimer.start();
     }

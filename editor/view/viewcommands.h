@@ -44,6 +44,9 @@ public:
 
     /** Reads the switches and puts them in force. */
     void LoadSettings();
+    /** Acts on another field from now on (the active document changed): the switches are
+     *  put in force on it, and the caret line follows it. */
+    void setField(TextField &field);
 
     bool highlighting() const;
     /** True while highlighting is wished but the text is too large for it. */
@@ -75,8 +78,10 @@ private:
     void updateCaret();
     void onTextChanged();
     void markStylesheets();
+    void connectField();
 
-    TextField &m_field;
+    TextField *m_field;
+    QList<QMetaObject::Connection> m_fieldConnections;
     SettingsStore &m_settings;
     Items m_items;
     QLabel *m_caretLabel;
