@@ -2,6 +2,8 @@
 
 #include "codepage.h"
 
+#include <sys/stat.h>
+
 namespace nativepath {
 
 namespace {
@@ -118,6 +120,12 @@ QString display(const QString &path, const QByteArray &codePageName)
         out += page.decode(raw);
     }
     return out;
+}
+
+bool exists(const QString &path)
+{
+    struct stat st = {};
+    return !path.isEmpty() && ::stat(toNative(path).constData(), &st) == 0;
 }
 
 } // namespace nativepath

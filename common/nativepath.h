@@ -17,6 +17,8 @@ QByteArray toNative(const QString &path);
 /** True when path holds a byte kept as U+DC80..U+DCFF: only the suite's own readers and
  *  writer (textfile) can open it, not QFile. */
 bool hasRawBytes(const QString &path);
+/** Whether something stands at path (followed through links), whatever bytes it has. */
+bool exists(const QString &path);
 /** The name for messages and menus: kept bytes read in the given single-byte code page
  *  (the documents' code page), so "\xcf\xf0\xe8" shows as Cyrillic letters. */
 QString display(const QString &path, const QByteArray &codePageName = QByteArray());

@@ -461,6 +461,15 @@ ReadResult decodeJournal(const QByteArray &bytes)
 
 JournalStore::JournalStore(const QString &folder) : m_folder(folder) {}
 
+QString JournalStore::fileFor(const QString &documentPath, const ProcessStamp &owner,
+                              int slot) const
+{
+    if (slot <= 0 || !documentPath.isEmpty())
+        return fileFor(documentPath, owner);
+    return QDir(m_folder).filePath(
+        QStringLiteral("unnamed-%1.%2.journal").arg(owner.text()).arg(slot));
+}
+
 QString JournalStore::fileFor(const QString &documentPath, const ProcessStamp &owner) const
 {
     const QString name =
@@ -482,6 +491,12 @@ QStringList JournalStore::orphans(const QString &prefix, const QString &document
     for (const QString &name : names) {
         QString stampText = name.mid(prefix.size());
         stampText.chop(int(qstrlen(".journal")));
+        // Every named journal: the path's key comes before the stamp.
+        if (prefix == QLatin1String("named-"))
+            stampText = stampText.mid(stampText.indexOf(QLatin1Char('-')) + 1);
+        // A further unnamed document of the same process: "<stamp>.<slot>".
+        if (const qsizetype dot = stampText.indexOf(QLatin1Char('.')); dot > 0)
+            stampText.truncate(dot);
         ProcessStamp stamp;
         if (!ProcessStamp::parse(stampText, &stamp) || stamp.isAlive())
             continue;
@@ -514,6 +529,11 @@ QStringList JournalStore::findForPath(const QString &documentPath) const
 QStringList JournalStore::findUnnamed() const
 {
     return orphans(QStringLiteral("unnamed-"), QString());
+}
+
+QStringList JournalStore::findNamed() const
+{
+    return orphans(QStringLiteral("named-"), QString());
 }
 
 ReadResult JournalStore::read(const QString &journalFile) const
@@ -858,7 +878,7 @@ DocumentJournal::~DocumentJournal()
 
 QString DocumentJournal::journalFile() const
 {
-    return m_store.fileFor(m_path, m_owner);
+    return m_store.fileFor(m_path, m_owner, m_slot);
 }
 
 void DocumentJournal::setDocumentPath(const QString &path)

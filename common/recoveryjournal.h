@@ -111,11 +111,16 @@ public:
     /** The file this process journals a document to: named after a hash of the path's
      *  bytes (an empty path: an unnamed document) and the owning process. */
     QString fileFor(const QString &documentPath, const ProcessStamp &owner) const;
+    /** The same for one of several unnamed documents of the process: slot 0 is the first
+     *  (the name above), each other slot has a name of its own. */
+    QString fileFor(const QString &documentPath, const ProcessStamp &owner, int slot) const;
 
     /** Journals left for documentPath by processes that are gone, newest first. */
     QStringList findForPath(const QString &documentPath) const;
     /** Journals of unnamed documents left by processes that are gone, newest first. */
     QStringList findUnnamed() const;
+    /** Journals of named documents left by processes that are gone, newest first. */
+    QStringList findNamed() const;
 
     ReadResult read(const QString &journalFile) const;
     bool remove(const QString &journalFile) const;
@@ -239,6 +244,9 @@ public:
     /** The document now belongs to path (empty: unnamed); the journal under the old
      *  name goes. */
     void setDocumentPath(const QString &path);
+    /** Which of the process's unnamed documents this is (0 for the first): each journals to
+     *  a file of its own. */
+    void setSlot(int slot) { m_slot = slot; }
     /** The text changed: a journal follows by the scheduler's rules. */
     void textChanged();
     /** Saved, closed without saving, or New: no journal is left. */
@@ -279,6 +287,7 @@ public:
 private:
     JournalStore m_store;
     std::function<QByteArray()> m_snapshot;
+    int m_slot = 0;
     ProcessStamp m_owner;
     QString m_path;
     std::shared_ptr<TextMirror> m_mirror;

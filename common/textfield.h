@@ -189,6 +189,9 @@ public:
     void removeSelectedText() override;
 
 signals:
+    /** Files were dropped on the field (local paths): the editor opens them; their names
+     *  are not typed into the text. */
+    void filesDropped(const QStringList &paths);
     /** One modification of the text, raised before changed(): at offset, the text
      *  `removed` was replaced by `inserted` (one of them is empty). A removal is raised
      *  just before it is carried out, an insertion just after; a handler must not write
@@ -226,6 +229,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 

@@ -1,4 +1,6 @@
 #include "shell/editor.h"
+#include "shell/onewindow.h"
+#include "shell/tabcommands.h"
 
 #include "common/commandline.h"
 #include "common/programstart.h"
@@ -9,6 +11,7 @@
 #include "common/version.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -42,28 +45,50 @@ int main(int argc, char *argv[])
                 files << commandline::absolutePath(nativepath::toNative(f), cwd);
         }
     }
-    // The first file opens here; every other one in a new editor of its own.
-    for (qsizetype i = 1; i < files.size(); ++i) {
-        QString error;
-        if (!commandline::startSelfFor(files.at(i), &error))
-            std::fprintf(stderr, "tagloom: cannot start an editor for %s: %s\n",
-                         files.at(i).constData(), error.toLocal8Bit().constData());
-    }
-
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     programstart::prepare(app, QStringLiteral("Tagloom"), QStringLiteral("tagloom"));
     // No display name: X11 would append it to every window's title ("Find — Tagloom").
     QApplication::setApplicationVersion(QLatin1String(tagloom::kVersion));
 
-    QtDialogs dialogs;
-    QString document;
-    if (!files.isEmpty())
-        document = commandline::readableOrReport(nativepath::fromNative(files.constFirst()),
-                                                 dialogs, nullptr, QStringLiteral("Tagloom"));
     SettingsStore settings;
+    // With "Use One Window" on, the files go to the editor already running, if there is one.
+    const bool oneWindow = settings.ReadSetting(QStringLiteral("Tagloom"),
+                                                QString::fromLatin1(documentswitches::kSection),
+                                                QString::fromLatin1(documentswitches::kOneWindow),
+                                                QStringLiteral("0"))
+                        == QLatin1String("1");
+    if (oneWindow && onewindow::handOver(files))
+        return 0;
+
+    QtDialogs dialogs;
+    // Every file opens in a tab of this one editor. One that does not exist opens as an
+    // empty page of that name; one that exists but cannot be read is named in a message.
+    QStringList documents;
+    for (const QByteArray &f : files) {
+        const QString path = nativepath::fromNative(f);
+        if (!nativepath::exists(path) && !QFileInfo(path).isSymLink()) {
+            documents << path;
+            continue;
+        }
+        const QString readable = commandline::readableOrReport(path, dialogs, nullptr,
+                                                               QStringLiteral("Tagloom"));
+        if (!readable.isEmpty())
+            documents << readable;
+    }
     Editor editor(dialogs, settings, QApplication::applicationDirPath());
-    editor.LoadApplication(document);
+    onewindow::Server server;
+    QObject::connect(&server, &onewindow::Server::filesReceived, editor.tabs(),
+                     &TabCommands::OpenHandedFiles);
+    QObject::connect(editor.tabs(), &TabCommands::oneWindowChanged, &server, [&server](bool on) {
+        if (on)
+            server.listen();
+        else
+            server.close();
+    });
+    if (oneWindow)
+        server.listen();
+    editor.LoadApplication(documents);
     // A failed screen test ends the program at once, without any close handling.
     if (editor.startupEnded())
         return 0;

@@ -1092,6 +1092,62 @@ Do you want to replace it?</source>
         <translation>Сохранить в кодировке</translation>
     </message>
     <message>
+        <source>New &amp;Tab</source>
+        <translation>&amp;Новая вкладка</translation>
+    </message>
+    <message>
+        <source>Open in New Ta&amp;b...</source>
+        <translation>Открыть во вкладк&amp;е...</translation>
+    </message>
+    <message>
+        <source>Save A&amp;ll</source>
+        <translation>Со&amp;хранить все</translation>
+    </message>
+    <message>
+        <source>Clos&amp;e Tab</source>
+        <translation>&amp;Закрыть вкладку</translation>
+    </message>
+    <message>
+        <source>Open &amp;Files in New Tabs</source>
+        <translation>Открывать &amp;файлы во вкладках</translation>
+    </message>
+    <message>
+        <source>Show File Name in &amp;Title</source>
+        <translation>&amp;Имя файла в заголовке</translation>
+    </message>
+    <message>
+        <source>Restore Open &amp;Documents</source>
+        <translation>Восстанавливать открытые &amp;документы</translation>
+    </message>
+    <message>
+        <source>Use One &amp;Window</source>
+        <translation>&amp;Одно окно</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt Tab</source>
+        <translation>&amp;Следующая вкладка</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Tab</source>
+        <translation>П&amp;редыдущая вкладка</translation>
+    </message>
+    <message>
+        <source>Close &amp;Others</source>
+        <translation>Закрыть &amp;остальные</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Path</source>
+        <translation>&amp;Копировать путь</translation>
+    </message>
+    <message>
+        <source>Open Containing &amp;Folder</source>
+        <translation>Открыть &amp;папку</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Без имени</translation>
+    </message>
+    <message>
         <source>&amp;Use for new documents</source>
         <translation>Для &amp;новых документов</translation>
     </message>

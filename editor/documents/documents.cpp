@@ -574,6 +574,7 @@ void Documents::OpenDocument()
     if (m_applyColors)
         m_applyColors();
     m_textIsChanged = false;
+    emit textStored();
     if (m_safety)
         m_safety->opened(path, identity);
     emit fileOpened(path);
@@ -661,17 +662,28 @@ bool Documents::WriteDocument()
         m_safety->saved(m_fileName, w);
     m_lastWriteFailed = false;
     // A change made while the event loop ran is not in the file: it stays to be saved.
-    if (!changedMeanwhile)
+    if (!changedMeanwhile) {
         m_textIsChanged = false;
+        emit textStored();
+        emit textStored();
+    }
     return true;
 }
 
-void Documents::OpenDocumentByPath(const QString &path)
+void Documents::NameNewDocument(const QString &path)
+{
+    m_fileName = path;
+    if (m_safety)
+        m_safety->opened(path, FileIdentity());
+    emit formatChanged();
+}
+
+void Documents::OpenDocumentByPath(const QString &path, std::optional<Encoding> forced)
 {
     DocumentText text;
     DocumentFormat format;
     FileIdentity identity;
-    const DocumentRead r = readText(path, &text, &format, defaultEncodingForNew(), std::nullopt,
+    const DocumentRead r = readText(path, &text, &format, defaultEncodingForNew(), forced,
                                     &identity, true);
     if (r != DocumentRead::Ok) {
         // The topmost splash must not cover the message.
@@ -685,6 +697,7 @@ void Documents::OpenDocumentByPath(const QString &path)
     putText(path, text, format, &identity);
     m_fileName = path;
     m_textIsChanged = false;
+    emit textStored();
     if (m_safety)
         m_safety->opened(path, identity);
     emit fileOpened(path);
@@ -722,6 +735,7 @@ void Documents::OpenRecentDocument(const QString &path)
         return; // not a text file: the document stays empty and unnamed, as New left it
     putText(path, text, format, &identity);
     m_textIsChanged = false;
+    emit textStored();
     if (m_applyColors)
         m_applyColors();
     setFileName(path);
@@ -760,6 +774,7 @@ void Documents::ReopenWithEncoding()
     if (m_applyColors)
         m_applyColors();
     m_textIsChanged = false;
+    emit textStored();
     if (m_safety)
         m_safety->opened(path, identity);
 }

@@ -127,7 +127,10 @@ public:
     bool SaveDocumentAs();
     bool WriteDocument();
     /** Loads the file at path (start-up and the command line). */
-    void OpenDocumentByPath(const QString &path);
+    void OpenDocumentByPath(const QString &path, std::optional<Encoding> forced = std::nullopt);
+    /** A file named on the command line that does not exist: an empty document that Save
+     *  writes there, with nothing asked. */
+    void NameNewDocument(const QString &path);
     /** The command-line document: the whole argument text is one path. */
     void OpenCommandLineFile(const QString &commandLine);
     /** A file of the recent list: read first, so that one that is gone or unreadable
@@ -184,6 +187,8 @@ signals:
     void fileOpened(const QString &path);
     /** The document's encoding or line-end style changed (open, New, Save with Encoding). */
     void formatChanged();
+    /** The field's text is now what its file holds (read or written): not changed. */
+    void textStored();
 
 private:
     /** The save prompt; false when answered Cancel. */

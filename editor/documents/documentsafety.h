@@ -58,6 +58,12 @@ public:
     /** At start-up, for a document without a name: the newest journal of an unnamed
      *  document left by an editor that ended is offered. */
     void offerUnnamedJournal();
+    /** Offers that journal of an unnamed document (one of store().findUnnamed()). */
+    bool offerUnnamedJournalFile(const QString &journalFile)
+    {
+        return offerJournal(journalFile, QString());
+    }
+    const recovery::JournalStore &store() const { return m_store; }
     /** Whether the file changed on disk; if so and the document has no unsaved changes,
      *  offers to reload it (once per change, never while a modal dialog is up). */
     void checkDisk();

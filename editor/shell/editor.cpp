@@ -5,6 +5,7 @@
 #include "frmsplashscreen.h"
 #include "screentest.h"
 #include "undoredo.h"
+#include "tabcommands.h"
 #include "windowregistry.h"
 #include "builders/builders.h"
 #include "common/codepage.h"
@@ -13,6 +14,7 @@
 #include "common/textfield.h"
 #include "common/twips.h"
 #include "common/windowstate.h"
+#include "documents/document.h"
 #include "documents/documents.h"
 #include "documents/documentsafety.h"
 #include "documents/fileinfo.h"
@@ -59,55 +61,46 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     // The splash window is the first window of the program.
     m_splash = new frmSplashScreen();
     m_windows->note(m_splash);
+    m_docList = new DocumentList(this);
     // The subsystems below are made after the main window; its close steps call them
-    // only once the window closes.
+    // only once the window closes. Each step acts on the active document; with several,
+    // the close goes through every unsaved one in turn.
     frmMain::CloseSteps closeSteps;
     closeSteps.save = [this] {
-        return m_documents->SaveDocument() || !m_documents->lastWriteFailed();
+        return documents()->SaveDocument() || !documents()->lastWriteFailed();
     };
     // The close also stores the window's place (View, Remember Window Size).
     closeSteps.storeRecentList = [this] {
+        m_tabs->StoreSession();
         m_recent->StoreList();
         m_view->StoreWindowPlace(m_main);
     };
-    closeSteps.discard = [this] { m_safety->discardOnClose(); };
-    closeSteps.keep = [this] { m_safety->keepOnClose(); };
+    closeSteps.discard = [this] { m_tabs->discardOnClose(); };
+    closeSteps.keep = [this] { safety()->keepOnClose(); };
+    closeSteps.eachDocument = [this](const std::function<bool()> &confirm) {
+        return m_tabs->confirmEach(confirm);
+    };
     m_main = new frmMain(m_dialogs, *m_windows, std::move(closeSteps));
     m_windows->note(m_main);
     TextField &field = *m_main->txtMain;
     // Colours are applied by the preferences, made further down; these run later.
     const auto applyColors = [this] { m_preferences->ApplyColors(); };
 
-    m_undo = new UndoRedo(field, m_main->requireMenuItem(QStringLiteral("mnuEditUndo")),
-                          m_main->requireMenuItem(QStringLiteral("mnuEditRedo")), this);
     m_clipboard = new ClipboardCommands(field, applyColors, this);
-    m_documents = new Documents(
-        m_dialogs, m_main, field, m_main->text_is_changed, applyColors,
-        [this] { m_splash->hide(); }, this);
-    m_safety = new DocumentSafety(
-        m_dialogs, m_main, field, m_main->text_is_changed,
-        [this](const QString &path) { m_documents->OpenDocumentByPath(path); }, this);
-    m_safety->setBeforeQuestion([this] { m_splash->hide(); });
-    m_documents->setSafety(m_safety);
-    m_documents->setSettingsStore(&m_settings);
     m_recent = new RecentFiles(
         m_settings, m_main->requireMenu(QStringLiteral("mnuFile")),
         m_main->requireMenuItem(QStringLiteral("sep6")),
-        [this](const QString &path) {
-            const quint64 changes = m_undo->changeCount();
-            m_documents->OpenRecentDocument(path);
-            if (m_undo->changeCount() != changes)
-                m_undo->startNewDocument();
-        },
-        this);
-    m_fileInfo = new FileInfo(m_dialogs, m_main, field, *m_documents, this);
+        [this](const QString &path) { m_tabs->OpenRecent(path); }, this);
+    connect(m_docList, &DocumentList::activeChanged, this, &Editor::onActiveChanged);
+    Document *first = makeDocument(&field);
+    m_fileInfo = new FileInfo(m_dialogs, m_main, field, *first->files(), this);
     m_preferences = new Preferences(
         m_settings, m_dialogs, m_main, field, [this] { m_recent->ClearStored(); }, this);
     m_launcher = new Launcher(m_dialogs, m_main, m_appDir, this);
     m_preview = new Preview(
         m_dialogs, m_main, field, *m_preferences, m_appDir,
-        [this] { return m_documents->fileName(); }, this);
-    m_preview->setEncodingSource([this] { return m_documents->encoding(); });
+        [this] { return documents()->fileName(); }, this);
+    m_preview->setEncodingSource([this] { return documents()->encoding(); });
     m_search = new SearchCommands(
         m_dialogs, m_main, field,
         {m_main->requireMenuItem(QStringLiteral("mnuOtherConvertCharsetWinKoi")),
@@ -135,27 +128,149 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
          [this] { m_preview->UpdateQuickPreview(); }},
         this);
 
-    connect(m_main, &frmMain::textChanged, m_undo, &UndoRedo::RecordUndo);
-    // Only re-arms the journal's timer: typing never waits for it.
-    connect(m_main, &frmMain::textChanged, m_safety, &DocumentSafety::textChanged);
+    // The active document's undo history and journal hear of each change of its text.
+    connect(m_main, &frmMain::textChanged, this, [this] {
+        Document *doc = activeDocument();
+        doc->undo()->RecordUndo();
+        // Only re-arms the journal's timer: typing never waits for it.
+        doc->safety()->textChanged();
+        doc->noteState();
+    });
     // Queued: the question comes after the activation has been handled.
-    connect(m_main, &frmMain::activated, m_safety, &DocumentSafety::checkDisk,
-            Qt::QueuedConnection);
-    connect(m_documents, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
-    connect(m_documents, &Documents::fileOpened, m_undo, &UndoRedo::startNewDocument);
-    const auto showFormat = [this] {
-        m_main->ShowEncoding(m_documents->formatLabel(), m_documents->formatDescription());
-    };
-    connect(m_documents, &Documents::formatChanged, m_main, showFormat);
+    connect(
+        m_main, &frmMain::activated, this, [this] { safety()->checkDisk(); }, Qt::QueuedConnection);
+    m_tabs = new TabCommands(*this, this);
     showFormat();
     wireMenus();
     m_view->LoadSettings();
-    UndoRedo *undo = m_undo;
-    wireSwitch("mnuEditManyUndo", editingswitches::kManyUndoLevels,
-               [undo](bool on) { undo->setManyLevels(on); });
+    wireSwitch("mnuEditManyUndo", editingswitches::kManyUndoLevels, [this](bool on) {
+        m_manyUndoLevels = on;
+        for (Document *d : m_docList->all())
+            d->undo()->setManyLevels(on);
+    });
     TagCommands *tags = m_tags;
     wireSwitch("mnuEditTagsWrap", editingswitches::kTagsWrapSelection,
                [tags](bool on) { tags->setWrapSelection(on); });
+    m_tabs->wireSwitches();
+}
+
+Document *Editor::makeDocument(TextField *field)
+{
+    auto *doc = new Document(field, m_docList);
+    const auto applyColors = [this] { m_preferences->ApplyColors(); };
+    auto *undo = new UndoRedo(*field, doc->undoState(), doc->redoState(), doc);
+    undo->setManyLevels(m_manyUndoLevels);
+    auto *files = new Documents(
+        m_dialogs, m_main, *field, doc->text_is_changed, applyColors, [this] { m_splash->hide(); },
+        doc);
+    auto *safety = new DocumentSafety(
+        m_dialogs, m_main, *field, doc->text_is_changed,
+        [files](const QString &path) { files->OpenDocumentByPath(path); }, doc);
+    safety->setBeforeQuestion([this] { m_splash->hide(); });
+    // Each new document of this editor journals to a file of its own.
+    safety->journal().setSlot(m_nextJournalSlot++);
+    files->setSafety(safety);
+    files->setSettingsStore(&m_settings);
+    doc->setParts(files, safety, undo);
+
+    connect(files, &Documents::fileOpened, m_recent, &RecentFiles::AddRecentFile);
+    connect(files, &Documents::fileOpened, undo, &UndoRedo::startNewDocument);
+    connect(files, &Documents::formatChanged, this, [this, doc] {
+        if (doc->isActive())
+            showFormat();
+        emit doc->stateChanged(doc);
+    });
+    // The menu's Undo and Redo show what the active document's history allows.
+    for (QAction *state : {doc->undoState(), doc->redoState()}) {
+        connect(state, &QAction::changed, this, [this, doc, state] {
+            if (!doc->isActive())
+                return;
+            const bool isUndo = state == doc->undoState();
+            m_main
+                ->requireMenuItem(isUndo ? QStringLiteral("mnuEditUndo")
+                                         : QStringLiteral("mnuEditRedo"))
+                ->setEnabled(state->isEnabled());
+        });
+    }
+    // A document that is not shown can still change (a reload, a replace in its file): its
+    // own flag, history and journal follow.
+    connect(field, &TextField::changed, doc, [doc] {
+        if (doc->isActive())
+            return;
+        doc->text_is_changed = true;
+        doc->undo()->RecordUndo();
+        doc->safety()->textChanged();
+        doc->noteState();
+    });
+    connect(files, &Documents::textStored, doc, [doc] {
+        doc->rememberStoredText();
+        doc->noteState();
+    });
+    connect(field, &TextField::filesDropped, this,
+            [this](const QStringList &paths) { m_tabs->OpenDropped(paths); });
+    m_docList->add(doc);
+    return doc;
+}
+
+Document *Editor::activeDocument() const
+{
+    return m_docList->active();
+}
+
+UndoRedo *Editor::undo() const
+{
+    return activeDocument()->undo();
+}
+
+Documents *Editor::documents() const
+{
+    return activeDocument()->files();
+}
+
+DocumentSafety *Editor::safety() const
+{
+    return activeDocument()->safety();
+}
+
+void Editor::showFormat()
+{
+    m_main->ShowEncoding(documents()->formatLabel(), documents()->formatDescription());
+}
+
+void Editor::onActiveChanged(Document *now, Document *before)
+{
+    if (!now)
+        return;
+    TextField &field = *now->field();
+    m_main->showField(&field);
+    m_main->text_is_changed.pointAt(&now->text_is_changed);
+    // Before the main window's subsystems exist (the first document), nothing more.
+    if (!m_view)
+        return;
+    m_clipboard->setField(field);
+    m_fileInfo->setDocument(field, *now->files());
+    m_preferences->setField(field);
+    m_preview->setField(field);
+    m_search->setField(field);
+    m_entities->setField(field);
+    m_tags->setField(field);
+    m_builders->setField(field);
+    m_view->setField(field);
+    m_main->requireMenuItem(QStringLiteral("mnuEditUndo"))
+        ->setEnabled(now->undoState()->isEnabled());
+    m_main->requireMenuItem(QStringLiteral("mnuEditRedo"))
+        ->setEnabled(now->redoState()->isEnabled());
+    showFormat();
+    if (before && m_preview->quickPreviewOpen())
+        m_preview->UpdateQuickPreview();
+    // A file changed on disk while its tab was in the back is asked about now.
+    QMetaObject::invokeMethod(
+        this,
+        [this, now] {
+            if (activeDocument() == now)
+                now->safety()->checkDisk();
+        },
+        Qt::QueuedConnection);
 }
 
 void Editor::wireSwitch(const char *item, const char *key, const std::function<void(bool)> &apply)
@@ -181,11 +296,10 @@ template <typename Receiver, typename Command>
 void Editor::wire(const char *item, Receiver *receiver, Command command)
 {
     // A missing item has been reported by the lookup; the rest of the menus still work.
-    // Whatever one command changes is one step of the undo history.
+    // Whatever one command changes is one step of the active document's undo history.
     if (QAction *action = m_main->requireMenuItem(QString::fromLatin1(item))) {
-        UndoRedo *undo = m_undo;
-        connect(action, &QAction::triggered, receiver, [undo, command] {
-            const UndoRedo::Group group(*undo);
+        connect(action, &QAction::triggered, receiver, [this, command] {
+            const UndoRedo::Group group(*undo());
             command();
         });
     }
@@ -193,31 +307,32 @@ void Editor::wire(const char *item, Receiver *receiver, Command command)
 
 void Editor::wireMenus()
 {
-    Documents *docs = m_documents;
-    UndoRedo *undo = m_undo;
-    // With many undo levels the history starts afresh with each new or opened document.
-    wire("mnuFileNew", docs, [docs, undo] {
-        if (docs->NewDocumentUnlessCancelled())
-            undo->startNewDocument();
+    // Each command acts on the document active when it runs. With many undo levels the
+    // history starts afresh with each new or opened document.
+    wire("mnuFileNew", this, [this] {
+        if (documents()->NewDocumentUnlessCancelled())
+            undo()->startNewDocument();
     });
-    wire("mnuFileOpen", docs, [docs, undo] {
-        const quint64 changes = undo->changeCount();
-        docs->OpenDocument();
-        if (undo->changeCount() != changes)
-            undo->startNewDocument();
-    });
-    wire("mnuFileSave", docs, [docs] { docs->SaveDocument(); });
-    wire("mnuFileSaveAs", docs, [docs] { docs->SaveDocumentAs(); });
-    wire("mnuPopUpTXTMAINSave", docs, [docs] { docs->SaveDocument(); });
+    wire("mnuFileOpen", this, [this] { m_tabs->Open(); });
+    wire("mnuFileSave", this, [this] { documents()->SaveDocument(); });
+    wire("mnuFileSaveAs", this, [this] { documents()->SaveDocumentAs(); });
+    wire("mnuPopUpTXTMAINSave", this, [this] { documents()->SaveDocument(); });
     for (const char *item : {"mnuFileReopenEncoding", "mnuPopUpEncodingReopen"})
-        wire(item, docs, [docs] { docs->ReopenWithEncoding(); });
+        wire(item, this, [this] { documents()->ReopenWithEncoding(); });
     for (const char *item : {"mnuFileSaveEncoding", "mnuPopUpEncodingSave"})
-        wire(item, docs, [docs] { docs->SaveWithEncoding(); });
+        wire(item, this, [this] { documents()->SaveWithEncoding(); });
     FileInfo *info = m_fileInfo;
     wire("mnuFileInfo", info, [info] { info->ShowFileInfo(); });
 
-    wire("mnuEditUndo", undo, [undo] { undo->UndoChange(); });
-    wire("mnuEditRedo", undo, [undo] { undo->RedoChange(); });
+    // Back at the text last read or saved, the document is unchanged again.
+    wire("mnuEditUndo", this, [this] {
+        undo()->UndoChange();
+        activeDocument()->compareWithStoredText();
+    });
+    wire("mnuEditRedo", this, [this] {
+        undo()->RedoChange();
+        activeDocument()->compareWithStoredText();
+    });
     ClipboardCommands *clip = m_clipboard;
     for (const char *item : {"mnuEditCut", "mnuPopUpTXTMAINCut"})
         wire(item, clip, [clip] { clip->CutSelection(); });
@@ -296,6 +411,9 @@ void Editor::wireMenus()
 
 Editor::~Editor()
 {
+    // The documents go before the window whose widgets their fields are.
+    delete m_docList;
+    m_docList = nullptr;
     delete m_main;
     delete m_splash;
 }
@@ -337,6 +455,12 @@ bool Editor::CheckScreenResolution()
 
 void Editor::LoadApplication(const QString &commandLine)
 {
+    LoadApplication(commandLine.isEmpty() ? QStringList() : QStringList{commandLine});
+}
+
+void Editor::LoadApplication(const QStringList &files)
+{
+    const QString commandLine = files.isEmpty() ? QString() : files.constFirst();
     m_splash->placeOnScreen(screenGeometry());
     m_splash->show();
     QCoreApplication::processEvents();
@@ -347,20 +471,23 @@ void Editor::LoadApplication(const QString &commandLine)
     // The main window's load: the recent-files list.
     m_recent->LoadList();
     // A large page takes a while: the window comes first, and the open's progress over it.
-    const bool large = m_documents->commandLineFileIsLarge(commandLine);
+    const bool large = documents()->commandLineFileIsLarge(commandLine);
     if (!large)
-        m_documents->OpenCommandLineFile(commandLine);
+        m_tabs->OpenCommandLineFile(commandLine);
     m_view->RestoreWindowPlace(m_main, [this](const QPoint &centre) {
         return availableGeometryAt(centre);
     });
     if (large) {
         windowstate::showFirstWindow(m_main);
         QCoreApplication::processEvents();
-        m_documents->OpenCommandLineFile(commandLine);
+        m_tabs->OpenCommandLineFile(commandLine);
     }
-    // Unsaved text of a new document that an ended editor left behind.
-    if (m_documents->fileName().isEmpty())
-        m_safety->offerUnnamedJournal();
+    // Unsaved text of new documents that an ended editor left behind.
+    if (documents()->fileName().isEmpty())
+        m_tabs->offerUnnamedJournals();
+    // The other files of the command line, and the documents of the last session.
+    m_tabs->OpenFurtherFiles(files.mid(1));
+    m_tabs->RestoreSession(files.isEmpty());
     if (!large)
         windowstate::showFirstWindow(m_main);
     QCoreApplication::processEvents();

@@ -25,6 +25,10 @@ class Preview;
 class Launcher;
 class ViewCommands;
 class WindowRegistry;
+class Document;
+class DocumentList;
+class TabCommands;
+class TextField;
 
 /** The editing switches of the Edit menu, kept in a section of their own as "1" or "0";
  *  both are off at first. */
@@ -57,10 +61,18 @@ public:
 
     frmMain *main() const { return m_main; }
     frmSplashScreen *splash() const { return m_splash; }
-    UndoRedo *undo() const { return m_undo; }
+    /** The active document's undo history, file state and safety. */
+    UndoRedo *undo() const;
     ClipboardCommands *clipboard() const { return m_clipboard; }
-    Documents *documents() const { return m_documents; }
-    DocumentSafety *safety() const { return m_safety; }
+    Documents *documents() const;
+    DocumentSafety *safety() const;
+    /** The open documents and the active one. */
+    DocumentList *documentList() const { return m_docList; }
+    Document *activeDocument() const;
+    TabCommands *tabs() const { return m_tabs; }
+    /** A new document on that field (made by the main window), with its file state,
+     *  safety and undo history wired; added to the list after the active one. */
+    Document *makeDocument(TextField *field);
     RecentFiles *recent() const { return m_recent; }
     FileInfo *fileInfo() const { return m_fileInfo; }
     Preferences *preferences() const { return m_preferences; }
@@ -76,6 +88,10 @@ public:
 
     /** The start-up sequence; commandLine is the whole argument text (may be empty). */
     void LoadApplication(const QString &commandLine);
+    /** The same for several files: the first opens in the first document, every other
+     *  one in a tab of its own. A file that does not exist opens as an empty document of
+     *  that name, which Save writes. */
+    void LoadApplication(const QStringList &files);
 
     /** The screen test: true when the screen is high enough. Otherwise it shows the
      *  message, marks start-up as ended (startupEnded()) and returns false. */
@@ -99,16 +115,20 @@ private:
     /** A check item of the Edit menu: its state read from the settings store and applied,
      *  then each toggle stored and applied. */
     void wireSwitch(const char *item, const char *key, const std::function<void(bool)> &apply);
+    /** Points every subsystem at the document that became active. */
+    void onActiveChanged(Document *now, Document *before);
+    void showFormat();
 
     Dialogs &m_dialogs;
     SettingsStore &m_settings;
     QString m_appDir;
     frmMain *m_main = nullptr;
     frmSplashScreen *m_splash = nullptr;
-    UndoRedo *m_undo = nullptr;
+    DocumentList *m_docList = nullptr;
+    TabCommands *m_tabs = nullptr;
+    bool m_manyUndoLevels = false;
+    int m_nextJournalSlot = 0;
     ClipboardCommands *m_clipboard = nullptr;
-    Documents *m_documents = nullptr;
-    DocumentSafety *m_safety = nullptr;
     RecentFiles *m_recent = nullptr;
     FileInfo *m_fileInfo = nullptr;
     Preferences *m_preferences = nullptr;

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QTabBar>
 #include <QTimer>
 
 namespace {
@@ -127,14 +128,9 @@ void frmMain::buildControls()
         button->setFont(b.tahoma ? tahoma : plain);
     }
 
-    txtMain = new TextField(central);
+    txtMain = createTextField();
     txtMain->setObjectName(QStringLiteral("txtMain"));
-    twips::place(txtMain, 0, 480, 8895, 6135);
-    txtMain->SetBackColor(0xFFFFFF);
-    // A vertical scroll bar only: long lines wrap at the field's width.
-    txtMain->setWrapMode(QsciScintilla::WrapWord);
-    txtMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtMain->show();
 
     Label1 = new QLabel(central);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -181,9 +177,84 @@ void frmMain::buildControls()
     // The caret starts in the text field.
     txtMain->setFocus(Qt::OtherFocusReason);
 
-    connect(txtMain, &TextField::changed, this, &frmMain::onTextChanged);
-    connect(txtMain, &TextField::keyDown, this, &frmMain::onKeyDown);
-    connect(txtMain, &TextField::mouseUp, this, &frmMain::onMouseUp);
+    m_fieldConnections = {connect(txtMain, &TextField::changed, this, &frmMain::onTextChanged),
+                          connect(txtMain, &TextField::keyDown, this, &frmMain::onKeyDown),
+                          connect(txtMain, &TextField::mouseUp, this, &frmMain::onMouseUp)};
+}
+
+TextField *frmMain::createTextField()
+{
+    auto *field = new TextField(centralWidget());
+    field->setObjectName(QStringLiteral("txtMainHidden"));
+    field->hide();
+    if (txtMain)
+        field->setGeometry(txtMain->geometry());
+    else
+        twips::place(field, 0, 480, 8895, 6135);
+    field->SetBackColor(0xFFFFFF);
+    // A vertical scroll bar only: long lines wrap at the field's width.
+    field->setWrapMode(QsciScintilla::WrapWord);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return field;
+}
+
+void frmMain::showField(TextField *field)
+{
+    if (!field || field == txtMain)
+        return;
+    for (const QMetaObject::Connection &c : std::as_const(m_fieldConnections))
+        disconnect(c);
+    TextField *old = txtMain;
+    const bool hadFocus = old && old->hasFocus();
+    if (old) {
+        field->setGeometry(old->geometry());
+        old->setObjectName(QStringLiteral("txtMainHidden"));
+    }
+    // Only the field shown answers to its control name.
+    txtMain = field;
+    field->setObjectName(QStringLiteral("txtMain"));
+    field->show();
+    if (old)
+        old->hide();
+    m_fieldConnections = {connect(field, &TextField::changed, this, &frmMain::onTextChanged),
+                          connect(field, &TextField::keyDown, this, &frmMain::onKeyDown),
+                          connect(field, &TextField::mouseUp, this, &frmMain::onMouseUp)};
+    updateSizeLine();
+    if (hadFocus || isActiveWindow())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
+QTabBar *frmMain::tabBar()
+{
+    if (!m_tabBar) {
+        m_tabBar = new QTabBar(centralWidget());
+        m_tabBar->setObjectName(QStringLiteral("tabDocuments"));
+        m_tabBar->setDocumentMode(true);
+        m_tabBar->setTabsClosable(true);
+        m_tabBar->setMovable(true);
+        m_tabBar->setExpanding(false);
+        m_tabBar->setUsesScrollButtons(true);
+        m_tabBar->setElideMode(Qt::ElideMiddle);
+        m_tabBar->setFocusPolicy(Qt::NoFocus);
+        m_tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_tabBar->hide();
+    }
+    return m_tabBar;
+}
+
+bool frmMain::tabBarShown() const
+{
+    return m_tabBar && !m_tabBar->isHidden();
+}
+
+void frmMain::setTabBarShown(bool shown)
+{
+    if (shown == tabBarShown())
+        return;
+    tabBar()->setVisible(shown);
+    const QSize outer = outerSizeTwips();
+    layoutForOuterSize(outer.width(), outer.height());
 }
 
 void frmMain::buildMenus()
@@ -225,6 +296,14 @@ void frmMain::buildMenus()
     QAction *sep6 = file->addSeparator();
     sep6->setObjectName(QStringLiteral("sep6"));
     addItems(file, {{"mnuFileInfo", "File Info", ""}, {"", "", ""}, {"mnuFileExit", "E&xit", ""}});
+    // Added at the end, so that no designed item moves: several documents in tabs.
+    addItems(file, {{"", "", ""},
+                    {"mnuFileNewTab", "New &Tab", "Ctrl+T"},
+                    {"mnuFileOpenInNewTab", "Open in New Ta&b...", "Ctrl+Shift+O"},
+                    {"mnuFileSaveAll", "Save A&ll", "Ctrl+Shift+S"},
+                    {"mnuFileCloseTab", "Clos&e Tab", "Ctrl+W"},
+                    {"mnuFileOpenInTabs", "Open &Files in New Tabs", ""}});
+    requireMenuItem(QStringLiteral("mnuFileOpenInTabs"))->setCheckable(true);
     connect(file, &QMenu::aboutToShow, this,
             [this] { ShowStatus(QStringLiteral("File operations")); });
     connect(requireMenuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
@@ -313,9 +392,16 @@ void frmMain::buildMenus()
                     {"mnuViewCaretPosition", "&Caret Position", ""},
                     {"mnuViewLivePreview", "&Live Preview", ""},
                     {"", "", ""},
-                    {"mnuViewRememberSize", "&Remember Window Size", ""}});
+                    {"mnuViewRememberSize", "&Remember Window Size", ""},
+                    {"mnuViewFileNameInTitle", "Show File Name in &Title", ""},
+                    {"mnuViewRestoreSession", "Restore Open &Documents", ""},
+                    {"mnuViewOneWindow", "Use One &Window", ""},
+                    {"", "", ""},
+                    {"mnuViewNextTab", "Ne&xt Tab", "Ctrl+PgDown"},
+                    {"mnuViewPreviousTab", "&Previous Tab", "Ctrl+PgUp"}});
     for (const char *n : {"mnuViewHighlighting", "mnuViewLineNumbers", "mnuViewCaretPosition",
-                          "mnuViewLivePreview", "mnuViewRememberSize"})
+                          "mnuViewLivePreview", "mnuViewRememberSize", "mnuViewFileNameInTitle",
+                          "mnuViewRestoreSession", "mnuViewOneWindow"})
         requireMenuItem(QString::fromLatin1(n))->setCheckable(true);
 
     QMenu *help = addMenu(nullptr, "mnuHelp", "&Help");
@@ -399,6 +485,13 @@ void frmMain::ShowStatus(const QString &text)
 
 void frmMain::onTextChanged()
 {
+    updateSizeLine();
+    text_is_changed = true;
+    emit textChanged();
+}
+
+void frmMain::updateSizeLine()
+{
     const QString sizeLine = QStringLiteral("File size: ") + QString::number(txtMain->length())
                            + QStringLiteral(" bytes.");
     Label2->setText(sizeLine);
@@ -411,8 +504,6 @@ void frmMain::onTextChanged()
         f.setPointSizeF(f.pointSizeF() - 0.25);
     if (f != Label2->font())
         Label2->setFont(f);
-    text_is_changed = true;
-    emit textChanged();
 }
 
 void frmMain::onKeyDown(int key, int mask)
@@ -460,8 +551,7 @@ void frmMain::layoutForOuterSize(int outerWidthTwips, int outerHeightTwips)
 
     for (QPushButton *b : columnButtons())
         b->move(twips::toPixels(width - 960), b->y());
-    txtMain->setGeometry(txtMain->x(), txtMain->y(), twips::toPixels(width - 1000),
-                         twips::toPixels(height - 1550));
+    placeField(width, height);
     const int statusTop = twips::toPixels(height - 985);
     Label1->move(Label1->x(), statusTop);
     Label2->move(Label2->x(), statusTop);
@@ -471,6 +561,19 @@ void frmMain::layoutForOuterSize(int outerWidthTwips, int outerHeightTwips)
                                          - lblEncoding->x()),
                              lblEncoding->height());
     fitEncodingLabel();
+}
+
+void frmMain::placeField(int widthTwips, int heightTwips)
+{
+    const int top = twips::toPixels(480);
+    const int fieldWidth = twips::toPixels(widthTwips - 1000);
+    int tabs = 0;
+    if (tabBarShown()) {
+        tabs = m_tabBar->sizeHint().height();
+        m_tabBar->setGeometry(txtMain->x(), top, fieldWidth, tabs);
+    }
+    txtMain->setGeometry(txtMain->x(), top + tabs, fieldWidth,
+                         qMax(1, twips::toPixels(heightTwips - 1550) - tabs));
 }
 
 void frmMain::ShowEncoding(const QString &shortText, const QString &description)
@@ -555,6 +658,13 @@ QString frmMain::saveFailedOnCloseText()
 }
 
 bool frmMain::confirmClose()
+{
+    if (m_closeSteps.eachDocument)
+        return m_closeSteps.eachDocument([this] { return confirmCloseOne(); });
+    return confirmCloseOne();
+}
+
+bool frmMain::confirmCloseOne()
 {
     if (text_is_changed && !m_askOnClose && m_closeSteps.keep)
         m_closeSteps.keep();

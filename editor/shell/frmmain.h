@@ -10,9 +10,31 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSessionManager;
+class QTabBar;
 class QTimer;
 class TextField;
 class WindowRegistry;
+
+/** The changed flag of the document shown: reads and writes go to the flag it points at
+ *  (the active document's), so that the window's flag and the document's are one. */
+class ChangedFlag
+{
+public:
+    explicit ChangedFlag(bool *target) : m_target(target) {}
+    ChangedFlag(const ChangedFlag &) = delete;
+    ChangedFlag &operator=(const ChangedFlag &) = delete;
+    operator bool() const { return *m_target; }
+    ChangedFlag &operator=(bool on)
+    {
+        *m_target = on;
+        return *this;
+    }
+    void pointAt(bool *target) { m_target = target; }
+    bool *target() const { return m_target; }
+
+private:
+    bool *m_target;
+};
 
 /**
  * The editor's main window: the text field, the two rows of tag buttons, the status and
@@ -40,6 +62,10 @@ public:
         /** The window closes without asking (the session ends): the unsaved text is kept
          *  for the next start. */
         std::function<void()> keep;
+        /** Runs confirm (the close prompt and what follows, for the active document) for
+         *  every document that needs it, making each the active one in turn; false as soon
+         *  as one answer stops the close. Unset: confirm runs once. */
+        std::function<bool(const std::function<bool()> &confirm)> eachDocument;
     };
 
     /** dialogs asks the close prompt; windows gives the other windows, closed newest first. */
@@ -56,8 +82,23 @@ public:
     QMenu *mnuPopUpTXTMAIN = nullptr;
     QMenu *mnuPopUpEncoding = nullptr; // the encoding label's menu (added)
 
-    /** True when the text changed since the document was last loaded or saved. */
-    bool text_is_changed = false;
+    /** True when the text changed since the document was last loaded or saved: the flag
+     *  of the document shown. */
+    ChangedFlag text_is_changed{&m_ownChanged};
+
+    /** A text field made as txtMain is: for another document, hidden until it is shown. */
+    TextField *createTextField();
+    /** Shows that field in the text field's place (it becomes txtMain): the size line, the
+     *  change handling, keys and clicks follow it. */
+    void showField(TextField *field);
+    /** The tab bar between the tag buttons and the text field, made on first use; shown
+     *  only while there are two documents or more. */
+    QTabBar *tabBar();
+    QTabBar *existingTabBar() const { return m_tabBar; }
+    void setTabBarShown(bool shown);
+    bool tabBarShown() const;
+    /** The size line for the field's text. */
+    void updateSizeLine();
 
     /** A menu item by its control name, or nullptr. */
     QAction *menuItem(const QString &name) const;
@@ -132,10 +173,18 @@ private:
     void onMouseUp(int button, const QPoint &pos);
     /** The close prompt and what follows it; false when the close is abandoned. */
     bool confirmClose();
+    /** The close prompt for the document shown. */
+    bool confirmCloseOne();
     /** Stores the recent list and closes every other window, the newest first. */
     void closeOtherWindows();
     void commitData(QSessionManager &manager);
 
+    /** The text field's place under the tag buttons and the tab bar, for the outer size. */
+    void placeField(int widthTwips, int heightTwips);
+
+    bool m_ownChanged = false;
+    QTabBar *m_tabBar = nullptr;
+    QList<QMetaObject::Connection> m_fieldConnections;
     Dialogs &m_dialogs;
     WindowRegistry &m_windows;
     CloseSteps m_closeSteps;

@@ -407,6 +407,11 @@ bool UndoRedo::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+UndoRedo::~UndoRedo()
+{
+    m_field.removeEventFilter(this);
+}
+
 void UndoRedo::updateItems()
 {
     if (!m_manyLevels)

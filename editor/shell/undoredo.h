@@ -171,6 +171,8 @@ class UndoRedo : public QObject
 
 public:
     UndoRedo(TextField &field, QAction *undoItem, QAction *redoItem, QObject *parent);
+    /** Leaves the field's event filters: a closed document's history goes before its field. */
+    ~UndoRedo() override;
 
     /** The "Many Undo Levels" switch: Undo and Redo step through the history instead of the
      *  one level. Either way the records start afresh: nothing to undo or redo. */

@@ -620,9 +620,11 @@ void TestDocumentEncodings::encodingCommandsAreOffered()
     for (QAction *a : main->findChild<QMenu *>(QStringLiteral("mnuFile"))->actions())
         if (a->isVisible())
             file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    QCOMPARE(file, QStringList({"mnuFileNew", "mnuFileOpen", "-", "mnuFileSave", "mnuFileSaveAs",
-                                "mnuFileReopenEncoding", "mnuFileSaveEncoding", "-", "-",
-                                "mnuFileInfo", "-", "mnuFileExit"}));
+    // The tab commands come after the designed items; the encoding items stay in front.
+    QCOMPARE(file.mid(0, 12),
+             QStringList({"mnuFileNew", "mnuFileOpen", "-", "mnuFileSave", "mnuFileSaveAs",
+                          "mnuFileReopenEncoding", "mnuFileSaveEncoding", "-", "-", "mnuFileInfo",
+                          "-", "mnuFileExit"}));
     QCOMPARE(main->menuItem(QStringLiteral("mnuFileReopenEncoding"))->text(),
              QStringLiteral("Reopen with En&coding..."));
     QCOMPARE(main->menuItem(QStringLiteral("mnuFileSaveEncoding"))->text(),

@@ -434,7 +434,8 @@ void TestDocuments::commandLine()
     QVERIFY(m_dialogs.messages().isEmpty());
     QVERIFY(editor().main()->isVisible());
     QCOMPARE(field()->Text(), exists ? QStringLiteral("<html>\r\n") : QString());
-    QCOMPARE(docs()->fileName(), exists ? p : QString());
+    // A page that does not exist yet opens empty under its name: Save writes it there.
+    QCOMPARE(docs()->fileName(), p);
     QVERIFY(!editor().main()->text_is_changed);
     QCOMPARE(editor().recent()->entries(), exists ? QStringList{p} : QStringList());
 }

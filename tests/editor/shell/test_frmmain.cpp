@@ -243,7 +243,13 @@ void TestFrmMain::menuBar_data()
                                          // Additions, right after Save As.
                                          "mnuFileReopenEncoding|Reopen with En&coding...|",
                                          "mnuFileSaveEncoding|Save with Encodin&g...|", "-", "-",
-                                         "mnuFileInfo|File Info|", "-", "mnuFileExit|E&xit|"};
+                                         "mnuFileInfo|File Info|", "-", "mnuFileExit|E&xit|",
+                                         // Additions at the end: several documents.
+                                         "-", "mnuFileNewTab|New &Tab|Ctrl+T",
+                                         "mnuFileOpenInNewTab|Open in New Ta&b...|Ctrl+Shift+O",
+                                         "mnuFileSaveAll|Save A&ll|Ctrl+Shift+S",
+                                         "mnuFileCloseTab|Clos&e Tab|Ctrl+W",
+                                         "mnuFileOpenInTabs|Open &Files in New Tabs|"};
     QTest::newRow("Edit")
         << "mnuEdit"
         << "&Edit"

@@ -119,7 +119,9 @@ void TestView::menuSitsBetweenPreviewAndHelp()
     for (QAction *a : m_editor->main()->requireMenu(QStringLiteral("mnuView"))->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(items, (QStringList{"Syntax &Highlighting", "Line &Numbers", "&Caret Position",
-                                 "&Live Preview", "-", "&Remember Window Size"}));
+                                 "&Live Preview", "-", "&Remember Window Size",
+                                 "Show File Name in &Title", "Restore Open &Documents",
+                                 "Use One &Window", "-", "Ne&xt Tab", "&Previous Tab"}));
 }
 
 void TestView::switchesStartAsDesignedAndAreRemembered_data()
@@ -131,6 +133,9 @@ void TestView::switchesStartAsDesignedAndAreRemembered_data()
     QTest::newRow("caret-position") << "mnuViewCaretPosition" << false;
     QTest::newRow("live-preview") << "mnuViewLivePreview" << false;
     QTest::newRow("remember-size") << "mnuViewRememberSize" << true;
+    QTest::newRow("file-name-in-title") << "mnuViewFileNameInTitle" << false;
+    QTest::newRow("restore-session") << "mnuViewRestoreSession" << false;
+    QTest::newRow("one-window") << "mnuViewOneWindow" << false;
 }
 
 void TestView::switchesStartAsDesignedAndAreRemembered()
@@ -145,6 +150,8 @@ void TestView::switchesStartAsDesignedAndAreRemembered()
             return field()->marginWidth(0) > 0;
         if (name == QLatin1String("mnuViewCaretPosition"))
             return !m_editor->main()->lblCaret->isHidden();
+        if (name == QLatin1String("mnuViewFileNameInTitle"))
+            return m_editor->main()->windowTitle() != QLatin1String("Tagloom");
         return m_editor->main()->requireMenuItem(name)->isChecked();
     };
     QAction *a = m_editor->main()->requireMenuItem(name);
