@@ -513,8 +513,11 @@ void TestDocumentSafety::restoreOfferedAtStartup()
     QCOMPARE(q->buttons, Dialogs::Buttons::YesNo);
     QVERIFY(q->hasDefault);
     QCOMPARE(q->defaultAnswer, Answer::Yes);
-    // Either answer is the user's choice: the old journal goes.
+    // Either answer is the user's choice: the old journal goes; after Yes only once this
+    // editor's journal of the restored text is on disk, so a crash in between loses nothing.
+    m_editor->safety()->journal().writer().waitForIdle();
     QVERIFY(!QFileInfo::exists(journal));
+    QCOMPARE(QFileInfo::exists(m_editor->safety()->journal().journalFile()), answer == Answer::Yes);
     QCOMPARE(docs()->fileName(), named ? p : QString());
     const QString fileText = named ? QStringLiteral("on disk\r\n") : QString();
     if (answer == Answer::No) {
@@ -632,6 +635,8 @@ void TestDocumentSafety::fileChangedOnDiskStillRestoresTheUnsavedText()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(field()->TextUtf8(), unsaved);
     QVERIFY(m_editor->main()->text_is_changed);
+    // Gone once this editor's journal of the text is written.
+    m_editor->safety()->journal().writer().waitForIdle();
     QVERIFY(!QFileInfo::exists(left));
 }
 
