@@ -166,7 +166,10 @@ recovery::ReadResult DocumentSafety::readJournal(const QString &journalFile)
 
 bool DocumentSafety::offerJournal(const QString &journalFile, const QString &documentPath)
 {
-    const recovery::ReadResult r = readJournal(journalFile);
+    // The header first (a small read): a journal larger than it allows is never read whole.
+    recovery::ReadResult r = m_store.readHeader(journalFile);
+    if (r.ok)
+        r = readJournal(journalFile);
     if (!r.ok) {
         // A damaged one is set aside after this one look, so no later start reads it again;
         // one of another format version is left for the editor that wrote it.
