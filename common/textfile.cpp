@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -441,7 +442,7 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
 /** When this process started, in nanoseconds since the epoch (boot time plus the start
  *  ticks of /proc/self/stat); 0 when unknown. Rounded down, so a file named newer than
  *  this surely is. */
-qint64 processStartNs()
+qint64 readProcessStartNs()
 {
     QFile stat(QStringLiteral("/proc/self/stat"));
     QFile boot(QStringLiteral("/proc/stat"));
@@ -463,6 +464,19 @@ qint64 processStartNs()
     if (btime <= 0 || hz <= 0)
         return 0;
     return btime * 1000000000LL + ticks * (1000000000LL / hz);
+}
+
+qint64 processStartNs()
+{
+    // Kept per process: a forked child has a start of its own.
+    static std::atomic<qint64> pid{0};
+    static std::atomic<qint64> start{0};
+    const qint64 self = qint64(::getpid());
+    if (pid.load() != self) {
+        start = readProcessStartNs();
+        pid = self;
+    }
+    return start.load();
 }
 
 /** Removes the safe writer's temporary files of base in folder that a writer left behind

@@ -127,6 +127,7 @@ void DocumentSafety::opened(const QString &path, const FileIdentity &identity)
     // The loaded text is on disk: nothing to journal.
     m_journal->setDocumentPath(path);
     m_journal->discard();
+    nothingUnsaved();
     watch(path);
     for (const QString &file : m_store.findForPath(path)) {
         if (offerJournal(file, path))
@@ -207,6 +208,17 @@ bool DocumentSafety::offerJournal(const QString &journalFile, const QString &doc
     return true;
 }
 
+void DocumentSafety::nothingUnsaved()
+{
+    // Nothing is at risk any more: the mark goes; the next journal that fails says so again.
+    if (m_protected)
+        return;
+    m_protected = true;
+    m_unprotectedReason.clear();
+    m_repeatStatus->stop();
+    emit protectionChanged(true, QString());
+}
+
 void DocumentSafety::journalWritten(const QString &file, bool ok, const QString &error)
 {
     if (file != m_journal->journalFile())
@@ -262,6 +274,10 @@ QString DocumentSafety::whatPathIsNow(const QString &path)
 
 QString DocumentSafety::notRegularFileQuestion(const QString &path, const QString &what)
 {
+    if (what == QLatin1String("gone"))
+        return QStringLiteral("%1 is gone. The text in the editor is the only copy. Do you want "
+                              "to save it under another name?")
+            .arg(path);
     return QStringLiteral("%1 is now %2, not the file that was opened. The text in the editor "
                           "is the only copy. Do you want to save it under another name?")
         .arg(path, what);
@@ -297,6 +313,7 @@ void DocumentSafety::saved(const QString &path, const textfile::WriteResult &res
     m_declined = FileIdentity();
     m_journal->setDocumentPath(path);
     m_journal->discard();
+    nothingUnsaved();
     watch(path);
 }
 
@@ -311,6 +328,7 @@ void DocumentSafety::madeNew()
 {
     m_journal->discard();
     m_journal->setDocumentPath(QString());
+    nothingUnsaved();
     m_path.clear();
     m_identity = FileIdentity();
     m_declined = FileIdentity();

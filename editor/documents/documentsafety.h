@@ -82,6 +82,8 @@ public:
     bool isProtected() const { return m_protected; }
     /** Why the last journal could not be written; empty while protected. */
     QString unprotectedReason() const { return m_unprotectedReason; }
+    /** What the window title (or the document's tab) adds while isProtected() is false. */
+    static QString unprotectedMark() { return QStringLiteral(" [not protected]"); }
     /** The status line text while a journal cannot be written. */
     static QString unprotectedStatus(const QString &reason);
     /** How often that text is shown again while it lasts. */
@@ -111,6 +113,7 @@ private:
     /** Reads a journal off this thread, with progress for a large one. */
     recovery::ReadResult readJournal(const QString &journalFile);
     void journalWritten(const QString &file, bool ok, const QString &error);
+    void nothingUnsaved();
     void watch(const QString &path);
     /** Hands the bytes of the insertion just done to the journal. */
     void takeInsertion();
