@@ -792,7 +792,12 @@ void Documents::ReopenWithEncoding()
                          checkOnly, {})
         != DocumentRead::Ok)
         return;
+    m_lastWriteFailed = false;
     if (m_textIsChanged && !askToSave())
+        return;
+    // A Yes whose save did not happen keeps the unsaved text and its journal: the reopen
+    // would replace the only copy.
+    if (m_lastWriteFailed)
         return;
     DocumentText text;
     DocumentFormat format;

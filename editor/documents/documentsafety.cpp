@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,11 +156,14 @@ recovery::ReadResult DocumentSafety::readJournal(const QString &journalFile)
         done = true;
     });
     {
+        // No other question (a reload offer) comes while the events run.
+        const bool asking = std::exchange(m_asking, true);
         BusyWork busy(m_window, QStringLiteral("Reading the unsaved text..."));
         while (!done) {
             busy.progress(0, 1);
             ::usleep(2000);
         }
+        m_asking = asking;
     }
     reader.join();
     return r;
@@ -199,8 +203,13 @@ bool DocumentSafety::offerJournal(const QString &journalFile, const QString &doc
         m_restore(r.journal);
     else
         m_field.SetTextUtf8(r.journal.text);
-    if (!documentPath.isEmpty() && r.journal.identity.valid)
-        m_identity = r.journal.identity;
+    if (!documentPath.isEmpty() && r.journal.identity.valid) {
+        // Whether the path was a link is as the open just found it.
+        FileIdentity read = r.journal.identity;
+        read.wasLink = m_identity.wasLink;
+        read.linkTarget = m_identity.linkTarget;
+        m_identity = read;
+    }
     // The old journal stays until this editor's journal of the text is on disk: at no
     // moment after Yes is the text without a copy.
     m_journal->adopt({journalFile});

@@ -108,6 +108,7 @@ private slots:
     void unprotectedMarkGoesWithTheUnsavedText_data();
     void unprotectedMarkGoesWithTheUnsavedText();
     void restoreBringsBackTheJournalsFormat();
+    void reopenAfterAFailedSaveKeepsTheText();
 
 private:
     TextField *field() { return m_editor->main()->txtMain; }
@@ -722,6 +723,32 @@ void TestDocumentSafety::restoreBringsBackTheJournalsFormat()
     // Saved in KOI8-R, with the document's own line break added at the end.
     QVERIFY(docs()->SaveDocument());
     QCOMPARE(testenv::readAll(p), QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4\n\xcd\xc9\xd2\r"));
+}
+
+void TestDocumentSafety::reopenAfterAFailedSaveKeepsTheText()
+{
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "on disk\r\n"));
+    openThroughDialog(p);
+    typeKeys(field(), QStringLiteral("typed"));
+    const QString typed = field()->Text();
+    const QString journal = journalOfThisEditor();
+    QVERIFY(QFileInfo::exists(journal));
+    // Changed on disk: the save prompt's Yes asks whether to overwrite, and No stops it.
+    QVERIFY(testenv::writeAll(p, "changed by another program\r\n"));
+    docs()->setEncodingChooser([](QWidget *, const QString &, Encoding, bool) {
+        return EncodingChoice{true, Encoding::Koi8R, false};
+    });
+    m_dialogs.answers.enqueue(Answer::Yes);
+    m_dialogs.answers.enqueue(Answer::No);
+    docs()->ReopenWithEncoding();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().last(), QString::fromLatin1(kChangedOnDiskQuestion));
+    QCOMPARE(field()->Text(), typed);
+    QVERIFY(m_editor->main()->text_is_changed);
+    m_editor->safety()->journal().writer().waitForIdle();
+    QVERIFY(QFileInfo::exists(journal));
+    QCOMPARE(testenv::readAll(p), QByteArray("changed by another program\r\n"));
 }
 
 QTEST_MAIN(TestDocumentSafety)
