@@ -341,8 +341,9 @@ void TestRecoveryFaults::killAfterYes(int delayMs)
 void TestRecoveryFaults::killAfterReopen(Encoding e)
 {
     const bool cyrillic = holdsCyrillic(e);
-    const QString first = cyrillic ? QStringLiteral("<p>\u0442\u0435\u043a\u0441\u0442</p>\r\n")
-                                   : QStringLiteral("<p>caf\u00e9</p>\r\n");
+    // Plain ASCII on disk: detection finds the default code page again (a mark only for the
+    // encodings that write one), so only the journal knows the choice.
+    const QString first = QStringLiteral("<p>page</p>\r\n");
     const QString typed = cyrillic ? kTyped : QStringLiteral("\u00e0 bient\u00f4t\r\n");
     const QString page = path(QStringLiteral("page.htm"));
     QVERIFY(testenv::writeAll(page, e.encodeFile(first)));
