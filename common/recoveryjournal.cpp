@@ -44,7 +44,18 @@ FolderResult checkOne(const QByteArray &native, bool narrow)
             return r;
         }
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    // Each refusal names its reason: the user is told it when the journal cannot be kept.
+    if (S_ISLNK(st.st_mode)) {
+        r.error = QStringLiteral(
+                      "%1 is not a private folder: it is a symbolic link, which is refused")
+                      .arg(QFile::decodeName(native));
+        return r;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        r.error = QStringLiteral("%1 is not a folder").arg(QFile::decodeName(native));
+        return r;
+    }
+    if (st.st_uid != ::geteuid()) {
         r.error = QStringLiteral("%1 is not a private folder of this user")
                       .arg(QFile::decodeName(native));
         return r;
@@ -89,9 +100,38 @@ QByteArray bootId()
 
 QString pathKey(const QString &documentPath)
 {
-    const QByteArray bytes = nativepath::toNative(QFileInfo(documentPath).absoluteFilePath());
+    // The file itself, not its spelling: links and ".." resolved where the file exists.
+    const QFileInfo info(documentPath);
+    const QString canonical = info.canonicalFilePath();
+    const QByteArray bytes = nativepath::toNative(canonical.isEmpty() ? info.absoluteFilePath()
+                                                                      : canonical);
     return QString::fromLatin1(
         QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+bool deviceAndInode(const QString &path, quint64 *device, quint64 *inode)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(nativepath::toNative(path).constData(), &st) != 0)
+        return false;
+    *device = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return true;
+}
+
+/** Whether the journal was written for the file at path: the same path, or the same file
+ *  (device and inode) reached through another spelling. */
+bool sameDocument(const Journal &j, const QString &path)
+{
+    if (QFileInfo(j.documentPath).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        return true;
+    quint64 dev = 0, ino = 0;
+    if (!deviceAndInode(path, &dev, &ino))
+        return false;
+    quint64 jdev = 0, jino = 0;
+    if (deviceAndInode(j.documentPath, &jdev, &jino) && jdev == dev && jino == ino)
+        return true;
+    return j.identity.valid && j.identity.device == dev && j.identity.inode == ino;
 }
 
 QByteArray checksum(const QByteArray &bytes)
@@ -341,6 +381,13 @@ QByteArray encodeJournal(const Journal &j, int version)
     out += ' ' + QByteArray::number(version) + '\n';
     out += "path " + nativepath::toNative(j.documentPath).toHex() + '\n';
     out += "encoding " + j.encoding.toHex() + '\n';
+    out += "lineend " + j.lineEnd.toHex() + '\n';
+    out += "modified " + QByteArray(j.modified ? "1" : "0") + '\n';
+    if (j.identity.valid)
+        out += "identity " + QByteArray::number(j.identity.device) + ' '
+             + QByteArray::number(j.identity.inode) + ' ' + QByteArray::number(j.identity.size)
+             + ' ' + QByteArray::number(j.identity.mtimeSeconds) + ' '
+             + QByteArray::number(j.identity.mtimeNanoseconds) + '\n';
     out += "written " + j.written.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
     out += "owner " + j.owner.text().toLatin1() + '\n';
     out += "length " + QByteArray::number(j.text.size()) + '\n';
@@ -358,24 +405,38 @@ QByteArray encodeEditBatch(const QList<TextEdit> &edits, const QDateTime &writte
          + '\n' + payload;
 }
 
-ReadResult decodeJournal(const QByteArray &bytes)
+namespace {
+
+/** The header of a journal: everything before its text. */
+struct Header {
+    Journal journal; // without its text
+    qint64 length = 0;
+    QByteArray sum;
+    QByteArray written;
+    qsizetype bodyStart = 0;
+    bool editLog = false;
+    bool foreignVersion = false;
+};
+
+bool parseHeader(const QByteArray &bytes, Header *h, QString *error)
 {
-    ReadResult r;
     const qsizetype end = bytes.indexOf("\n\n");
     if (!bytes.startsWith(kMagic) || end < 0 || end > kMaxHeader) {
-        r.error = QStringLiteral("Not a recovery journal");
-        return r;
+        *error = QStringLiteral("Not a recovery journal");
+        return false;
     }
     const QList<QByteArray> lines = bytes.left(end).split('\n');
     const QByteArray &first = lines.first();
     const QByteArray magic = QByteArray(kMagic) + ' ';
-    const bool editLog = first == magic + QByteArray::number(kEditLogVersion);
-    if (first != magic + QByteArray::number(kFormatVersion) && !editLog) {
-        r.error = QStringLiteral("A recovery journal of another format version");
-        return r;
+    h->editLog = first == magic + QByteArray::number(kEditLogVersion);
+    if (first != magic + QByteArray::number(kFormatVersion) && !h->editLog) {
+        h->foreignVersion = true;
+        *error = QStringLiteral("A recovery journal of another format version");
+        return false;
     }
-    QByteArray path, encoding, written, owner, length, sum;
+    QByteArray path, owner, length;
     bool seenPath = false, seenLength = false, seenSum = false;
+    Journal &j = h->journal;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
         const qsizetype space = line.indexOf(' ');
@@ -385,30 +446,78 @@ ReadResult decodeJournal(const QByteArray &bytes)
             path = QByteArray::fromHex(value);
             seenPath = true;
         } else if (key == "encoding") {
-            encoding = QByteArray::fromHex(value);
+            j.encoding = QByteArray::fromHex(value);
+        } else if (key == "lineend") {
+            j.lineEnd = QByteArray::fromHex(value);
+        } else if (key == "modified") {
+            j.modified = value != "0";
+        } else if (key == "identity") {
+            // device inode size mtime-seconds mtime-nanoseconds, of the file as it was read
+            const QList<QByteArray> f = value.split(' ');
+            if (f.size() == 5) {
+                bool ok[5] = {};
+                j.identity.device = f.at(0).toULongLong(&ok[0]);
+                j.identity.inode = f.at(1).toULongLong(&ok[1]);
+                j.identity.size = f.at(2).toLongLong(&ok[2]);
+                j.identity.mtimeSeconds = f.at(3).toLongLong(&ok[3]);
+                j.identity.mtimeNanoseconds = f.at(4).toLongLong(&ok[4]);
+                j.identity.valid = ok[0] && ok[1] && ok[2] && ok[3] && ok[4];
+            }
         } else if (key == "written") {
-            written = value;
+            h->written = value;
         } else if (key == "owner") {
             owner = value;
         } else if (key == "length") {
             length = value;
             seenLength = true;
         } else if (key == "sha256") {
-            sum = value;
+            h->sum = value;
             seenSum = true;
         }
     }
     if (!seenPath || !seenLength || !seenSum) {
-        r.error = QStringLiteral("The recovery journal's header is incomplete");
-        return r;
+        *error = QStringLiteral("The recovery journal's header is incomplete");
+        return false;
     }
     bool okLength = false;
-    const qint64 n = length.toLongLong(&okLength);
-    const qsizetype bodyStart = end + 2;
-    if (!okLength || n < 0) {
-        r.error = QStringLiteral("The recovery journal's length is not a number");
+    h->length = length.toLongLong(&okLength);
+    if (!okLength || h->length < 0) {
+        *error = QStringLiteral("The recovery journal's length is not a number");
+        return false;
+    }
+    h->bodyStart = end + 2;
+    j.documentPath = nativepath::fromNative(path);
+    j.written = QDateTime::fromString(QString::fromLatin1(h->written), Qt::ISODateWithMs);
+    ProcessStamp::parse(QString::fromLatin1(owner), &j.owner);
+    return true;
+}
+
+} // namespace
+
+qint64 largestPlausibleSize(qint64 headerBytes, qint64 textLength, bool editLog)
+{
+    if (!editLog)
+        return headerBytes + textLength;
+    // Appended edits stay below the writer's bound (see runMirror) in their counted size;
+    // their numbers and batch lines take at most a few times that on disk.
+    const qint64 bound = std::min<qint64>(DocumentJournal::kEditLogLimit,
+                                          std::max<qint64>(textLength, 4096));
+    return headerBytes + textLength + 8 * bound + (qint64(64) << 10);
+}
+
+ReadResult decodeJournal(const QByteArray &bytes)
+{
+    ReadResult r;
+    Header h;
+    if (!parseHeader(bytes, &h, &r.error)) {
+        r.damaged = !h.foreignVersion;
         return r;
     }
+    const qint64 n = h.length;
+    const qsizetype bodyStart = h.bodyStart;
+    const bool editLog = h.editLog;
+    QByteArray written = h.written;
+    r.damaged = true;
     if (bytes.size() - bodyStart < n || (!editLog && bytes.size() - bodyStart != n)) {
         r.error = bytes.size() - bodyStart < n
                     ? QStringLiteral("The recovery journal is cut short")
@@ -416,7 +525,7 @@ ReadResult decodeJournal(const QByteArray &bytes)
         return r;
     }
     QByteArray text = bytes.mid(bodyStart, qsizetype(n));
-    if (checksum(text) != sum) {
+    if (checksum(text) != h.sum) {
         r.error = QStringLiteral("The recovery journal is damaged (its checksum does not match)");
         return r;
     }
@@ -450,11 +559,10 @@ ReadResult decodeJournal(const QByteArray &bytes)
         r.error = QStringLiteral("The recovery journal's edits do not fit its text");
         return r;
     }
-    r.journal.documentPath = nativepath::fromNative(path);
-    r.journal.encoding = encoding;
+    r.journal = std::move(h.journal);
     r.journal.written = QDateTime::fromString(QString::fromLatin1(written), Qt::ISODateWithMs);
-    ProcessStamp::parse(QString::fromLatin1(owner), &r.journal.owner);
     r.journal.text = std::move(text);
+    r.damaged = false;
     r.ok = true;
     return r;
 }
@@ -486,10 +594,15 @@ QStringList JournalStore::orphans(const QString &prefix, const QString &document
         QDateTime time;
     };
     QList<Found> found;
-    const QStringList names = QDir(m_folder).entryList({prefix + QStringLiteral("*.journal")},
+    // A named document's journal may have been written under another spelling of its path
+    // (a symlinked folder, "..", a bind mount): every named journal is a candidate then.
+    const QString pattern = documentPath.isEmpty() ? prefix : QStringLiteral("named-");
+    const QStringList names = QDir(m_folder).entryList({pattern + QStringLiteral("*.journal")},
                                                        QDir::Files | QDir::Hidden);
     for (const QString &name : names) {
-        QString stampText = name.mid(prefix.size());
+        QString stampText = name.mid(pattern.size());
+        if (!documentPath.isEmpty())
+            stampText = stampText.mid(stampText.indexOf(QLatin1Char('-')) + 1);
         stampText.chop(int(qstrlen(".journal")));
         // Every named journal: the path's key comes before the stamp.
         if (prefix == QLatin1String("named-"))
@@ -502,11 +615,11 @@ QStringList JournalStore::orphans(const QString &prefix, const QString &document
             continue;
         const QString file = QDir(m_folder).filePath(name);
         if (!documentPath.isEmpty()) {
-            // The hash names the path; the path inside says it is not another one.
-            const ReadResult r = read(file);
-            if (r.ok
-                && QFileInfo(r.journal.documentPath).absoluteFilePath()
-                       != QFileInfo(documentPath).absoluteFilePath())
+            // The hash names the path; the path inside says it is not another one. Only the
+            // header is read: the journal's text may be large, or the file damaged.
+            const bool hashed = name.startsWith(prefix);
+            const ReadResult r = readHeader(file);
+            if (r.ok ? !sameDocument(r.journal, documentPath) : !hashed)
                 continue;
         }
         found.append({file, QFileInfo(file).lastModified()});
@@ -536,15 +649,68 @@ QStringList JournalStore::findNamed() const
     return orphans(QStringLiteral("named-"), QString());
 }
 
+namespace {
+ReadResult headerOf(const QString &journalFile, qint64 *limit)
+{
+    ReadResult r;
+    QFile f;
+    const textfile::OpenResult o = textfile::openRegularFile(f, journalFile);
+    if (!o.ok) {
+        r.error = QStringLiteral("Could not read %1: %2").arg(journalFile, o.error);
+        // A file over the reader's limit is no journal this editor wrote.
+        r.damaged = o.size > textfile::kMaxFileSize;
+        return r;
+    }
+    const QByteArray head = f.read(kMaxHeader + 2);
+    Header h;
+    if (!parseHeader(head, &h, &r.error)) {
+        r.damaged = !h.foreignVersion;
+        return r;
+    }
+    *limit = largestPlausibleSize(h.bodyStart, h.length, h.editLog);
+    if (o.size > *limit) {
+        r.damaged = true;
+        r.error = QStringLiteral("The recovery journal is larger (%1 bytes) than its text and "
+                                 "header can be (%2 bytes)")
+                      .arg(o.size)
+                      .arg(*limit);
+        return r;
+    }
+    r.journal = std::move(h.journal);
+    r.ok = true;
+    return r;
+}
+} // namespace
+
+ReadResult JournalStore::readHeader(const QString &journalFile) const
+{
+    qint64 limit = 0;
+    return headerOf(journalFile, &limit);
+}
+
 ReadResult JournalStore::read(const QString &journalFile) const
 {
-    const textfile::ReadResult raw = textfile::readBytes(journalFile);
+    qint64 limit = 0;
+    ReadResult head = headerOf(journalFile, &limit);
+    if (!head.ok)
+        return head;
+    const textfile::ReadResult raw = textfile::readBytes(journalFile, limit);
     if (!raw.ok) {
         ReadResult r;
         r.error = QStringLiteral("Could not read %1: %2").arg(journalFile, raw.error);
         return r;
     }
     return decodeJournal(raw.bytes);
+}
+
+QString JournalStore::setAside(const QString &journalFile) const
+{
+    const QString dir = QDir(m_folder).filePath(QStringLiteral("damaged"));
+    if (!ensurePrivateFolder(dir).ok)
+        return QString();
+    const QString target = QDir(dir).filePath(QFileInfo(journalFile).fileName());
+    QFile::remove(target);
+    return QFile::rename(journalFile, target) ? target : QString();
 }
 
 bool JournalStore::remove(const QString &journalFile) const
@@ -568,6 +734,12 @@ FolderResult JournalStore::write(const QString &journalFile, const Journal &jour
                                                          encodeJournal(journal, version), options);
     r.ok = w.ok;
     r.error = w.message;
+    // A full disk (or a file-size limit, or a quota) is named as what it means here.
+    if (!w.ok
+        && (w.error == reasonOf(ENOSPC) || w.error == reasonOf(EFBIG)
+            || w.error == reasonOf(EDQUOT)))
+        r.error = QStringLiteral("No space left for the recovery journal in %1 (%2)")
+                      .arg(m_folder, w.error);
     return r;
 }
 
@@ -594,8 +766,9 @@ void JournalWriter::submit(const QString &journalFile, const Journal &journal)
         Job &job = m_jobs[i];
         if (job.file != journalFile)
             continue;
-        // Only the latest request for a file counts, unless edits to keep lie in between.
-        if (!job.mirror) {
+        // Only the latest request for a file counts, unless edits to keep (or a removal
+        // that waits for this file's write) lie in between.
+        if (!job.mirror && job.removeAfter.isEmpty()) {
             job.remove = false;
             job.journal = journal;
             return;
@@ -616,7 +789,7 @@ void JournalWriter::submitEdits(const std::shared_ptr<TextMirror> &mirror,
     QMutexLocker lock(&m_mutex);
     if (!m_jobs.isEmpty()) {
         Job &last = m_jobs.last();
-        if (last.mirror == mirror && last.file == journalFile) {
+        if (last.mirror == mirror && last.file == journalFile && last.removeAfter.isEmpty()) {
             last.edits.append(std::move(edits));
             last.write = last.write || write;
             last.journal = header;
@@ -645,7 +818,7 @@ void JournalWriter::discard(const QString &journalFile)
         Job &job = m_jobs[i];
         if (job.file != journalFile)
             continue;
-        if (job.mirror)
+        if (job.mirror || !job.removeAfter.isEmpty())
             break;
         job.remove = true;
         job.journal = Journal();
@@ -654,6 +827,16 @@ void JournalWriter::discard(const QString &journalFile)
     Job job;
     job.file = journalFile;
     job.remove = true;
+    m_jobs.append(std::move(job));
+    m_wake.wakeAll();
+}
+
+void JournalWriter::removeOnceWritten(const QString &journalFile, const QStringList &files)
+{
+    QMutexLocker lock(&m_mutex);
+    Job job;
+    job.file = journalFile;
+    job.removeAfter = files;
     m_jobs.append(std::move(job));
     m_wake.wakeAll();
 }
@@ -792,7 +975,13 @@ void JournalWriter::run()
         bool ok = true;
         QString error;
         bool report = true;
-        if (job.mirror) {
+        if (!job.removeAfter.isEmpty()) {
+            report = false;
+            if (m_lastOk.value(job.file, false)) {
+                for (const QString &f : std::as_const(job.removeAfter))
+                    m_store.remove(f);
+            }
+        } else if (job.mirror) {
             report = job.write;
             runMirror(job, &ok, &error);
         } else if (job.remove) {
@@ -804,8 +993,14 @@ void JournalWriter::run()
             ok = r.ok;
             error = r.error;
         }
+        if (job.remove)
+            m_lastOk.remove(job.file);
+        else if (report)
+            m_lastOk.insert(job.file, ok);
         if (report)
             emit written(job.file, ok, error);
+        if (report && !job.remove)
+            emit wrote(job.file, ok, error);
         job = Job();
         lock.relock();
         m_busy = false;
@@ -868,6 +1063,22 @@ DocumentJournal::DocumentJournal(const JournalStore &store, std::function<QByteA
                                        },
                                        [this] { writeNow(); });
     connect(m_timer, &QTimer::timeout, this, [this] { m_scheduler->timerFired(); });
+    m_file = m_store.fileFor(m_path, m_owner, m_slot);
+    // Once this journal is on disk, the journals it was restored from are no longer needed
+    // (their removal is already queued behind the write).
+    connect(&m_writer, &JournalWriter::wrote, this,
+            [this](const QString &file, bool ok, const QString &) {
+                if (ok && file == m_file)
+                    m_adopted.clear();
+            });
+}
+
+void DocumentJournal::adopt(const QStringList &journalFiles)
+{
+    for (const QString &f : journalFiles) {
+        if (!m_adopted.contains(f) && f != m_file)
+            m_adopted.append(f);
+    }
 }
 
 DocumentJournal::~DocumentJournal()
@@ -876,9 +1087,15 @@ DocumentJournal::~DocumentJournal()
     delete m_clock;
 }
 
+void DocumentJournal::setSlot(int slot)
+{
+    m_slot = slot;
+    m_file = m_store.fileFor(m_path, m_owner, m_slot);
+}
+
 QString DocumentJournal::journalFile() const
 {
-    return m_store.fileFor(m_path, m_owner, m_slot);
+    return m_file;
 }
 
 void DocumentJournal::setDocumentPath(const QString &path)
@@ -888,6 +1105,7 @@ void DocumentJournal::setDocumentPath(const QString &path)
     const bool hadWork = m_scheduler->pending() || QFileInfo::exists(journalFile());
     m_writer.discard(journalFile());
     m_path = path;
+    m_file = m_store.fileFor(m_path, m_owner, m_slot);
     // The unsaved text is still unsaved under its new name.
     if (hadWork)
         m_scheduler->textChanged();
@@ -907,6 +1125,9 @@ void DocumentJournal::discard()
     if (m_tracking && !m_edits.isEmpty())
         m_writer.submitEdits(m_mirror, journalFile(), Journal(), std::exchange(m_edits, {}), false);
     m_writer.discard(journalFile());
+    // The text they held is saved or let go too.
+    for (const QString &f : std::exchange(m_adopted, {}))
+        m_writer.discard(f);
 }
 
 void DocumentJournal::hold(bool on)
@@ -933,6 +1154,8 @@ void DocumentJournal::writeNow()
     j.documentPath = m_path;
     j.written = QDateTime::currentDateTimeUtc();
     j.owner = m_owner;
+    if (m_describe)
+        m_describe(&j);
     if (!m_tracking && m_feedsEdits) {
         // A huge text was not kept: one snapshot now, and the edits from here on.
         m_mirror = std::make_shared<TextMirror>(m_editLogLimit);
@@ -942,6 +1165,7 @@ void DocumentJournal::writeNow()
     if (!m_tracking) {
         j.text = m_snapshot ? m_snapshot() : QByteArray();
         m_writer.submit(journalFile(), j);
+        removeAdoptedOnceWritten();
         return;
     }
     if (m_mirror->broken) {
@@ -951,6 +1175,13 @@ void DocumentJournal::writeNow()
         m_edits = {{0, TextEdit::kWholeText, m_snapshot ? m_snapshot() : QByteArray()}};
     }
     m_writer.submitEdits(m_mirror, journalFile(), j, std::exchange(m_edits, {}), true);
+    removeAdoptedOnceWritten();
+}
+
+void DocumentJournal::removeAdoptedOnceWritten()
+{
+    if (!m_adopted.isEmpty())
+        m_writer.removeOnceWritten(journalFile(), m_adopted);
 }
 
 void DocumentJournal::resetText(const QByteArray &utf8)

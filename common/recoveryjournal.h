@@ -1,7 +1,10 @@
 #pragma once
 
+#include "fileidentity.h"
+
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -65,7 +68,10 @@ struct Journal {
     QByteArray encoding;  // the document's encoding name (may be empty)
     QDateTime written;    // UTC
     ProcessStamp owner;
-    QByteArray text; // the whole text, UTF-8
+    QByteArray text;       // the whole text, UTF-8
+    QByteArray lineEnd;    // the document's line-end style: "crlf", "lf", "cr" (may be empty)
+    bool modified = true;  // whether the text differed from its file (a journal's text does)
+    FileIdentity identity; // the file as the document read or last saved it (may be invalid)
 };
 
 /** A journal of the whole text only. */
@@ -95,8 +101,13 @@ QByteArray encodeEditBatch(const QList<TextEdit> &edits, const QDateTime &writte
 struct ReadResult {
     bool ok = false;
     Journal journal;
-    QString error; // why a journal was refused: a short English reason
+    QString error;        // why a journal was refused: a short English reason
+    bool damaged = false; // refused as broken (not merely of another format version)
 };
+
+/** The largest size a journal with this header and text length can honestly have: the
+ *  text, plus for an edit log the edits the writer appends before it writes whole again. */
+qint64 largestPlausibleSize(qint64 headerBytes, qint64 textLength, bool editLog);
 
 /** Decodes a journal; a truncated, corrupt or foreign file is refused with a reason. */
 ReadResult decodeJournal(const QByteArray &bytes);
@@ -122,7 +133,15 @@ public:
     /** Journals of named documents left by processes that are gone, newest first. */
     QStringList findNamed() const;
 
+    /** Reads a journal whole, but never more than its header says it can hold: one larger
+     *  than that is refused as damaged after reading its header alone. */
     ReadResult read(const QString &journalFile) const;
+    /** The header alone (the journal's text stays empty), read with a small limit; damaged
+     *  also when the file is larger than the header allows. */
+    ReadResult readHeader(const QString &journalFile) const;
+    /** Moves a damaged journal into the folder's damaged/ (private like the folder), where
+     *  it is never read again at start; the new path, empty when it could not be moved. */
+    QString setAside(const QString &journalFile) const;
     bool remove(const QString &journalFile) const;
     /** Writes at once, in this thread (temporary file and rename, mode 0600). */
     FolderResult write(const QString &journalFile, const Journal &journal,
@@ -159,12 +178,18 @@ public:
                      const Journal &header, QList<TextEdit> edits, bool write);
     /** Removes the journal, after any write of it still in progress. */
     void discard(const QString &journalFile);
+    /** Removes files once the requests before this one are done, but only when the last
+     *  write of journalFile among them succeeded: journals that still hold the text stay
+     *  until a new journal of it is on disk. */
+    void removeOnceWritten(const QString &journalFile, const QStringList &files);
     /** Waits until every request handed over so far is done. */
     void waitForIdle();
 
 signals:
     /** From the writer thread, so queued to receivers in other threads. */
     void written(const QString &journalFile, bool ok, const QString &error);
+    /** As written, for writes only (not removals): whether a journal reached the disk. */
+    void wrote(const QString &journalFile, bool ok, const QString &error);
 
 private:
     struct Job {
@@ -174,6 +199,7 @@ private:
         std::shared_ptr<TextMirror> mirror; // set: apply edits, then write only when write
         QList<TextEdit> edits;
         bool write = true;
+        QStringList removeAfter; // set: removeOnceWritten(file, removeAfter)
     };
     void runMirror(Job &job, bool *ok, QString *error);
     void run();
@@ -185,6 +211,7 @@ private:
     QList<Job> m_jobs;
     bool m_busy = false;
     bool m_stop = false;
+    QHash<QString, bool> m_lastOk; // the writer thread's own: did the last write of a file hold
     std::thread m_thread;
 };
 
@@ -246,7 +273,7 @@ public:
     void setDocumentPath(const QString &path);
     /** Which of the process's unnamed documents this is (0 for the first): each journals to
      *  a file of its own. */
-    void setSlot(int slot) { m_slot = slot; }
+    void setSlot(int slot);
     /** The text changed: a journal follows by the scheduler's rules. */
     void textChanged();
     /** Saved, closed without saving, or New: no journal is left. */
@@ -277,6 +304,14 @@ public:
     /** Texts of resetText past this many bytes are not kept (see there). */
     void setKeepLimit(qint64 bytes) { m_keepLimit = bytes; }
     static constexpr qint64 kKeepLimit = qint64(128) << 20;
+    /** Fills in what a journal says besides its text (encoding, line ends, the file's
+     *  identity, the modified state), at each write. */
+    void setDescribe(std::function<void(Journal *)> describe) { m_describe = std::move(describe); }
+    /** Journals of an ended editor whose text this document now holds (it was restored from
+     *  them): they are removed once this journal's next write is on disk, or with discard(),
+     *  never before, so that a crash at any moment finds the text in one of them. */
+    void adopt(const QStringList &journalFiles);
+    QStringList adopted() const { return m_adopted; }
     /** Runs first in every write and discard: hands over an edit still held elsewhere. */
     void setBeforeWrite(std::function<void()> before) { m_beforeWrite = std::move(before); }
     static constexpr qint64 kEditLogLimit = qint64(4) << 20;
@@ -285,11 +320,16 @@ public:
     JournalWriter &writer() { return m_writer; }
 
 private:
+    void removeAdoptedOnceWritten();
+
     JournalStore m_store;
     std::function<QByteArray()> m_snapshot;
     int m_slot = 0;
     ProcessStamp m_owner;
     QString m_path;
+    QString m_file; // taken when the path is set: the name stays while the path stands
+    std::function<void(Journal *)> m_describe;
+    QStringList m_adopted;
     std::shared_ptr<TextMirror> m_mirror;
     bool m_tracking = false;   // resetText was called: edits, not snapshots, feed the journal
     bool m_feedsEdits = false; // the owner reports every edit (it called resetText)

@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -436,6 +439,82 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
     return w;
 }
 
+/** When this process started, in nanoseconds since the epoch (boot time plus the start
+ *  ticks of /proc/self/stat); 0 when unknown. Rounded down, so a file named newer than
+ *  this surely is. */
+qint64 readProcessStartNs()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile boot(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly) || !boot.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray own = stat.read(4096);
+    const qsizetype close = own.lastIndexOf(')');
+    const QList<QByteArray> fields = close < 0 ? QList<QByteArray>()
+                                               : own.mid(close + 2).split(' ');
+    if (fields.size() <= 19)
+        return 0;
+    const qint64 ticks = fields.at(19).toLongLong();
+    qint64 btime = 0;
+    for (const QByteArray &line : boot.read(1 << 16).split('\n')) {
+        if (line.startsWith("btime "))
+            btime = line.mid(6).trimmed().toLongLong();
+    }
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    if (btime <= 0 || hz <= 0)
+        return 0;
+    return btime * 1000000000LL + ticks * (1000000000LL / hz);
+}
+
+qint64 processStartNs()
+{
+    // Kept per process: a forked child has a start of its own.
+    static std::atomic<qint64> pid{0};
+    static std::atomic<qint64> start{0};
+    const qint64 self = qint64(::getpid());
+    if (pid.load() != self) {
+        start = readProcessStartNs();
+        pid = self;
+    }
+    return start.load();
+}
+
+/** Removes the safe writer's temporary files of base in folder that a writer left behind
+ *  when it was killed: the writer's own name pattern, ours, older than this process, and
+ *  not locked (a live writer holds a lock on its temporary file while it writes). */
+void removeLeftoverTemps(const QByteArray &folder, const QByteArray &base)
+{
+    const qint64 started = processStartNs();
+    if (started <= 0)
+        return;
+    const QByteArray prefix = "." + base.left(200) + ".";
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const struct dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + 6)
+            continue;
+        bool pattern = true;
+        for (const char c : name.mid(prefix.size()))
+            pattern = pattern
+                   && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        if (!pattern)
+            continue;
+        const QByteArray full = folder + "/" + name;
+        const int fd = ::open(full.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                      && qint64(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec < started;
+        if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(full.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 WriteResult writeBytes(const QString &path, const QByteArray &bytes)
@@ -481,6 +560,8 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes, const Write
             return writeInPlace(path, final, bytes, options);
         return failed(path, systemReason(why));
     }
+    // Held while the file is written: a later save's clean-up leaves a live write alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     auto fail = [&](int why) {
         ::close(fd);
         ::unlink(temp.constData());
@@ -525,6 +606,8 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes, const Write
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    // A save killed part way left its temporary file: this save of the page takes it away.
+    removeLeftoverTemps(folder, base);
     w.ok = true;
     return w;
 }

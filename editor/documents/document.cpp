@@ -1,6 +1,7 @@
 #include "document.h"
 
 #include "documents.h"
+#include "documentsafety.h"
 #include "common/nativepath.h"
 #include "common/textfield.h"
 
@@ -38,8 +39,12 @@ QString Document::fileName() const
 QString Document::title() const
 {
     const QString name = fileName();
-    return name.isEmpty() ? QStringLiteral("Untitled")
-                          : nativepath::display(QFileInfo(name).fileName());
+    const QString shown = name.isEmpty() ? QStringLiteral("Untitled")
+                                         : nativepath::display(QFileInfo(name).fileName());
+    // Unsaved typing that no journal holds: a crash now would lose it.
+    if (m_safety && !m_safety->isProtected())
+        return shown + DocumentSafety::unprotectedMark();
+    return shown;
 }
 
 QString Document::description() const

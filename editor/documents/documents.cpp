@@ -411,10 +411,55 @@ QString Documents::saveWithEncodingTitle()
     return QStringLiteral("Save with Encoding");
 }
 
+namespace {
+QByteArray lineEndKey(encoding::LineEnd end)
+{
+    switch (end) {
+    case encoding::LineEnd::Lf:
+        return "lf";
+    case encoding::LineEnd::Cr:
+        return "cr";
+    case encoding::LineEnd::CrLf:
+        break;
+    }
+    return "crlf";
+}
+} // namespace
+
+void Documents::setSafety(DocumentSafety *safety)
+{
+    m_safety = safety;
+    if (!m_safety)
+        return;
+    m_safety->setDocumentFormat(m_format.encoding.name().toLatin1(), lineEndKey(m_format.lineEnd));
+    m_safety->setRestore([this](const recovery::Journal &j) { restoreJournal(j); });
+    m_safety->setSaveAs([this] { SaveDocumentAs(); });
+}
+
+// The one place a restore puts a journal back into the document.
+void Documents::restoreJournal(const recovery::Journal &journal)
+{
+    DocumentFormat format = m_format;
+    if (const std::optional<Encoding> e = Encoding::byName(QString::fromLatin1(journal.encoding)))
+        format.encoding = *e;
+    if (journal.lineEnd == "lf")
+        format.lineEnd = encoding::LineEnd::Lf;
+    else if (journal.lineEnd == "cr")
+        format.lineEnd = encoding::LineEnd::Cr;
+    else if (journal.lineEnd == "crlf")
+        format.lineEnd = encoding::LineEnd::CrLf;
+    putText(journal.text, format);
+    // The file name is the one just opened (the same file as the journal's, see
+    // JournalStore::findForPath), or none for an unnamed document.
+    m_textIsChanged = journal.modified;
+}
+
 void Documents::setFormat(const DocumentFormat &format)
 {
     const bool same = format.encoding == m_format.encoding && format.lineEnd == m_format.lineEnd;
     m_format = format;
+    if (m_safety)
+        m_safety->setDocumentFormat(format.encoding.name().toLatin1(), lineEndKey(format.lineEnd));
     // Enter (and so the line-break tags) breaks lines in the document's own style.
     m_field.setEolMode(eolMode(format.lineEnd));
     if (!same)
@@ -761,7 +806,12 @@ void Documents::ReopenWithEncoding()
                          checkOnly, {})
         != DocumentRead::Ok)
         return;
+    m_lastWriteFailed = false;
     if (m_textIsChanged && !askToSave())
+        return;
+    // A Yes whose save did not happen keeps the unsaved text and its journal: the reopen
+    // would replace the only copy.
+    if (m_lastWriteFailed)
         return;
     DocumentText text;
     DocumentFormat format;

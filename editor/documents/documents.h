@@ -19,6 +19,9 @@ struct FileIdentity;
 class QWidget;
 class SettingsStore;
 class TextField;
+namespace recovery {
+struct Journal;
+}
 
 /** What opening a file by path found. */
 enum class DocumentRead {
@@ -113,8 +116,13 @@ public:
     /** The document's file name (full path), empty for a document without one. */
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &path) { m_fileName = path; }
-    /** The identity, journal and questions of the document (borrowed; may stay unset). */
-    void setSafety(DocumentSafety *safety) { m_safety = safety; }
+    /** The identity, journal and questions of the document (borrowed; may stay unset). Its
+     *  restore of a journal and its Save As offer come back here (restoreJournal,
+     *  SaveDocumentAs), and it is told the document's format with every change. */
+    void setSafety(DocumentSafety *safety);
+    /** A journal of an ended editor is taken back: its encoding and line ends as they were
+     *  chosen (not detected again), its text, and its modified state. */
+    void restoreJournal(const recovery::Journal &journal);
 
     void NewDocument();
     /** NewDocument that tells whether it went on: false when its save prompt was

@@ -3,10 +3,19 @@
 #include "common/dialogs.h"
 #include "common/textfield.h"
 
+#include "common/busywork.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QTimer>
 #include <QWidget>
+
+#include <atomic>
+#include <thread>
+#include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,7 +32,7 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
                                const recovery::JournalStore &store)
     : QObject(parent), m_dialogs(dialogs), m_window(window), m_field(field),
       m_textIsChanged(textIsChanged), m_reload(std::move(reload)), m_store(store),
-      m_watcher(new QFileSystemWatcher(this))
+      m_watcher(new QFileSystemWatcher(this)), m_repeatStatus(new QTimer(this))
 {
     // The snapshot runs only when a journal is due; the write runs on the journal's thread.
     TextField *f = &m_field;
@@ -34,6 +43,18 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
     // a journal that falls due copies nothing of the text on this thread.
     m_journal->resetText(m_field.TextUtf8());
     m_journal->setBeforeWrite([this] { takeInsertion(); });
+    // Besides the text, a journal keeps what a restore needs to write it back as it was.
+    m_journal->setDescribe([this](recovery::Journal *j) {
+        j->encoding = m_encoding;
+        j->lineEnd = m_lineEnd;
+        j->modified = m_textIsChanged;
+        j->identity = m_identity;
+    });
+    connect(&m_journal->writer(), &recovery::JournalWriter::wrote, this,
+            &DocumentSafety::journalWritten);
+    m_repeatStatus->setInterval(kRepeatStatusMs);
+    connect(m_repeatStatus, &QTimer::timeout, this,
+            [this] { emit statusMessage(unprotectedStatus(m_unprotectedReason)); });
     connect(&m_field, &TextField::textReplacing, this, [this] {
         takeInsertion();
         m_replacing = true;
@@ -107,6 +128,7 @@ void DocumentSafety::opened(const QString &path, const FileIdentity &identity)
     // The loaded text is on disk: nothing to journal.
     m_journal->setDocumentPath(path);
     m_journal->discard();
+    nothingUnsaved();
     watch(path);
     for (const QString &file : m_store.findForPath(path)) {
         if (offerJournal(file, path))
@@ -122,23 +144,152 @@ void DocumentSafety::offerUnnamedJournal()
     }
 }
 
+recovery::ReadResult DocumentSafety::readJournal(const QString &journalFile)
+{
+    // A large journal takes a while to read and check: the window is repainted meanwhile,
+    // and a progress window shows for one that takes long.
+    recovery::ReadResult r;
+    std::atomic<bool> done{false};
+    const recovery::JournalStore store = m_store;
+    std::thread reader([&r, &done, &store, journalFile] {
+        r = store.read(journalFile);
+        done = true;
+    });
+    {
+        // No other question (a reload offer) comes while the events run.
+        const bool asking = std::exchange(m_asking, true);
+        BusyWork busy(m_window, QStringLiteral("Reading the unsaved text..."));
+        while (!done) {
+            busy.progress(0, 1);
+            ::usleep(2000);
+        }
+        m_asking = asking;
+    }
+    reader.join();
+    return r;
+}
+
 bool DocumentSafety::offerJournal(const QString &journalFile, const QString &documentPath)
 {
-    const recovery::ReadResult r = m_store.read(journalFile);
-    // One that does not read is left where it is and not offered.
-    if (!r.ok)
+    // The header first (a small read): a journal larger than it allows is never read whole.
+    recovery::ReadResult r = m_store.readHeader(journalFile);
+    if (r.ok)
+        r = readJournal(journalFile);
+    if (!r.ok) {
+        // A damaged one is set aside after this one look, so no later start reads it again;
+        // one of another format version is left for the editor that wrote it.
+        if (r.damaged) {
+            const QString aside = m_store.setAside(journalFile);
+            if (!aside.isEmpty())
+                emit statusMessage(
+                    QStringLiteral("A damaged recovery journal was set aside in %1 (%2)")
+                        .arg(QFileInfo(aside).path(), r.error));
+        }
         return false;
+    }
     if (m_beforeQuestion)
         m_beforeQuestion();
     const Dialogs::Answer a = m_dialogs.messageWithDefault(
         m_window, recovery::restoreQuestion(documentPath, r.journal.written), QString(),
         Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes);
-    // Either way the user chose: the old journal goes. A restored text is an unsaved change
-    // like any edit, so it is journalled again under this editor.
-    if (a == Dialogs::Answer::Yes)
+    if (a != Dialogs::Answer::Yes) {
+        // The user chose: the old journal goes.
+        m_store.remove(journalFile);
+        return true;
+    }
+    // The text comes back as it was: encoding, line ends, modified state; the file it was
+    // read from stays the one a save compares with, so a change on disk since is asked about.
+    if (m_restore)
+        m_restore(r.journal);
+    else
         m_field.SetTextUtf8(r.journal.text);
-    m_store.remove(journalFile);
+    if (!documentPath.isEmpty() && r.journal.identity.valid) {
+        // Whether the path was a link is as the open just found it.
+        FileIdentity read = r.journal.identity;
+        read.wasLink = m_identity.wasLink;
+        read.linkTarget = m_identity.linkTarget;
+        m_identity = read;
+    }
+    // The old journal stays until this editor's journal of the text is on disk: at no
+    // moment after Yes is the text without a copy.
+    m_journal->adopt({journalFile});
+    m_journal->writeNow();
     return true;
+}
+
+void DocumentSafety::nothingUnsaved()
+{
+    // Nothing is at risk any more: the mark goes; the next journal that fails says so again.
+    if (m_protected)
+        return;
+    m_protected = true;
+    m_unprotectedReason.clear();
+    m_repeatStatus->stop();
+    emit protectionChanged(true, QString());
+}
+
+void DocumentSafety::journalWritten(const QString &file, bool ok, const QString &error)
+{
+    if (file != m_journal->journalFile())
+        return;
+    if (ok == m_protected && (ok || error == m_unprotectedReason))
+        return;
+    m_protected = ok;
+    m_unprotectedReason = ok ? QString() : error;
+    if (ok) {
+        m_repeatStatus->stop();
+    } else {
+        emit statusMessage(unprotectedStatus(error));
+        m_repeatStatus->start();
+    }
+    emit protectionChanged(ok, m_unprotectedReason);
+}
+
+QString DocumentSafety::unprotectedStatus(const QString &reason)
+{
+    return QStringLiteral("Not protected against a crash: the unsaved text could not be kept "
+                          "for recovery (%1)")
+        .arg(reason);
+}
+
+void DocumentSafety::setRepeatStatusMs(int ms)
+{
+    m_repeatStatus->setInterval(ms);
+}
+
+void DocumentSafety::setDocumentFormat(const QByteArray &encoding, const QByteArray &lineEnd)
+{
+    m_encoding = encoding;
+    m_lineEnd = lineEnd;
+}
+
+QString DocumentSafety::whatPathIsNow(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("gone");
+    if (S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a FIFO (named pipe)");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    return QStringLiteral("not a regular file");
+}
+
+QString DocumentSafety::notRegularFileQuestion(const QString &path, const QString &what)
+{
+    if (what == QLatin1String("gone"))
+        return QStringLiteral("%1 is gone. The text in the editor is the only copy. Do you want "
+                              "to save it under another name?")
+            .arg(path);
+    return QStringLiteral("%1 is now %2, not the file that was opened. The text in the editor "
+                          "is the only copy. Do you want to save it under another name?")
+        .arg(path, what);
 }
 
 bool DocumentSafety::mayWrite(const QString &path)
@@ -171,6 +322,7 @@ void DocumentSafety::saved(const QString &path, const textfile::WriteResult &res
     m_declined = FileIdentity();
     m_journal->setDocumentPath(path);
     m_journal->discard();
+    nothingUnsaved();
     watch(path);
 }
 
@@ -185,6 +337,7 @@ void DocumentSafety::madeNew()
 {
     m_journal->discard();
     m_journal->setDocumentPath(QString());
+    nothingUnsaved();
     m_path.clear();
     m_identity = FileIdentity();
     m_declined = FileIdentity();
@@ -216,6 +369,26 @@ void DocumentSafety::checkDisk()
     if (m_asking || m_path.isEmpty() || !m_identity.valid || QApplication::activeModalWidget())
         return;
     const FileChange c = checkFileIdentity(m_identity, m_path);
+    // A folder, a FIFO or nothing where the file was: a reload would empty the page, which
+    // holds the only copy of the text. Say what the path is now and offer Save As instead.
+    const QString what = c == FileChange::Unchanged || m_textIsChanged ? QString()
+                                                                       : whatPathIsNow(m_path);
+    if (!what.isEmpty()) {
+        if (what == m_declinedNotRegular)
+            return;
+        m_asking = true;
+        const Dialogs::Answer a = m_dialogs.messageWithDefault(m_window,
+                                                               notRegularFileQuestion(m_path, what),
+                                                               QString(), Dialogs::Buttons::YesNo,
+                                                               Dialogs::Icon::Warning,
+                                                               Dialogs::Answer::Yes);
+        m_asking = false;
+        m_declinedNotRegular = what;
+        if (a == Dialogs::Answer::Yes && m_saveAs)
+            m_saveAs();
+        return;
+    }
+    m_declinedNotRegular.clear();
     if (c != FileChange::Changed && c != FileChange::Replaced)
         return;
     // Unsaved changes are never replaced by an offer: the next Save asks instead.
@@ -230,7 +403,8 @@ void DocumentSafety::checkDisk()
         m_window, QString::fromLatin1(recovery::kReloadQuestion), QString(),
         Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes);
     m_asking = false;
-    if (a == Dialogs::Answer::Yes && m_reload) {
+    // Looked at again: the reload reads what stands there now.
+    if (a == Dialogs::Answer::Yes && m_reload && whatPathIsNow(m_path).isEmpty()) {
         m_reload(m_path);
         return;
     }

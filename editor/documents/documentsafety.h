@@ -11,6 +11,7 @@
 
 class Dialogs;
 class QFileSystemWatcher;
+class QTimer;
 class QWidget;
 class TextField;
 
@@ -71,11 +72,54 @@ public:
     /** Runs before a start-up question, so that the topmost splash does not cover it. */
     void setBeforeQuestion(std::function<void()> before) { m_beforeQuestion = std::move(before); }
 
+    /** Puts a restored journal back: its text, encoding, line ends and modified state (the
+     *  document's owner does it, see Documents::restoreJournal). Unset: the text alone. */
+    void setRestore(std::function<void(const recovery::Journal &)> restore)
+    {
+        m_restore = std::move(restore);
+    }
+    /** Save As, offered when the document's file is no longer a regular file. */
+    void setSaveAs(std::function<void()> saveAs) { m_saveAs = std::move(saveAs); }
+    /** The document's encoding (Encoding::name()) and line ends ("crlf", "lf", "cr") now:
+     *  every journal carries them, so a restore brings back what was chosen. */
+    void setDocumentFormat(const QByteArray &encoding, const QByteArray &lineEnd);
+
+    /** Whether the last journal could be written (true while none was tried). */
+    bool isProtected() const { return m_protected; }
+    /** Why the last journal could not be written; empty while protected. */
+    QString unprotectedReason() const { return m_unprotectedReason; }
+    /** What the window title (or the document's tab) adds while isProtected() is false. */
+    static QString unprotectedMark() { return QStringLiteral(" [not protected]"); }
+    /** The status line text while a journal cannot be written. */
+    static QString unprotectedStatus(const QString &reason);
+    /** How often that text is shown again while it lasts. */
+    static constexpr int kRepeatStatusMs = 60000;
+    void setRepeatStatusMs(int ms);
+
+    /** What a path is now when it is no longer a regular file: "a folder", "a FIFO (named
+     *  pipe)", "gone", ...; empty for a regular file. */
+    static QString whatPathIsNow(const QString &path);
+    /** The message shown instead of a reload offer for such a path (Yes: Save As). */
+    static QString notRegularFileQuestion(const QString &path, const QString &what);
+
+signals:
+    /** The journal could not be written (protected false, with the reason), or could be
+     *  again (true): the window title or the document's tab marks it. */
+    void protectionChanged(bool isProtected, const QString &reason);
+    /** A text for the status line: a journal that cannot be written (at once, then every
+     *  kRepeatStatusMs while it lasts), a damaged journal set aside. */
+    void statusMessage(const QString &text);
+
+public:
     recovery::DocumentJournal &journal() { return *m_journal; }
     FileIdentity identity() const { return m_identity; }
 
 private:
     bool offerJournal(const QString &journalFile, const QString &documentPath);
+    /** Reads a journal off this thread, with progress for a large one. */
+    recovery::ReadResult readJournal(const QString &journalFile);
+    void journalWritten(const QString &file, bool ok, const QString &error);
+    void nothingUnsaved();
     void watch(const QString &path);
     /** Hands the bytes of the insertion just done to the journal. */
     void takeInsertion();
@@ -92,6 +136,14 @@ private:
     QString m_path;          // the file the identity was taken of
     FileIdentity m_identity; // as read, or as the last save wrote it
     FileIdentity m_declined; // a change on disk whose reload was declined
+    std::function<void(const recovery::Journal &)> m_restore;
+    std::function<void()> m_saveAs;
+    QByteArray m_encoding;
+    QByteArray m_lineEnd;
+    bool m_protected = true;
+    QString m_unprotectedReason;
+    QTimer *m_repeatStatus;
+    QString m_declinedNotRegular; // what the path was when Save As was declined for it
     bool m_asking = false;
     bool m_replacing = false; // inside a whole-text write: its bytes come whole at its end
     qint64 m_insertPos = 0;   // an insertion under way: its bytes are read once it is done

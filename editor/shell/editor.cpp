@@ -202,6 +202,14 @@ Document *Editor::makeDocument(TextField *field)
         doc->safety()->textChanged();
         doc->noteState();
     });
+    // A journal that cannot be written is said in the status line, and the tab and the
+    // title show the document as not protected until the next good write.
+    connect(safety, &DocumentSafety::statusMessage, this, [this, doc](const QString &text) {
+        if (doc->isActive())
+            m_main->ShowStatus(text);
+    });
+    connect(safety, &DocumentSafety::protectionChanged, doc,
+            [doc] { emit doc->stateChanged(doc); });
     connect(files, &Documents::textStored, doc, [doc] {
         doc->rememberStoredText();
         doc->noteState();

@@ -571,8 +571,14 @@ QString TabCommands::windowTitle() const
 {
     Document *doc = m_editor.activeDocument();
     QAction *a = m_editor.main()->menuItem(QStringLiteral("mnuViewFileNameInTitle"));
-    if (!doc || !a || !a->isChecked())
+    if (!doc)
         return QStringLiteral("Tagloom");
+    if (!a || !a->isChecked()) {
+        // The designed title, with the mark while the document's typing is not journalled.
+        return doc->safety()->isProtected()
+                 ? QStringLiteral("Tagloom")
+                 : QStringLiteral("Tagloom") + DocumentSafety::unprotectedMark();
+    }
     return doc->title() + (doc->text_is_changed ? QStringLiteral("*") : QString())
          + QStringLiteral(" - Tagloom");
 }

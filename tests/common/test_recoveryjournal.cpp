@@ -1,6 +1,7 @@
 #include "common/recoveryjournal.h"
 #include "support/testenv.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,6 +145,15 @@ private slots:
     void editBatchCutShortOrDamaged();
     void hugeTextIsSnapshotOnceThenFollowed();
     void heldJournalWaitsForTheRelease();
+
+    void headerKeepsFormatAndIdentity_data();
+    void headerKeepsFormatAndIdentity();
+    void journalOfAnEarlierVersionStillReads();
+    void sameFileUnderAnotherSpellingIsFound_data();
+    void sameFileUnderAnotherSpellingIsFound();
+    void oversizedJournalIsRefusedFromItsHeader_data();
+    void oversizedJournalIsRefusedFromItsHeader();
+    void adoptedJournalsGoOnlyAfterAGoodWrite();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -679,6 +689,200 @@ void TestRecoveryJournal::editBatchCutShortOrDamaged()
     QCOMPARE(whole.journal.written, later);
     QCOMPARE(r.journal.text, "<b>" + first.mid(3));
     QCOMPARE(r.journal.written, j.written.addSecs(5));
+}
+
+void TestRecoveryJournal::headerKeepsFormatAndIdentity_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("identity");
+    QTest::newRow("koi8-r-lf-with-identity")
+        << QByteArray("koi8-r") << QByteArray("lf") << true << true;
+    QTest::newRow("utf-16be-cr-unmodified")
+        << QByteArray("utf-16be") << QByteArray("cr") << false << true;
+    QTest::newRow("unnamed-without-identity")
+        << QByteArray() << QByteArray("crlf") << true << false;
+}
+
+void TestRecoveryJournal::headerKeepsFormatAndIdentity()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(bool, modified);
+    QFETCH(bool, identity);
+    Journal j = sample(QStringLiteral("/site/page.htm"), ProcessStamp::current());
+    j.encoding = encoding;
+    j.lineEnd = lineEnd;
+    j.modified = modified;
+    if (identity) {
+        j.identity.valid = true;
+        j.identity.device = 0xFD01;
+        j.identity.inode = 1234567890123ULL;
+        j.identity.size = 77;
+        j.identity.mtimeSeconds = 1766400000;
+        j.identity.mtimeNanoseconds = 999999999;
+    }
+    for (const int version : {kFormatVersion, kEditLogVersion}) {
+        const ReadResult r = decodeJournal(encodeJournal(j, version));
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.journal.encoding, encoding);
+        QCOMPARE(r.journal.lineEnd, lineEnd);
+        QCOMPARE(r.journal.modified, modified);
+        QCOMPARE(r.journal.identity.valid, identity);
+        QCOMPARE(r.journal.identity.device, j.identity.device);
+        QCOMPARE(r.journal.identity.inode, j.identity.inode);
+        QCOMPARE(r.journal.identity.size, j.identity.size);
+        QCOMPARE(r.journal.identity.mtimeSeconds, j.identity.mtimeSeconds);
+        QCOMPARE(r.journal.identity.mtimeNanoseconds, j.identity.mtimeNanoseconds);
+        QCOMPARE(r.journal.text, j.text);
+    }
+}
+
+void TestRecoveryJournal::journalOfAnEarlierVersionStillReads()
+{
+    // As the editor before the format and identity were kept wrote it.
+    const QByteArray text = "old text\r\n";
+    const QByteArray bytes = "tagloom-recovery 1\npath " + QByteArray("/p.htm").toHex()
+                           + "\nencoding " + QByteArray("koi8-r").toHex()
+                           + "\nwritten 2026-01-01T10:00:00.000Z\nowner "
+                           + ProcessStamp::current().text().toLatin1() + "\nlength 10\nsha256 "
+                           + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex()
+                           + "\n\n" + text;
+    const ReadResult r = decodeJournal(bytes);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.journal.text, text);
+    QCOMPARE(r.journal.encoding, QByteArray("koi8-r"));
+    QVERIFY(r.journal.lineEnd.isEmpty());
+    QVERIFY(r.journal.modified);
+    QVERIFY(!r.journal.identity.valid);
+}
+
+void TestRecoveryJournal::sameFileUnderAnotherSpellingIsFound_data()
+{
+    QTest::addColumn<QString>("spelling");  // relative to the temporary folder
+    QTest::addColumn<bool>("underOldName"); // written under a name from another spelling's hash
+    QTest::newRow("symlinked-folder") << QStringLiteral("link/page.htm") << false;
+    QTest::newRow("dotdot") << QStringLiteral("site/sub/../page.htm") << false;
+    // What a bind mount gives: a path that is neither the same text nor a link to it, found
+    // by device and inode alone.
+    QTest::newRow("other-name-same-inode") << QStringLiteral("hardlink.htm") << true;
+}
+
+void TestRecoveryJournal::sameFileUnderAnotherSpellingIsFound()
+{
+    QFETCH(QString, spelling);
+    QFETCH(bool, underOldName);
+    const QString site = m_dir->filePath(QStringLiteral("site"));
+    QVERIFY(QDir().mkpath(site + QStringLiteral("/sub")));
+    const QString page = site + QStringLiteral("/page.htm");
+    QVERIFY(testenv::writeAll(page, "on disk"));
+    QVERIFY(QFile::link(site, m_dir->filePath(QStringLiteral("link"))));
+    QVERIFY(::link(QFile::encodeName(page).constData(),
+                   QFile::encodeName(m_dir->filePath(QStringLiteral("hardlink.htm"))).constData())
+            == 0);
+    const QString other = m_dir->filePath(spelling);
+    const JournalStore store(folder());
+    QVERIFY(ensurePrivateFolder(folder()).ok);
+    Journal j = sample(other, deadProcess());
+    QString file = store.fileFor(other, j.owner);
+    if (underOldName)
+        file = QDir(folder()).filePath(
+            QStringLiteral("named-0123456789abcdef-%1.journal").arg(j.owner.text()));
+    QVERIFY(store.write(file, j).ok);
+    QCOMPARE(store.findForPath(page), QStringList{file});
+    // Another file is not offered it.
+    QVERIFY(testenv::writeAll(site + QStringLiteral("/other.htm"), "x"));
+    QCOMPARE(store.findForPath(site + QStringLiteral("/other.htm")), QStringList());
+}
+
+void TestRecoveryJournal::oversizedJournalIsRefusedFromItsHeader_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<qint64>("extra"); // bytes past what the header allows
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("whole-text-exact") << kFormatVersion << qint64(0) << false;
+    QTest::newRow("whole-text-one-byte-more") << kFormatVersion << qint64(1) << true;
+    QTest::newRow("edit-log-900-mb") << kEditLogVersion << qint64(900) * 1024 * 1024 << true;
+}
+
+void TestRecoveryJournal::oversizedJournalIsRefusedFromItsHeader()
+{
+    QFETCH(int, version);
+    QFETCH(qint64, extra);
+    QFETCH(bool, damaged);
+    const JournalStore store(folder());
+    QVERIFY(ensurePrivateFolder(folder()).ok);
+    const Journal j = sample(QString(), deadProcess());
+    const QString file = store.fileFor(QString(), j.owner);
+    QVERIFY(store.write(file, j, version).ok);
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(::truncate(QFile::encodeName(file).constData(), off_t(size + extra)) == 0);
+    const ReadResult head = store.readHeader(file);
+    QCOMPARE(head.ok, !damaged);
+    QCOMPARE(head.damaged, damaged);
+    const ReadResult whole = store.read(file);
+    QCOMPARE(whole.ok, !damaged);
+    QCOMPARE(whole.damaged, damaged);
+    if (!damaged) {
+        QCOMPARE(whole.journal.text, j.text);
+        return;
+    }
+    QVERIFY2(whole.error.contains(QLatin1String("larger")), qPrintable(whole.error));
+    // Set aside: out of the folder's list for good, kept for a look by hand.
+    const QString aside = store.setAside(file);
+    QCOMPARE(aside,
+             QDir(folder()).filePath(QStringLiteral("damaged/") + QFileInfo(file).fileName()));
+    QVERIFY(!QFileInfo::exists(file));
+    QCOMPARE(QFileInfo(aside).size(), size + extra);
+    QCOMPARE(modeOf(QFileInfo(aside).path()) & 0777, mode_t(0700));
+    QCOMPARE(store.findUnnamed(), QStringList());
+}
+
+void TestRecoveryJournal::adoptedJournalsGoOnlyAfterAGoodWrite()
+{
+    const JournalStore store(folder());
+    QVERIFY(ensurePrivateFolder(folder()).ok);
+    const Journal left = sample(QString(), deadProcess());
+    const QString old = store.fileFor(QString(), left.owner);
+    QVERIFY(store.write(old, left).ok);
+    {
+        // The write fails (a file stands where the journal's folder should be): the old
+        // journal stays, the only copy of the text.
+        const QString blocked = m_dir->filePath(QStringLiteral("blocked"));
+        QVERIFY(testenv::writeAll(blocked, "a file"));
+        DocumentJournal journal(JournalStore(blocked), [] { return QByteArray("restored"); });
+        QSignalSpy wrote(&journal.writer(), &JournalWriter::wrote);
+        journal.adopt({old});
+        journal.writeNow();
+        journal.writer().waitForIdle();
+        QTRY_COMPARE(wrote.size(), 1);
+        QCOMPARE(wrote.first().at(1).toBool(), false);
+        QVERIFY2(wrote.first().at(2).toString().contains(QLatin1String("is not a folder")),
+                 qPrintable(wrote.first().at(2).toString()));
+        QVERIFY(QFileInfo::exists(old));
+        QCOMPARE(journal.adopted(), QStringList{old});
+    }
+    {
+        DocumentJournal journal(store, [] { return QByteArray("restored"); });
+        journal.adopt({old});
+        journal.writeNow();
+        journal.writer().waitForIdle();
+        QVERIFY(!QFileInfo::exists(old));
+        QCOMPARE(store.read(journal.journalFile()).journal.text, QByteArray("restored"));
+        QTRY_VERIFY(journal.adopted().isEmpty());
+        journal.discard();
+        journal.writer().waitForIdle();
+    }
+    {
+        // Let go (saved, or closed with No): the adopted journal goes with the own one.
+        QVERIFY(store.write(old, left).ok);
+        DocumentJournal journal(store, [] { return QByteArray("restored"); });
+        journal.adopt({old});
+        journal.discard();
+        journal.writer().waitForIdle();
+        QVERIFY(!QFileInfo::exists(old));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryJournal)

@@ -1,7 +1,7 @@
 """Unsaved typing survives a killed editor: text typed into a page reaches the recovery
 journal once typing pauses; the editor is killed with SIGKILL; started again on the same
-file it asks to restore the text, Enter takes the default Yes, and Ctrl+S writes the
-restored text, compared byte for byte."""
+file it asks to restore the text, Enter takes the default Yes; killed again at once, the
+next start offers it again, and Ctrl+S writes the restored text, compared byte for byte."""
 import os
 import signal
 import time
@@ -51,6 +51,20 @@ with Session() as s:
                       "the main window after the question")[-1]
     got = s.read_document(main)
     check(got == typed, "restored %r, not %r" % (got, typed))
+    # Killed again at once, well inside the 2 s before a journal would fall due: the old
+    # journal stayed until the restored text's own was written, so the text is offered again.
+    os.kill(second.pid, signal.SIGKILL)
+    second.wait(10)
+    check(journals(folder), "no journal left after the second kill")
+
+    third = s.start("tagloom", path)
+    question = s.wait_window("Tagloom")
+    s.activate(question)
+    s.key("Return")
+    main = s.wait_for(lambda: [w for w in s.windows("Tagloom") if w != question], 30,
+                      "the main window after the second question")[-1]
+    got = s.read_document(main)
+    check(got == typed, "restored after the second kill %r, not %r" % (got, typed))
     s.activate(main)
     s.key("ctrl+s")
     want = typed.encode("cp1251") + b"\r\n"

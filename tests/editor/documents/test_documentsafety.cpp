@@ -105,6 +105,10 @@ private slots:
     void editsJournalledAsMade_data();
     void editsJournalledAsMade();
     void fileChangedOnDiskStillRestoresTheUnsavedText();
+    void unprotectedMarkGoesWithTheUnsavedText_data();
+    void unprotectedMarkGoesWithTheUnsavedText();
+    void restoreBringsBackTheJournalsFormat();
+    void reopenAfterAFailedSaveKeepsTheText();
 
 private:
     TextField *field() { return m_editor->main()->txtMain; }
@@ -513,8 +517,11 @@ void TestDocumentSafety::restoreOfferedAtStartup()
     QCOMPARE(q->buttons, Dialogs::Buttons::YesNo);
     QVERIFY(q->hasDefault);
     QCOMPARE(q->defaultAnswer, Answer::Yes);
-    // Either answer is the user's choice: the old journal goes.
+    // Either answer is the user's choice: the old journal goes; after Yes only once this
+    // editor's journal of the restored text is on disk, so a crash in between loses nothing.
+    m_editor->safety()->journal().writer().waitForIdle();
     QVERIFY(!QFileInfo::exists(journal));
+    QCOMPARE(QFileInfo::exists(m_editor->safety()->journal().journalFile()), answer == Answer::Yes);
     QCOMPARE(docs()->fileName(), named ? p : QString());
     const QString fileText = named ? QStringLiteral("on disk\r\n") : QString();
     if (answer == Answer::No) {
@@ -632,7 +639,116 @@ void TestDocumentSafety::fileChangedOnDiskStillRestoresTheUnsavedText()
     QCOMPARE(m_dialogs.messages().size(), 1);
     QCOMPARE(field()->TextUtf8(), unsaved);
     QVERIFY(m_editor->main()->text_is_changed);
+    // Gone once this editor's journal of the text is written.
+    m_editor->safety()->journal().writer().waitForIdle();
     QVERIFY(!QFileInfo::exists(left));
+}
+
+void TestDocumentSafety::unprotectedMarkGoesWithTheUnsavedText_data()
+{
+    QTest::addColumn<QString>("how"); // what leaves nothing unsaved
+    QTest::newRow("saved") << QStringLiteral("save");
+    QTest::newRow("new-answered-no") << QStringLiteral("new");
+}
+
+void TestDocumentSafety::unprotectedMarkGoesWithTheUnsavedText()
+{
+    QFETCH(QString, how);
+    // A file where the recovery folder should be: no journal can be written.
+    const QString recovery = m_files->path() + QStringLiteral("/state/tagloom/recovery");
+    QVERIFY(QDir().mkpath(QFileInfo(recovery).path()));
+    QVERIFY(testenv::writeAll(recovery, "a file"));
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "on disk\r\n"));
+    openThroughDialog(p);
+    DocumentSafety *safety = m_editor->safety();
+    QSignalSpy marks(safety, &DocumentSafety::protectionChanged);
+    QSignalSpy statuses(safety, &DocumentSafety::statusMessage);
+    typeKeys(field(), QStringLiteral("typed"));
+    journalOfThisEditor();
+    QTRY_COMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().at(0).toBool(), false);
+    QVERIFY(marks.first().at(1).toString().contains(QLatin1String("is not a folder")));
+    QCOMPARE(statuses.size(), 1);
+    QCOMPARE(statuses.first().at(0).toString(),
+             DocumentSafety::unprotectedStatus(marks.first().at(1).toString()));
+    // The same failure again is not a new change of the mark.
+    typeKeys(field(), QStringLiteral("x"));
+    journalOfThisEditor();
+    QTest::qWait(50);
+    QCOMPARE(marks.size(), 1);
+    if (how == QLatin1String("save")) {
+        QVERIFY(docs()->SaveDocument());
+    } else {
+        m_dialogs.answers.enqueue(Answer::No);
+        docs()->NewDocument();
+    }
+    QCOMPARE(marks.size(), 2);
+    QCOMPARE(marks.last().at(0).toBool(), true);
+    QVERIFY(safety->isProtected());
+    QVERIFY(safety->unprotectedReason().isEmpty());
+}
+
+void TestDocumentSafety::restoreBringsBackTheJournalsFormat()
+{
+    // A file that detection reads as the default code page with LF line ends; a journal
+    // that says KOI8-R and CR, as the user chose them before the crash.
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "hello\n"));
+    recovery::JournalStore store;
+    QVERIFY(recovery::ensurePrivateFolder(store.folder()).ok);
+    recovery::Journal j;
+    j.documentPath = p;
+    j.written = QDateTime::currentDateTimeUtc();
+    j.owner = endedProcess();
+    j.encoding = "koi8-r";
+    j.lineEnd = "cr";
+    j.text = QStringLiteral("\u041f\u0440\u0438\u0432\u0435\u0442\n\u043c\u0438\u0440").toUtf8();
+    QVERIFY(store.write(store.fileFor(p, j.owner), j).ok);
+    m_editor->setScreenGeometry(QRect(0, 0, 1600, 1200));
+    m_dialogs.answers.enqueue(Answer::Yes);
+    m_editor->LoadApplication(p);
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(docs()->encoding(), Encoding(Encoding::Koi8R));
+    QCOMPARE(docs()->lineEnd(), encoding::LineEnd::Cr);
+    QCOMPARE(field()->TextUtf8(), j.text);
+    QVERIFY(m_editor->main()->text_is_changed);
+    // The new journal says the same.
+    m_editor->safety()->journal().writer().waitForIdle();
+    const recovery::ReadResult again = store.read(m_editor->safety()->journal().journalFile());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.journal.encoding, QByteArray("koi8-r"));
+    QCOMPARE(again.journal.lineEnd, QByteArray("cr"));
+    QVERIFY(again.journal.identity.valid);
+    // Saved in KOI8-R, with the document's own line break added at the end.
+    QVERIFY(docs()->SaveDocument());
+    QCOMPARE(testenv::readAll(p), QByteArray("\xf0\xd2\xc9\xd7\xc5\xd4\n\xcd\xc9\xd2\r"));
+}
+
+void TestDocumentSafety::reopenAfterAFailedSaveKeepsTheText()
+{
+    const QString p = path(QStringLiteral("page.htm"));
+    QVERIFY(testenv::writeAll(p, "on disk\r\n"));
+    openThroughDialog(p);
+    typeKeys(field(), QStringLiteral("typed"));
+    const QString typed = field()->Text();
+    const QString journal = journalOfThisEditor();
+    QVERIFY(QFileInfo::exists(journal));
+    // Changed on disk: the save prompt's Yes asks whether to overwrite, and No stops it.
+    QVERIFY(testenv::writeAll(p, "changed by another program\r\n"));
+    docs()->setEncodingChooser([](QWidget *, const QString &, Encoding, bool) {
+        return EncodingChoice{true, Encoding::Koi8R, false};
+    });
+    m_dialogs.answers.enqueue(Answer::Yes);
+    m_dialogs.answers.enqueue(Answer::No);
+    docs()->ReopenWithEncoding();
+    QCOMPARE(m_dialogs.messages().size(), 2);
+    QCOMPARE(m_dialogs.messages().last(), QString::fromLatin1(kChangedOnDiskQuestion));
+    QCOMPARE(field()->Text(), typed);
+    QVERIFY(m_editor->main()->text_is_changed);
+    m_editor->safety()->journal().writer().waitForIdle();
+    QVERIFY(QFileInfo::exists(journal));
+    QCOMPARE(testenv::readAll(p), QByteArray("changed by another program\r\n"));
 }
 
 QTEST_MAIN(TestDocumentSafety)
