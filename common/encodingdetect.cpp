@@ -280,6 +280,43 @@ constexpr qsizetype kSampleSpan = qsizetype(256) << 10;
 constexpr float kFitThreshold = -5.0f;
 constexpr float kMinLetterShare = 0.6f;
 
+/** Letters where Windows-1251 and Mac Cyrillic part: a capital that starts a word and goes
+ *  on in small letters (0xE0..0xFE in both) sits at 0xC0..0xDF in Windows-1251, where Mac
+ *  Cyrillic has signs (and "я" at 0xDF), and at 0x80..0x9F in Mac Cyrillic; "я" after a small letter is 0xFF
+ *  in Windows-1251 and 0xDF in Mac Cyrillic. */
+struct CapitalEvidence {
+    int windows = 0;
+    int mac = 0;
+};
+
+CapitalEvidence capitalEvidence(const unsigned char *s, const unsigned char *p,
+                                const unsigned char *stop)
+{
+    CapitalEvidence e;
+    auto isSmall = [](unsigned char c) { return c >= 0xE0 && c <= 0xFE; };
+    for (; p < stop; ++p) {
+        const unsigned char b = *p;
+        if (b < 0x80)
+            continue;
+        const unsigned char prev = p > s ? p[-1] : ' ';
+        const bool next = p + 1 < stop && isSmall(p[1]);
+        const bool wordStart = prev < 0x80 && !isAsciiAlpha(prev);
+        if (wordStart && next) {
+            // 0xDF passed over: a word may start with Mac Cyrillic's small "я" there.
+            if (b >= 0xC0 && b <= 0xDE)
+                ++e.windows;
+            else if (b <= 0x9F)
+                ++e.mac;
+        } else if (isSmall(prev)) {
+            if (b == 0xFF)
+                ++e.windows;
+            else if (b == 0xDF)
+                ++e.mac;
+        }
+    }
+    return e;
+}
+
 } // namespace
 
 std::optional<Encoding> prescanMeta(QByteArrayView bytes)
@@ -476,7 +513,15 @@ std::optional<Encoding> guessCyrillicCodePage(QByteArrayView bytes)
     }
     if (high == 0 || letters[best] < kMinLetterShare * high || bestScore / high < kFitThreshold)
         return std::nullopt;
-    return Encoding::cyrillicCodePages()[best];
+    const Encoding guess = Encoding::cyrillicCodePages()[best];
+    // Mac Cyrillic is rare on the web: it wins over Windows-1251 only where its capitals
+    // outweigh Windows-1251's, so a short text of a few words is not taken for it.
+    if (guess == Encoding::MacCyrillic) {
+        const CapitalEvidence e = capitalEvidence(s, first, stop);
+        if (e.windows > e.mac)
+            return Encoding(Encoding::Windows1251);
+    }
+    return guess;
 }
 
 Detection detectEncoding(QByteArrayView bytes, Encoding defaultEncoding)

@@ -654,6 +654,17 @@ void TestEncoding::detect_data()
         QStringLiteral(
             "Über die Brücke gehen wir morgen früh zum Bäcker und kaufen süße Brötchen für alle."))
                                               << w1252 << "windows-1252" << How::Default;
+    // A few words of Windows-1251 without a declaration: capitals at 0xC0..0xDF that start
+    // words (signs in Mac Cyrillic) are Windows-1251's evidence.
+    QTest::newRow("cp1251-one-title")
+        << enc(cp1251, QStringLiteral("Заголовок")) << w1252 << "windows-1251" << How::Statistics;
+    QTest::newRow("cp1251-snippet-lines")
+        << enc(cp1251, QStringLiteral("Заголовок\r\n<тег>\r\nКод €\r\n")) << w1252 << "windows-1251"
+        << How::Statistics;
+    // Mac Cyrillic still wins where its own capitals (0x80..0x9F) say so.
+    QTest::newRow("mac-capitals-win")
+        << enc(Encoding(Encoding::MacCyrillic), QStringLiteral("Заголовок. Москва и Киев, «Дом»."))
+        << w1252 << "x-mac-cyrillic" << How::Statistics;
     QTest::newRow("mixed-utf8-and-cp1251")
         << kRussianShort.toUtf8() + "\r\n" + ru1251 << w1252 << "windows-1251" << How::Statistics;
 }
