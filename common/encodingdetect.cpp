@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+
+#ifdef TAGLOOM_HAVE_UCHARDET
+#include <uchardet/uchardet.h>
+#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -524,6 +529,46 @@ std::optional<Encoding> guessCyrillicCodePage(QByteArrayView bytes)
     return guess;
 }
 
+namespace {
+// Fewer non-ASCII bytes than this tell uchardet too little: a word or two of Cyrillic in a
+// snippet would come out as Windows-1252.
+constexpr int kUniversalMinHighBytes = 8;
+
+bool hasHighBytes(QByteArrayView bytes, int count)
+{
+    const QByteArrayView sample = bytes.first(qMin(bytes.size(), kSampleSpan));
+    for (char c : sample)
+        if (static_cast<unsigned char>(c) >= 0x80 && --count == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+std::optional<Encoding> universalGuess(QByteArrayView bytes)
+{
+#ifdef TAGLOOM_HAVE_UCHARDET
+    // The first 256 KiB tell as much as the whole.
+    const QByteArrayView sample = bytes.first(qMin(bytes.size(), kSampleSpan));
+    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
+        uchardet_new(), uchardet_delete);
+    if (!detector
+        || uchardet_handle_data(detector.get(), sample.data(), size_t(sample.size())) != 0)
+        return std::nullopt;
+    uchardet_data_end(detector.get());
+    const char *name = uchardet_get_charset(detector.get());
+    if (!name || !*name)
+        return std::nullopt;
+    const QByteArrayView label(name);
+    // uchardet names ISO-8859-1 for Latin text that browsers read as Windows-1252.
+    if (std::optional<Encoding> e = Encoding::fromLabel(label))
+        return e;
+    return Encoding::byName(QString::fromLatin1(name));
+#else
+    Q_UNUSED(bytes);
+    return std::nullopt;
+#endif
+}
+
 Detection detectEncoding(QByteArrayView bytes, Encoding defaultEncoding)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
@@ -548,6 +593,15 @@ Detection detectEncoding(QByteArrayView bytes, Encoding defaultEncoding)
     if (utf8->nonAscii) {
         if (std::optional<Encoding> guess = guessCyrillicCodePage(bytes))
             return {*guess, How::Statistics};
+        // Not Cyrillic: uchardet knows the other scripts, given a few letters to go on.
+        // Its UTF-8 is passed over (the bytes are not valid UTF-8, checked above), and so
+        // is a Cyrillic code page: the statistics above found none fits.
+        if (hasHighBytes(bytes, kUniversalMinHighBytes)) {
+            if (std::optional<Encoding> guess = universalGuess(bytes)) {
+                if (!guess->isUtf8() && !Encoding::cyrillicCodePages().contains(*guess))
+                    return {*guess, How::Universal};
+            }
+        }
     }
     return {defaultEncoding, How::Default};
 }
