@@ -6,31 +6,38 @@
 #include <QFontInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace classicfont {
+
+namespace {
+constexpr qreal kClassicSpacing = 95;
+}
 
 QFont dialogFont(qreal points, StandIns standIns)
 {
-    const QString classic = QStringLiteral("MS Sans Serif");
+    // fonts-wine's "MS Sans Serif" holds bitmaps of three pixel sizes only, which stay
+    // small on a scaled screen: the classic face is drawn in a scalable outline face of
+    // the same metrics, the classic face's outline twin where it is installed, else
+    // fonts-wine's Tahoma, which the windows' captions were measured with.
+    const QStringList outline = {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")};
     const QStringList narrow = {QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
                                 QStringLiteral("Arial")};
-    QFont font(classic);
+    QFont font(outline.first());
     switch (standIns) {
     case StandIns::Nearest:
+        font.setFamilies(outline);
         break;
     case StandIns::Narrow:
-        font.setFamilies(QStringList{classic} + narrow);
-        break;
     case StandIns::TahomaFirst:
-        font.setFamilies(QStringList{classic, QStringLiteral("Tahoma")} + narrow);
+        font.setFamilies(outline + narrow);
         break;
     }
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
-    // The loaded face joins "TM" into a trade mark sign (it would turn "HTML" into
-    // "H\u2122L"); drawn unshaped, as the classic platform drew it, each letter stays.
-    // The stand-ins keep their kerning, which their fit was measured with.
-    if (classicFacesLoaded())
-        font.setStyleStrategy(QFont::PreferNoShaping);
+    // Tahoma sets a few signs ("<", ">", "&") wider than the classic face; a little less
+    // room between letters brings its captions back to the designed widths.
+    font.setLetterSpacing(QFont::PercentageSpacing, kClassicSpacing);
     return font;
 }
 
@@ -55,8 +62,9 @@ QStringList loadClassicFaces(const QString &folder)
 {
     // The files of fonts-wine that hold the designed faces; the other faces in that
     // folder (System, Courier, Small Fonts) are no part of the windows and stay out.
-    static const char *const kFiles[] = {"ms_sans_serif.ttf", "tahoma.ttf", "tahomabd.ttf",
-                                         "fixedsys.ttf"};
+    // "MS Sans Serif" and "Fixedsys" come as bitmaps only there and are left out as well:
+    // a bitmap face keeps its pixel size on a scaled screen.
+    static const char *const kFiles[] = {"tahoma.ttf", "tahomabd.ttf"};
     Loaded &state = loaded();
     const QDir dir(folder);
     for (const char *name : kFiles) {
@@ -71,7 +79,12 @@ QStringList loadClassicFaces(const QString &folder)
         const int id = QFontDatabase::addApplicationFont(path);
         if (id < 0)
             continue;
-        for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!std::all_of(families.cbegin(), families.cend(), isOutlineFace)) {
+            QFontDatabase::removeApplicationFont(id);
+            continue;
+        }
+        for (const QString &family : families) {
             if (!state.families.contains(family))
                 state.families << family;
         }
@@ -81,24 +94,18 @@ QStringList loadClassicFaces(const QString &folder)
 
 bool classicFacesLoaded()
 {
-    const QStringList &have = loaded().families;
-    return have.contains(QStringLiteral("MS Sans Serif")) && have.contains(QStringLiteral("Tahoma"))
-        && have.contains(QStringLiteral("Fixedsys"));
+    return loaded().families.contains(QStringLiteral("Tahoma"));
+}
+
+bool isOutlineFace(const QString &family)
+{
+    return QFontDatabase::isSmoothlyScalable(family);
 }
 
 QFont bolded(const QFont &font)
 {
     QFont bold = font;
     bold.setBold(true);
-    // The loaded classic face has regular bitmaps only, and the font system draws no bold
-    // from bitmaps: bold Tahoma, loaded with it, takes its place.
-    if (QFontInfo(font).family() == QLatin1String("MS Sans Serif")
-        && loaded().families.contains(QStringLiteral("Tahoma"))) {
-        QStringList families = font.families();
-        families.removeAll(QStringLiteral("MS Sans Serif"));
-        families.prepend(QStringLiteral("Tahoma"));
-        bold.setFamilies(families);
-    }
     return bold;
 }
 

@@ -1,6 +1,7 @@
 #include "encoding.h"
 #include "codepage.h"
 #include "codepagetables.h"
+#include "encodingexternal.h"
 #include "encodingtables.h"
 #include "utf8text.h"
 
@@ -845,6 +846,50 @@ QList<Encoding> Encoding::all()
     return list;
 }
 
+QList<Encoding> Encoding::availableEncodings()
+{
+    QList<Encoding> list = all();
+    for (int i = 0; i < encoding_external::tableSize(); ++i)
+        if (encoding_external::isAvailable(i))
+            list << Encoding(External, static_cast<unsigned short>(i));
+    return list;
+}
+
+std::optional<Encoding> Encoding::external(QByteArrayView name)
+{
+    const int index = encoding_external::find(name);
+    if (index < 0)
+        return std::nullopt;
+    return Encoding(External, static_cast<unsigned short>(index));
+}
+
+QString Encoding::group() const
+{
+    static const char *const kGroups[encoding_external::kGroupCount] = {
+        "Unicode", "Cyrillic", "Western", "Central European", "Baltic", "Greek",
+        "Turkish", "Hebrew",   "Arabic",  "Vietnamese",       "Thai",   "East Asian"};
+    if (isExternal())
+        return QString::fromLatin1(kGroups[int(encoding_external::entry(m_external).group)]);
+    if (isUtf8() || isUtf16())
+        return QString::fromLatin1(kGroups[int(encoding_external::Group::Unicode)]);
+    if (m_id == Windows1252 || m_id == Iso8859_1)
+        return QString::fromLatin1(kGroups[int(encoding_external::Group::Western)]);
+    return QString::fromLatin1(kGroups[int(encoding_external::Group::Cyrillic)]);
+}
+
+bool Encoding::isReversible() const
+{
+    return !isExternal() || encoding_external::isReversible(m_external);
+}
+
+bool Encoding::roundTrips(QByteArrayView fileBytes) const
+{
+    if (!isExternal())
+        return true;
+    const QByteArray bytes = fileBytes.toByteArray();
+    return encodeFileFromUtf8(decodeFileToUtf8(bytes)) == bytes;
+}
+
 QList<Encoding> Encoding::cyrillicCodePages()
 {
     return {Windows1251, Koi8R, Koi8U, Ibm866, Iso8859_5, MacCyrillic};
@@ -852,11 +897,15 @@ QList<Encoding> Encoding::cyrillicCodePages()
 
 QString Encoding::name() const
 {
+    if (isExternal())
+        return QString::fromLatin1(encoding_external::entry(m_external).key);
     return QString::fromLatin1(kNames[m_id].key);
 }
 
 QString Encoding::displayName() const
 {
+    if (isExternal())
+        return QString::fromLatin1(encoding_external::entry(m_external).display);
     return QString::fromLatin1(kNames[m_id].display);
 }
 
@@ -869,7 +918,7 @@ std::optional<Encoding> Encoding::fromLabel(QByteArrayView label)
     for (const Label &l : kLabels)
         if (std::strcmp(l.label, buf) == 0)
             return Encoding(l.id);
-    return std::nullopt;
+    return external(QByteArrayView(buf, len));
 }
 
 std::optional<Encoding> Encoding::fromLabel(QStringView label)
@@ -888,6 +937,11 @@ std::optional<Encoding> Encoding::byName(QStringView name)
     for (int i = 0; i < kCount; ++i)
         if (wanted == QLatin1String(kNames[i].key))
             return Encoding(Id(i));
+    if (wanted.size() <= 64) {
+        const QByteArray latin = wanted.toLatin1();
+        if (std::optional<Encoding> e = external(latin))
+            return e;
+    }
     return fromLabel(name);
 }
 
@@ -907,7 +961,7 @@ QByteArray Encoding::bom() const
 
 char16_t Encoding::decodeByte(unsigned char byte) const
 {
-    const SingleByte *page = singleByte(m_id);
+    const SingleByte *page = isSingleByte() ? singleByte(m_id) : nullptr;
     return page ? page->toUnicode[byte] : 0;
 }
 
@@ -921,6 +975,8 @@ QString Encoding::decode(QByteArrayView bytes) const
         return decodeUtf8Escaping(s, n); // one pass: checks, escapes and keeps a U+FEFF
     if (isUtf16())
         return decodeUtf16(s, n, m_id == Utf16Be);
+    if (isExternal())
+        return utf8text::decode(encoding_external::decodeToUtf8(m_external, bytes));
     return decodeSingle(*singleByte(m_id), s, n);
 }
 
@@ -939,6 +995,25 @@ QByteArray Encoding::encode(QStringView text, qsizetype *firstUnencodable) const
     }
     if (isUtf16())
         return encodeUtf16(s, n, m_id == Utf16Be, firstUnencodable);
+    if (isExternal()) {
+        // Through UTF-8; a lone surrogate (which UTF-8 cannot carry) is reported first.
+        qsizetype lone = -1;
+        for (qsizetype i = 0; i < n && lone < 0; ++i) {
+            if (QChar::isHighSurrogate(s[i]) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
+                ++i;
+            else if (QChar::isSurrogate(s[i]))
+                lone = i;
+        }
+        qsizetype bad = -1;
+        const QByteArray utf8 = text.toUtf8();
+        QByteArray out = encoding_external::encodeFromUtf8(m_external, utf8, &bad);
+        if (firstUnencodable) {
+            if (bad >= 0)
+                bad = QString::fromUtf8(utf8.constData(), bad).size();
+            *firstUnencodable = lone >= 0 && (bad < 0 || lone < bad) ? lone : bad;
+        }
+        return out;
+    }
     return encodeSingle(*singleByte(m_id), s, n, firstUnencodable);
 }
 
@@ -953,6 +1028,8 @@ QByteArray Encoding::decodeToUtf8(const QByteArray &bytes) const
     }
     if (isUtf16())
         return decode(bytes).toUtf8(); // escapes and pairs only: nothing Qt would replace
+    if (isExternal())
+        return encoding_external::decodeToUtf8(m_external, bytes);
     return decodeSingleToUtf8(*singleByte(m_id), s, n);
 }
 
@@ -994,11 +1071,15 @@ QByteArray Encoding::encodeFromUtf8(const QByteArray &utf8, qsizetype *firstUnen
         // decoding keeps a U+FEFF at the start.
         return encode(utf8text::decode(utf8));
     }
+    if (isExternal())
+        return encoding_external::encodeFromUtf8(m_external, utf8, firstUnencodable);
     return encodeSingleFromUtf8(*singleByte(m_id), s, n, firstUnencodable);
 }
 
 qsizetype Encoding::maxBytesFromUtf8(qsizetype utf8Bytes) const
 {
+    if (isExternal())
+        return 4 * utf8Bytes + 16; // UTF-32 or a stateful encoding's shifts
     return isUtf16() ? 2 * utf8Bytes : utf8Bytes;
 }
 
@@ -1009,6 +1090,10 @@ void Encoding::appendFromUtf8(QByteArrayView utf8, QByteArray *out, qsizetype *f
     const qsizetype n = utf8.size();
     if (n == 0)
         return;
+    if (isExternal()) {
+        out->append(encoding_external::encodeFromUtf8(m_external, utf8, firstUnencodable, offset));
+        return;
+    }
     const qsizetype at = out->size();
     if (isUtf16() && firstInvalidUtf8(s, n) >= 0) {
         // Bytes that are no UTF-8 fail the save anyway; the slow way reports them.
@@ -1052,6 +1137,18 @@ qsizetype Encoding::decodeCut(QByteArrayView bytes, qsizetype want) const
         return bytes.size();
     if (isUtf8())
         return utf8Cut(bytes, want); // an invalid sequence is cut short at the same byte
+    if (isExternal()) {
+        if (isReversible())
+            return want; // one byte, one character
+        if (m_external == encoding_external::find("utf-32le")
+            || m_external == encoding_external::find("utf-32be"))
+            return want & ~qsizetype(3);
+        // Several bytes a character, maybe with shifts: after a line feed, where every
+        // one of them is back in its first state.
+        const qsizetype from = qMax<qsizetype>(0, want - 4096);
+        const qsizetype lf = bytes.sliced(from, want - from).lastIndexOf('\n');
+        return lf < 0 ? 0 : from + lf + 1;
+    }
     if (!isUtf16())
         return want;
     qsizetype cut = want & ~qsizetype(1);
@@ -1145,6 +1242,94 @@ QByteArray lineEndBytes(LineEnd end)
         return QByteArrayLiteral("\r");
     }
     return QByteArrayLiteral("\r\n");
+}
+
+namespace {
+template <typename Unit, typename Out>
+void convertLineEndsTo(const Unit *s, qsizetype n, LineEnd end, Out &out)
+{
+    const Unit breaks[2] = {end == LineEnd::Lf ? Unit(char16_t('\n')) : Unit(char16_t('\r')),
+                            Unit(char16_t('\n'))};
+    const qsizetype breakLength = end == LineEnd::CrLf ? 2 : 1;
+    out.reserve(n + n / 16);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] != Unit(char16_t('\r')) && s[i] != Unit(char16_t('\n')))
+            continue;
+        out.append(s + from, i - from);
+        out.append(breaks, breakLength);
+        if (s[i] == Unit(char16_t('\r')) && i + 1 < n && s[i + 1] == Unit(char16_t('\n')))
+            ++i;
+        from = i + 1;
+    }
+    out.append(s + from, n - from);
+}
+} // namespace
+
+QString convertLineEnds(QStringView text, LineEnd end)
+{
+    QString out;
+    convertLineEndsTo(reinterpret_cast<const QChar *>(text.utf16()), text.size(), end, out);
+    return out;
+}
+
+QByteArray convertLineEnds(QByteArrayView utf8, LineEnd end)
+{
+    QByteArray out;
+    convertLineEndsTo(utf8.data(), utf8.size(), end, out);
+    return out;
+}
+
+LineEndCounts countLineEnds(QByteArrayView utf8)
+{
+    LineEndCounts c;
+    const char *s = utf8.data();
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] == '\n') {
+            ++c.lf;
+        } else if (s[i] == '\r') {
+            if (i + 1 < n && s[i + 1] == '\n') {
+                ++c.crLf;
+                ++i;
+            } else {
+                ++c.cr;
+            }
+        }
+    }
+    return c;
+}
+
+QList<EncodingGroup> chooserGroups()
+{
+    QList<EncodingGroup> groups;
+    QList<Encoding> detected{Encoding::Utf8};
+    detected << Encoding::cyrillicCodePages();
+    groups << EncodingGroup{QStringLiteral("Detected"), detected};
+    for (const Encoding e : Encoding::availableEncodings()) {
+        if (detected.contains(e))
+            continue;
+        const QString name = e.group();
+        auto it = std::find_if(groups.begin() + 1, groups.end(),
+                               [&](const EncodingGroup &g) { return g.name == name; });
+        if (it == groups.end())
+            groups << EncodingGroup{name, {e}};
+        else
+            it->encodings << e;
+    }
+    // Each group in the table's order of groups, after the detected ones.
+    static const QStringList kOrder = {
+        QStringLiteral("Unicode"), QStringLiteral("Cyrillic"),
+        QStringLiteral("Western"), QStringLiteral("Central European"),
+        QStringLiteral("Baltic"),  QStringLiteral("Greek"),
+        QStringLiteral("Turkish"), QStringLiteral("Hebrew"),
+        QStringLiteral("Arabic"),  QStringLiteral("Vietnamese"),
+        QStringLiteral("Thai"),    QStringLiteral("East Asian")};
+    std::stable_sort(groups.begin() + 1, groups.end(),
+                     [](const EncodingGroup &a, const EncodingGroup &b) {
+                         return kOrder.indexOf(a.name) < kOrder.indexOf(b.name);
+                     });
+    return groups;
 }
 
 namespace {

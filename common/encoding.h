@@ -40,7 +40,11 @@ public:
         MacCyrillic,
         Windows1252,
         Iso8859_1,
+        /** One of the encodings beyond the suite's own tables, converted by iconv
+         *  (availableEncodings()); which one, the value holds beside its id. */
+        External,
     };
+    /** How many encodings the suite converts with its own tables (Utf8 .. Iso8859_1). */
     static constexpr int kCount = Iso8859_1 + 1;
 
     /** First of the escape characters: byte b that cannot be decoded is U+EF00 + b. */
@@ -49,10 +53,23 @@ public:
 
     constexpr Encoding(Id id = Windows1251) : m_id(id) {}
     constexpr Id id() const { return m_id; }
-    friend constexpr bool operator==(Encoding a, Encoding b) { return a.m_id == b.m_id; }
-    friend constexpr bool operator!=(Encoding a, Encoding b) { return a.m_id != b.m_id; }
+    friend constexpr bool operator==(Encoding a, Encoding b)
+    {
+        return a.m_id == b.m_id && a.m_external == b.m_external;
+    }
+    friend constexpr bool operator!=(Encoding a, Encoding b) { return !(a == b); }
 
+    /** The suite's own encodings (Utf8 .. Iso8859_1). */
     static QList<Encoding> all();
+    /** Every encoding offered here: the suite's own and each one this system's iconv
+     *  converts both ways, in the order of the table. */
+    static QList<Encoding> availableEncodings();
+    /** Whether this is one of the encodings converted by iconv. */
+    bool isExternal() const { return m_id == External; }
+    /** Its group in the encoding chooser: "Unicode", "Cyrillic", "Western",
+     *  "Central European", "Baltic", "Greek", "Turkish", "Hebrew", "Arabic", "Vietnamese",
+     *  "Thai", "East Asian". */
+    QString group() const;
     /** The 8-bit Cyrillic code pages that detection chooses among. */
     static QList<Encoding> cyrillicCodePages();
 
@@ -75,7 +92,8 @@ public:
 
     bool isUtf8() const { return m_id == Utf8 || m_id == Utf8Bom; }
     bool isUtf16() const { return m_id == Utf16Le || m_id == Utf16Be; }
-    bool isSingleByte() const { return !isUtf8() && !isUtf16(); }
+    /** One of the suite's own 8-bit code pages. */
+    bool isSingleByte() const { return m_id >= Windows1251 && m_id <= Iso8859_1; }
     /** The byte order mark the file layer writes (UTF-8 with BOM, UTF-16): else empty. */
     QByteArray bom() const;
 
@@ -131,8 +149,23 @@ public:
     /** The character one byte decodes to in an 8-bit code page (0 for the others). */
     char16_t decodeByte(unsigned char byte) const;
 
+    /** Whether every byte string comes back from decode() then encode(): the suite's own
+     *  encodings and the external ones of one byte a character, each byte a character of
+     *  its own. For the others (Shift_JIS, where some characters have two byte forms; the
+     *  stateful ISO-2022 ones) ask roundTrips() about the file's bytes. */
+    bool isReversible() const;
+    /** Whether these bytes (a file as read, with its byte order mark) come back unchanged
+     *  from decodeFile() then encodeFile(): what a save of the unedited text would write.
+     *  Before saving in an encoding that is not isReversible(), a caller holding the
+     *  bytes it read can warn when this is false. */
+    bool roundTrips(QByteArrayView fileBytes) const;
+
 private:
+    constexpr Encoding(Id id, unsigned short external) : m_id(id), m_external(external) {}
+    static std::optional<Encoding> external(QByteArrayView name);
+
     Id m_id;
+    unsigned short m_external = 0; // the iconv table's entry, for External
 };
 
 namespace encoding {
@@ -142,7 +175,7 @@ namespace encoding {
 Encoding defaultEncoding();
 
 /** How detectEncoding() decided. */
-enum class How { Bom, Declaration, ValidUtf8, Statistics, Default };
+enum class How { Bom, Declaration, ValidUtf8, Statistics, Default, Universal };
 
 struct Detection {
     Encoding encoding;
@@ -159,7 +192,9 @@ struct Detection {
  *  3. valid UTF-8 with at least one non-ASCII character;
  *  4. the 8-bit Cyrillic code page whose letters and letter pairs look most like
  *     Russian, Ukrainian or Bulgarian text;
- *  5. defaultEncoding (pure ASCII, or nothing fits).
+ *  5. where the text is not Cyrillic, uchardet's answer when it names an encoding
+ *     offered here (How::Universal; only in a build with uchardet);
+ *  6. defaultEncoding (pure ASCII, or nothing fits).
  *  Large inputs are sampled: the UTF-8 check reads about the first and last few hundred
  *  kilobytes after the first non-ASCII byte, the statistics the first few thousand
  *  non-ASCII bytes. */
@@ -174,6 +209,10 @@ std::optional<Encoding> prescanMeta(QByteArrayView bytes);
  *  has no non-ASCII bytes or none of the code pages fits. */
 std::optional<Encoding> guessCyrillicCodePage(QByteArrayView bytes);
 
+/** uchardet's answer alone (5. above), when it names an encoding offered here; nullopt
+ *  without one, or in a build without uchardet. */
+std::optional<Encoding> universalGuess(QByteArrayView bytes);
+
 /** Whether the bytes are valid UTF-8 (RFC 3629: no overlong forms, no surrogates,
  *  nothing above U+10FFFF). */
 bool isValidUtf8(QByteArrayView bytes);
@@ -185,5 +224,27 @@ LineEnd detectLineEnd(QByteArrayView bytes, qsizetype maxBytes = qsizetype(1) <<
 LineEnd detectLineEnd(QStringView text, qsizetype maxUnits = qsizetype(1) << 20);
 /** "\r\n", "\n" or "\r". */
 QByteArray lineEndBytes(LineEnd end);
+
+/** The text with every line break (CR LF, a lone CR, a lone LF) made the given one. */
+QString convertLineEnds(QStringView text, LineEnd end);
+/** The same over UTF-8 bytes (the text field's text). */
+QByteArray convertLineEnds(QByteArrayView utf8, LineEnd end);
+/** How many line breaks of each kind the text holds. */
+struct LineEndCounts {
+    qsizetype crLf = 0;
+    qsizetype lf = 0;
+    qsizetype cr = 0;
+};
+LineEndCounts countLineEnds(QByteArrayView utf8);
+
+/** The groups of the encoding chooser: first the encodings detection chooses among (UTF-8
+ *  and the six 8-bit Cyrillic code pages), then every other encoding offered here by its
+ *  group (Unicode, Cyrillic, Western, Central European, Baltic, Greek, Turkish, Hebrew,
+ *  Arabic, Vietnamese, Thai, East Asian), each encoding once. */
+struct EncodingGroup {
+    QString name;
+    QList<Encoding> encodings;
+};
+QList<EncodingGroup> chooserGroups();
 
 } // namespace encoding

@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+
+#ifdef TAGLOOM_HAVE_UCHARDET
+#include <uchardet/uchardet.h>
+#endif
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -280,6 +285,43 @@ constexpr qsizetype kSampleSpan = qsizetype(256) << 10;
 constexpr float kFitThreshold = -5.0f;
 constexpr float kMinLetterShare = 0.6f;
 
+/** Letters where Windows-1251 and Mac Cyrillic part: a capital that starts a word and goes
+ *  on in small letters (0xE0..0xFE in both) sits at 0xC0..0xDF in Windows-1251, where Mac
+ *  Cyrillic has signs (and "я" at 0xDF), and at 0x80..0x9F in Mac Cyrillic; "я" after a small letter is 0xFF
+ *  in Windows-1251 and 0xDF in Mac Cyrillic. */
+struct CapitalEvidence {
+    int windows = 0;
+    int mac = 0;
+};
+
+CapitalEvidence capitalEvidence(const unsigned char *s, const unsigned char *p,
+                                const unsigned char *stop)
+{
+    CapitalEvidence e;
+    auto isSmall = [](unsigned char c) { return c >= 0xE0 && c <= 0xFE; };
+    for (; p < stop; ++p) {
+        const unsigned char b = *p;
+        if (b < 0x80)
+            continue;
+        const unsigned char prev = p > s ? p[-1] : ' ';
+        const bool next = p + 1 < stop && isSmall(p[1]);
+        const bool wordStart = prev < 0x80 && !isAsciiAlpha(prev);
+        if (wordStart && next) {
+            // 0xDF passed over: a word may start with Mac Cyrillic's small "я" there.
+            if (b >= 0xC0 && b <= 0xDE)
+                ++e.windows;
+            else if (b <= 0x9F)
+                ++e.mac;
+        } else if (isSmall(prev)) {
+            if (b == 0xFF)
+                ++e.windows;
+            else if (b == 0xDF)
+                ++e.mac;
+        }
+    }
+    return e;
+}
+
 } // namespace
 
 std::optional<Encoding> prescanMeta(QByteArrayView bytes)
@@ -476,7 +518,55 @@ std::optional<Encoding> guessCyrillicCodePage(QByteArrayView bytes)
     }
     if (high == 0 || letters[best] < kMinLetterShare * high || bestScore / high < kFitThreshold)
         return std::nullopt;
-    return Encoding::cyrillicCodePages()[best];
+    const Encoding guess = Encoding::cyrillicCodePages()[best];
+    // Mac Cyrillic is rare on the web: it wins over Windows-1251 only where its capitals
+    // outweigh Windows-1251's, so a short text of a few words is not taken for it.
+    if (guess == Encoding::MacCyrillic) {
+        const CapitalEvidence e = capitalEvidence(s, first, stop);
+        if (e.windows > e.mac)
+            return Encoding(Encoding::Windows1251);
+    }
+    return guess;
+}
+
+namespace {
+// Fewer non-ASCII bytes than this tell uchardet too little: a word or two of Cyrillic in a
+// snippet would come out as Windows-1252.
+constexpr int kUniversalMinHighBytes = 8;
+
+bool hasHighBytes(QByteArrayView bytes, int count)
+{
+    const QByteArrayView sample = bytes.first(qMin(bytes.size(), kSampleSpan));
+    for (char c : sample)
+        if (static_cast<unsigned char>(c) >= 0x80 && --count == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+std::optional<Encoding> universalGuess(QByteArrayView bytes)
+{
+#ifdef TAGLOOM_HAVE_UCHARDET
+    // The first 256 KiB tell as much as the whole.
+    const QByteArrayView sample = bytes.first(qMin(bytes.size(), kSampleSpan));
+    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
+        uchardet_new(), uchardet_delete);
+    if (!detector
+        || uchardet_handle_data(detector.get(), sample.data(), size_t(sample.size())) != 0)
+        return std::nullopt;
+    uchardet_data_end(detector.get());
+    const char *name = uchardet_get_charset(detector.get());
+    if (!name || !*name)
+        return std::nullopt;
+    const QByteArrayView label(name);
+    // uchardet names ISO-8859-1 for Latin text that browsers read as Windows-1252.
+    if (std::optional<Encoding> e = Encoding::fromLabel(label))
+        return e;
+    return Encoding::byName(QString::fromLatin1(name));
+#else
+    Q_UNUSED(bytes);
+    return std::nullopt;
+#endif
 }
 
 Detection detectEncoding(QByteArrayView bytes, Encoding defaultEncoding)
@@ -503,6 +593,15 @@ Detection detectEncoding(QByteArrayView bytes, Encoding defaultEncoding)
     if (utf8->nonAscii) {
         if (std::optional<Encoding> guess = guessCyrillicCodePage(bytes))
             return {*guess, How::Statistics};
+        // Not Cyrillic: uchardet knows the other scripts, given a few letters to go on.
+        // Its UTF-8 is passed over (the bytes are not valid UTF-8, checked above), and so
+        // is a Cyrillic code page: the statistics above found none fits.
+        if (hasHighBytes(bytes, kUniversalMinHighBytes)) {
+            if (std::optional<Encoding> guess = universalGuess(bytes)) {
+                if (!guess->isUtf8() && !Encoding::cyrillicCodePages().contains(*guess))
+                    return {*guess, How::Universal};
+            }
+        }
     }
     return {defaultEncoding, How::Default};
 }

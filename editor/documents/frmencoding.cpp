@@ -16,9 +16,18 @@ frmEncoding::frmEncoding(QWidget *parent, const QString &title, Encoding current
     auto *layout = new QVBoxLayout(this);
     lstEncodings = new QListWidget(this);
     lstEncodings->setObjectName(QStringLiteral("lstEncodings"));
-    for (const Encoding e : Encoding::all()) {
-        auto *item = new QListWidgetItem(e.displayName(), lstEncodings);
-        item->setData(Qt::UserRole, int(e.id()));
+    // Every encoding offered here, by group, the ones detection chooses among first; a
+    // group's name is a heading that cannot be chosen.
+    for (const encoding::EncodingGroup &group : encoding::chooserGroups()) {
+        auto *heading = new QListWidgetItem(group.name, lstEncodings);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        heading->setFlags(Qt::NoItemFlags);
+        for (const Encoding e : group.encodings) {
+            auto *item = new QListWidgetItem(e.displayName(), lstEncodings);
+            item->setData(Qt::UserRole, e.name());
+        }
     }
     layout->addWidget(lstEncodings);
     chkUseForNew = new QCheckBox(QStringLiteral("&Use for new documents"), this);
@@ -40,9 +49,9 @@ frmEncoding::frmEncoding(QWidget *parent, const QString &title, Encoding current
 Encoding frmEncoding::selectedEncoding() const
 {
     const QListWidgetItem *item = lstEncodings->currentItem();
-    if (!item)
+    if (!item || !item->data(Qt::UserRole).isValid())
         return Encoding();
-    return Encoding(Encoding::Id(item->data(Qt::UserRole).toInt()));
+    return Encoding::byName(item->data(Qt::UserRole).toString()).value_or(Encoding());
 }
 
 bool frmEncoding::useForNew() const
@@ -53,7 +62,7 @@ bool frmEncoding::useForNew() const
 void frmEncoding::selectEncoding(Encoding encoding)
 {
     for (int i = 0; i < lstEncodings->count(); ++i) {
-        if (lstEncodings->item(i)->data(Qt::UserRole).toInt() == int(encoding.id())) {
+        if (lstEncodings->item(i)->data(Qt::UserRole).toString() == encoding.name()) {
             lstEncodings->setCurrentRow(i);
             return;
         }

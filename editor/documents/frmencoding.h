@@ -15,8 +15,9 @@ struct EncodingChoice {
 };
 
 /**
- * The encoding chooser: a small modal window listing the encodings the editor reads and
- * writes (Encoding::all()), with OK and Cancel, and optionally the check box "Use for new
+ * The encoding chooser: a small modal window listing every encoding the editor reads and
+ * writes (encoding::chooserGroups(): the detected ones first, then the others under
+ * headings by script), with OK and Cancel, and optionally the check box "Use for new
  * documents". It only answers; the caller does the rest.
  */
 class frmEncoding : public QDialog

@@ -149,9 +149,8 @@ void frmMain::buildControls()
     lblEncoding = new QLabel(central);
     lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
     lblEncoding->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    // A scalable face: the label narrows its face for long names, which the bitmap
-    // classic face cannot do.
-    lblEncoding->setFont(tahoma);
+    // The file-size line's face and size; it narrows only for a name too long for it.
+    lblEncoding->setFont(plain);
     twips::place(lblEncoding, kEncodingLabelLeft, 6645, 9840 - 30 - kEncodingLabelLeft, 255);
     // An addition: the caret's line and column, hidden until the View menu asks for it. It
     // takes the right end of the status line, which then narrows to make room for it (the

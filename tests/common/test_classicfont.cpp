@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ private slots:
     void missingFolderLoadsNothing();
     void unreadableFilesArePassedOver();
     void folderWithOneFaceLoadsThatFace();
+    void bitmapOnlyFacesStayOut();
     void wineFolderGivesTheDesignedFaces();
     void classicFaceDrawsEveryLetter();
     void boldClassicFaceIsBoldTahoma();
@@ -72,8 +74,25 @@ void TestClassicFont::folderWithOneFaceLoadsThatFace()
                         dir.filePath(QStringLiteral("tahoma.ttf"))));
 
     QCOMPARE(classicfont::loadClassicFaces(dir.path()), QStringList{QStringLiteral("Tahoma")});
-    QVERIFY(!classicfont::classicFacesLoaded());
+    // Tahoma is what the windows are drawn with: that face alone is enough.
+    QVERIFY(classicfont::classicFacesLoaded());
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"))).family(), QStringLiteral("Tahoma"));
+}
+
+void TestClassicFont::bitmapOnlyFacesStayOut()
+{
+    if (!wineFacesPresent())
+        QSKIP("fonts-wine is not installed");
+    // fonts-wine's MS Sans Serif and Fixedsys hold bitmaps of a few pixel sizes only.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char *name : {"ms_sans_serif.ttf", "fixedsys.ttf"})
+        QVERIFY(QFile::copy(QDir(classicfont::wineFontFolder()).filePath(QString::fromLatin1(name)),
+                            dir.filePath(QString::fromLatin1(name))));
+    const QStringList before = classicfont::loadClassicFaces();
+    QCOMPARE(classicfont::loadClassicFaces(dir.path()), before);
+    QVERIFY(!QFontDatabase::families().contains(QStringLiteral("MS Sans Serif")));
+    QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Fixedsys")));
 }
 
 void TestClassicFont::wineFolderGivesTheDesignedFaces()
@@ -82,28 +101,25 @@ void TestClassicFont::wineFolderGivesTheDesignedFaces()
         QSKIP("fonts-wine is not installed");
     const QStringList families = classicfont::loadClassicFaces();
     QVERIFY(classicfont::classicFacesLoaded());
-    for (const char *face : {"MS Sans Serif", "Tahoma", "Fixedsys"})
-        QCOMPARE(families.count(QString::fromLatin1(face)), 1);
+    QCOMPARE(families, QStringList{QStringLiteral("Tahoma")});
     // A second run adds nothing.
     QCOMPARE(classicfont::loadClassicFaces(), families);
 
-    // The designed names now reach the loaded faces, at the pixel sizes of 96 dots per inch.
+    // The classic face is drawn in the outline Tahoma at the designed size, for every
+    // choice of stand-ins, at the pixel size of 96 dots per inch.
     for (classicfont::StandIns standIns :
          {classicfont::StandIns::Nearest, classicfont::StandIns::Narrow,
           classicfont::StandIns::TahomaFirst}) {
         const QFontInfo dialog(classicfont::dialogFont(8.25, standIns));
-        QCOMPARE(dialog.family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(dialog.pixelSize(), 13);
+        QCOMPARE(dialog.family(), QStringLiteral("Tahoma"));
+        QCOMPARE(dialog.pixelSize(), 11);
+        QVERIFY(classicfont::isOutlineFace(dialog.family()));
     }
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.25);
     QCOMPARE(QFontInfo(tahoma).pixelSize(), 11);
     tahoma.setBold(true);
     QVERIFY(QFontInfo(tahoma).bold());
-    QFont fixedsys(QStringLiteral("Fixedsys"));
-    fixedsys.setPointSizeF(9.75);
-    QCOMPARE(QFontInfo(fixedsys).family(), QStringLiteral("Fixedsys"));
-    QCOMPARE(QFontInfo(fixedsys).pixelSize(), 15);
 }
 
 void TestClassicFont::classicFaceDrawsEveryLetter()

@@ -169,7 +169,9 @@ void TestEncoding::labels_data()
     QTest::newRow("ascii-whitespace") << QByteArray(" \t\r\nWindows-1251\f ") << "windows-1251";
     QTest::newRow("inner-space") << QByteArray("windows 1251") << "";
     QTest::newRow("unknown") << QByteArray("x-foo") << "";
-    QTest::newRow("unsupported") << QByteArray("shift_jis") << "";
+    // The encodings iconv converts have their labels too.
+    QTest::newRow("iconv-shift-jis") << QByteArray("shift_jis") << "shift_jis";
+    QTest::newRow("unsupported") << QByteArray("x-user-defined-2") << "";
     QTest::newRow("empty") << QByteArray("") << "";
     QTest::newRow("non-ascii") << QByteArray("koi8\xE2\x80\x8B") << "";
     QTest::newRow("nbsp-is-not-trimmed") << QByteArray("\xC2\xA0koi8") << "";
@@ -645,15 +647,26 @@ void TestEncoding::detect_data()
     QTest::newRow("ascii-default-koi8")
         << QByteArray("<p>plain</p>") << koi << "koi8-r" << How::Default;
     QTest::newRow("empty") << QByteArray() << koi << "koi8-r" << How::Default;
-    QTest::newRow("latin1-french-is-default")
+    QTest::newRow("latin1-french-is-universal")
         << enc(w1252, QStringLiteral("L'été dernier, nous sommes allés à la mer près de Bordeaux ; "
                                      "c'était très agréable, même sous la pluie."))
-        << w1252 << "windows-1252" << How::Default;
-    QTest::newRow("latin1-german-is-default") << enc(
+        << w1252 << "windows-1252" << How::Universal;
+    QTest::newRow("latin1-german-is-universal") << enc(
         w1252,
         QStringLiteral(
             "Über die Brücke gehen wir morgen früh zum Bäcker und kaufen süße Brötchen für alle."))
-                                              << w1252 << "windows-1252" << How::Default;
+                                                << w1252 << "windows-1252" << How::Universal;
+    // A few words of Windows-1251 without a declaration: capitals at 0xC0..0xDF that start
+    // words (signs in Mac Cyrillic) are Windows-1251's evidence.
+    QTest::newRow("cp1251-one-title")
+        << enc(cp1251, QStringLiteral("Заголовок")) << w1252 << "windows-1251" << How::Statistics;
+    QTest::newRow("cp1251-snippet-lines")
+        << enc(cp1251, QStringLiteral("Заголовок\r\n<тег>\r\nКод €\r\n")) << w1252 << "windows-1251"
+        << How::Statistics;
+    // Mac Cyrillic still wins where its own capitals (0x80..0x9F) say so.
+    QTest::newRow("mac-capitals-win")
+        << enc(Encoding(Encoding::MacCyrillic), QStringLiteral("Заголовок. Москва и Киев, «Дом»."))
+        << w1252 << "x-mac-cyrillic" << How::Statistics;
     QTest::newRow("mixed-utf8-and-cp1251")
         << kRussianShort.toUtf8() + "\r\n" + ru1251 << w1252 << "windows-1251" << How::Statistics;
 }

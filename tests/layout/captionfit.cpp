@@ -3,9 +3,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -13,7 +16,10 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 
+#include <QtMath>
+
 #include <climits>
+#include <cmath>
 
 namespace captionfit {
 
@@ -158,7 +164,101 @@ QList<QWidget *> controls(QWidget *window)
     return window->findChildren<QWidget *>();
 }
 
+/** A caption drawn black on white in a font at a device pixel ratio: the width of its ink
+ *  (device pixels darker than a quarter grey) and the ink's mass (the sum of every pixel's
+ *  darkness), which grows with the square of the letters' size. */
+struct Ink {
+    int width = 0;
+    double mass = 0;
+};
+
+Ink inkOf(const QString &caption, const QFont &font, qreal ratio)
+{
+    const QFontMetrics fm(font);
+    const QSize logical = fm.size(kTextFlags, caption) + QSize(4, 4);
+    QImage image(qCeil(logical.width() * ratio), qCeil(logical.height() * ratio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(QPoint(2, 2), logical), Qt::AlignLeft | Qt::AlignTop | kTextFlags,
+                   caption);
+    }
+    Ink ink;
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            ink.mass += (255 - grey) / 255.0;
+            if (grey < 192) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    }
+    ink.width = right < 0 ? 0 : right - left + 1;
+    return ink;
+}
+
+bool scaled(double atOne, double atRatio, qreal ratio)
+{
+    const double want = atOne * ratio;
+    return qAbs(atRatio - want) <= qMax(want * kScaleTolerance, double(kScaleSlack));
+}
+
 } // namespace
+
+QList<qreal> checkedRatios()
+{
+    return {1.5, 2.0};
+}
+
+QStringList unscaledCaptions(QWidget *window, const QStringList &passedOver)
+{
+    QList<qreal> ratios = checkedRatios();
+    if (!ratios.contains(window->devicePixelRatioF()) && window->devicePixelRatioF() != 1.0)
+        ratios << window->devicePixelRatioF();
+    QStringList out;
+    for (QWidget *w : controls(window)) {
+        if (passedOver.contains(w->objectName()))
+            continue;
+        Measure m;
+        if (!measure(w, &m))
+            continue;
+        const Ink one = inkOf(m.caption, w->font(), 1.0);
+        if (one.width == 0)
+            continue;
+        for (qreal ratio : ratios) {
+            const Ink ink = inkOf(m.caption, w->font(), ratio);
+            // The letters' size: the square root of the mass, against its size at 1; a face
+            // whose glyphs keep their pixels (bitmaps) stays at 1 here, however wide its
+            // letters are spread.
+            const double grown = std::sqrt(ink.mass / one.mass);
+            if (scaled(one.width, ink.width, ratio)
+                && qAbs(grown - ratio) <= ratio * kScaleTolerance)
+                continue;
+            const QFontInfo face(w->font());
+            out << QStringLiteral("%1 \"%2\" at %3: ink %4 device px wide (%5 at 1), letters "
+                                  "%6 times their size at 1 (%7%8)")
+                       .arg(w->objectName().isEmpty()
+                                ? QString::fromLatin1(w->metaObject()->className())
+                                : w->objectName(),
+                            m.caption)
+                       .arg(ratio)
+                       .arg(ink.width)
+                       .arg(one.width)
+                       .arg(grown, 0, 'f', 2)
+                       .arg(face.family(), QFontDatabase::isSmoothlyScalable(face.family())
+                                               ? QString()
+                                               : QStringLiteral(", a bitmap face"));
+        }
+    }
+    return out;
+}
 
 QStringList misfits(QWidget *window, const QStringList &passedOver)
 {

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QPixmap>
 #include <QtTest>
 
 #include <memory>
@@ -127,6 +128,22 @@ void TestCompanionCaptions::captionsFitTheirBoxes()
                                            .arg(cut.size())
                                            .arg(captionfit::measuredCount(w.get()))
                                            .arg(cut.join(QStringLiteral("\n  ")))));
+
+    // Drawn at the screen's scale (QT_SCALE_FACTOR, which CTest sets to 1, 1.5 and 2) and
+    // at 1.5 and 2 in any case, every caption's letters grow with the ratio.
+    const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                          ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                          : 1.0;
+    QCOMPARE(w.get()->devicePixelRatioF(), ratio);
+    const QPixmap shot = w.get()->grab();
+    QCOMPARE(shot.devicePixelRatio(), ratio);
+    QCOMPARE(shot.width(), qRound(w.get()->width() * ratio));
+    const QStringList small = captionfit::unscaledCaptions(w.get(), passedOver);
+    for (const QString &c : small)
+        qWarning("does not scale: %s", qPrintable(c));
+    QVERIFY2(small.isEmpty(), qPrintable(QStringLiteral("%1 captions do not scale:\n  %2")
+                                             .arg(small.size())
+                                             .arg(small.join(QStringLiteral("\n  ")))));
 }
 
 QTEST_MAIN(TestCompanionCaptions)

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QPixmap>
 #include <QtTest>
 
 #include <memory>
@@ -159,6 +160,22 @@ void TestEditorCaptions::captionsFitTheirBoxes()
                                            .arg(cut.size())
                                            .arg(captionfit::measuredCount(w))
                                            .arg(cut.join(QStringLiteral("\n  ")))));
+
+    // Drawn at the screen's scale (QT_SCALE_FACTOR, which CTest sets to 1, 1.5 and 2) and
+    // at 1.5 and 2 in any case, every caption's letters grow with the ratio.
+    const qreal ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                          ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                          : 1.0;
+    QCOMPARE(w->devicePixelRatioF(), ratio);
+    const QPixmap shot = w->grab();
+    QCOMPARE(shot.devicePixelRatio(), ratio);
+    QCOMPARE(shot.width(), qRound(w->width() * ratio));
+    const QStringList small = captionfit::unscaledCaptions(w, passedOver);
+    for (const QString &c : small)
+        qWarning("does not scale: %s", qPrintable(c));
+    QVERIFY2(small.isEmpty(), qPrintable(QStringLiteral("%1 captions do not scale:\n  %2")
+                                             .arg(small.size())
+                                             .arg(small.join(QStringLiteral("\n  ")))));
 }
 
 QTEST_MAIN(TestEditorCaptions)

@@ -43,6 +43,8 @@ for p in PROGRAMS:
     mains = [c for c in keys.get("Categories", "").split(";") if c in MAIN_CATEGORIES]
     expect(len(mains) == 1, "%s.desktop: main categories %s" % (p, mains))
     expect(keys.get("Keywords", "").strip(), "%s.desktop has no Keywords" % p)
+    for key in ("Name[ru]", "GenericName[ru]", "Comment[ru]", "Keywords[ru]"):
+        expect(keys.get(key, "").strip(), "%s.desktop has no %s" % (p, key))
 
     page = os.path.join(OUT, "man", p + ".1.gz")
     with open(page, "rb") as f:
@@ -72,6 +74,21 @@ expect(len(metainfo) == 1, "metainfo files: %s" % metainfo)
 for f in metainfo:
     code, out = run("appstreamcli", "validate", "--no-net", "--pedantic", os.path.join(OUT, f))
     expect(code == 0, "%s: %s" % (f, out.strip()))
+    import xml.etree.ElementTree as ET
+    root = ET.parse(os.path.join(OUT, f)).getroot()
+    lang = "{http://www.w3.org/XML/1998/namespace}lang"
+    expect(root.findtext("project_license") == "GPL-3.0-or-later",
+           "%s: project_license is %r" % (f, root.findtext("project_license")))
+    expect(any(e.get(lang) == "ru" for e in root.findall("summary")), "%s: no Russian summary" % f)
+    expect(any(e.get(lang) == "ru" for e in root.iter("p")), "%s: no Russian description" % f)
+    dates = [r.get("date") for r in root.iter("release")]
+    expect(dates and all(d and d >= "2026-01-01" for d in dates),
+           "%s: release dates %s are not this release's" % (f, dates))
+
+# The suite's licence: GPL-3.0-or-later (QScintilla, which the editor links, is GPL-3.0).
+licence = open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8").read()
+expect("GNU GENERAL PUBLIC LICENSE" in licence and "Version 3, 29 June 2007" in licence,
+       "LICENSE is not the GPL version 3")
 
 changelog = os.path.join(OUT, "changelog.gz")
 expect(gzip.decompress(open(changelog, "rb").read()).startswith(b"tagloom ("),
@@ -80,6 +97,13 @@ copyright_text = open(os.path.join(OUT, "copyright"), encoding="utf-8").read()
 expect(copyright_text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"),
        "copyright is not in the machine-readable format")
 expect("localhost" not in copyright_text, "copyright names a localhost address")
+expect("\nLicense: GPL-3.0+\n" in copyright_text and "/usr/share/common-licenses/GPL-3" in copyright_text,
+       "copyright does not give the licence as GPL-3.0+")
+
+# The editor's manual page tells today's behaviour: encodings, the recovery folder, keys.
+manual = gzip.decompress(open(os.path.join(OUT, "man", "tagloom.1.gz"), "rb").read()).decode()
+for word in ("uchardet", "Reopen with Encoding", "tagloom/recovery", "Ctrl+Shift+F", "F12"):
+    expect(word in manual, "tagloom.1 does not mention %s" % word)
 
 # An install into a private prefix has the FHS layout, and the installed editor runs.
 build = os.environ.get("TAGLOOM_BUILD_DIR")

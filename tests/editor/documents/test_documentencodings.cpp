@@ -634,10 +634,25 @@ void TestDocumentEncodings::encodingCommandsAreOffered()
 void TestDocumentEncodings::chooserWindowListsTheEncodings()
 {
     frmEncoding window(nullptr, QStringLiteral("Save with Encoding"), Encoding::Koi8R, true);
-    QCOMPARE(window.lstEncodings->count(), int(Encoding::all().size()));
+    // Each group's heading, then its encodings; a heading cannot be chosen.
+    QStringList want;
+    for (const encoding::EncodingGroup &g : encoding::chooserGroups()) {
+        want << g.name;
+        for (const Encoding e : g.encodings)
+            want << e.displayName();
+    }
+    QStringList shown;
     for (int i = 0; i < window.lstEncodings->count(); ++i)
-        QCOMPARE(window.lstEncodings->item(i)->text(), Encoding::all().at(i).displayName());
+        shown << window.lstEncodings->item(i)->text();
+    QCOMPARE(shown, want);
+    QCOMPARE(window.lstEncodings->item(0)->flags(), Qt::NoItemFlags);
+    for (const Encoding e : Encoding::availableEncodings())
+        QVERIFY2(shown.contains(e.displayName()), qPrintable(e.name()));
     QCOMPARE(window.selectedEncoding(), Encoding(Encoding::Koi8R));
+    const std::optional<Encoding> latin2 = Encoding::byName(u"iso-8859-2");
+    QVERIFY(latin2);
+    window.selectEncoding(*latin2);
+    QCOMPARE(window.selectedEncoding(), *latin2);
     window.selectEncoding(Encoding::Utf16Be);
     QCOMPARE(window.selectedEncoding(), Encoding(Encoding::Utf16Be));
     QVERIFY(!window.useForNew());
