@@ -1092,6 +1092,22 @@ Do you want to replace it?</source>
         <translation>Сохранить в кодировке</translation>
     </message>
     <message>
+        <source>L&amp;ine Ends</source>
+        <translation>Концы с&amp;трок</translation>
+    </message>
+    <message>
+        <source>&amp;LF (Linux, macOS)</source>
+        <translation>&amp;LF (Linux, macOS)</translation>
+    </message>
+    <message>
+        <source>&amp;CR LF (Windows)</source>
+        <translation>&amp;CR LF (Windows)</translation>
+    </message>
+    <message>
+        <source>C&amp;R (old Mac)</source>
+        <translation>C&amp;R (старый Mac)</translation>
+    </message>
+    <message>
         <source>New &amp;Tab</source>
         <translation>&amp;Новая вкладка</translation>
     </message>

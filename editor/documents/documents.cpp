@@ -3,6 +3,8 @@
 
 #include "common/busywork.h"
 #include "common/codepage.h"
+#include "common/encodinglineends.h"
+#include "common/nativepath.h"
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
@@ -466,6 +468,12 @@ void Documents::setFormat(const DocumentFormat &format)
         emit formatChanged();
 }
 
+void Documents::ConvertLineEnds(encoding::LineEnd end)
+{
+    lineends::convertField(m_field, end);
+    setFormat(DocumentFormat{m_format.encoding, end});
+}
+
 void Documents::putText(const QByteArray &utf8, const DocumentFormat &format)
 {
     setFormat(format);
@@ -647,9 +655,32 @@ bool Documents::SaveDocumentAs()
     return WriteDocument();
 }
 
+bool Documents::mayChangeUneditedBytes()
+{
+    if (m_format.encoding.isReversible() || m_fileName.isEmpty())
+        return true;
+    // A page in an encoding with two byte forms for some characters (Shift_JIS, the
+    // ISO-2022 ones) may not come back as it was read: say so before writing over it.
+    const textfile::ReadResult old = textfile::readBytes(m_fileName);
+    if (!old.ok || m_format.encoding.roundTrips(old.bytes))
+        return true;
+    return m_dialogs.messageWithDefault(
+               m_window,
+               QStringLiteral("Saving in %1 will also change bytes of %2 that you did not "
+                              "edit: some characters have more than one form in this encoding. "
+                              "Save anyway?")
+                   .arg(m_format.encoding.displayName(), nativepath::display(m_fileName)),
+               QString(), Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, Dialogs::Answer::No)
+        == Dialogs::Answer::Yes;
+}
+
 bool Documents::WriteDocument()
 {
     m_lastWriteFailed = true;
+    if (!mayChangeUneditedBytes()) {
+        m_lastWriteFailed = false;
+        return false;
+    }
     TextField *field = &m_field;
     const qsizetype size = field->textUtf8View().size();
     const QByteArray lineEnd = encoding::lineEndBytes(m_format.lineEnd);

@@ -154,6 +154,10 @@ public:
      *  of new documents); on a failed or cancelled save nothing changes. */
     bool SaveWithEncoding();
 
+    /** File > Line Ends: every line break of the text made that one, as one change, and the
+     *  document's style with it (a save appends it, Enter types it). */
+    void ConvertLineEnds(encoding::LineEnd end);
+
     /** The document's encoding and line-end style (kept from the file it was read from;
      *  a new document has the default encoding and CR LF). */
     Encoding encoding() const { return m_format.encoding; }
@@ -199,6 +203,9 @@ signals:
     void textStored();
 
 private:
+    /** Before a save in an encoding that may not give back the bytes read: the question
+     *  whether to go on, when the file's bytes would not come back unchanged. */
+    bool mayChangeUneditedBytes();
     /** The save prompt; false when answered Cancel. */
     bool askToSave();
     QString askSaveName();

@@ -331,6 +331,14 @@ void Editor::wireMenus()
         wire(item, this, [this] { documents()->SaveWithEncoding(); });
     FileInfo *info = m_fileInfo;
     wire("mnuFileInfo", info, [info] { info->ShowFileInfo(); });
+    const struct {
+        const char *item;
+        encoding::LineEnd end;
+    } lineEnds[] = {{"mnuFileLineEndsLf", encoding::LineEnd::Lf},
+                    {"mnuFileLineEndsCrLf", encoding::LineEnd::CrLf},
+                    {"mnuFileLineEndsCr", encoding::LineEnd::Cr}};
+    for (const auto &l : lineEnds)
+        wire(l.item, this, [this, end = l.end] { documents()->ConvertLineEnds(end); });
 
     // Back at the text last read or saved, the document is unchanged again.
     wire("mnuEditUndo", this, [this] {

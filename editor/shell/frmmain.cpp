@@ -303,6 +303,11 @@ void frmMain::buildMenus()
                     {"mnuFileCloseTab", "Clos&e Tab", "Ctrl+W"},
                     {"mnuFileOpenInTabs", "Open &Files in New Tabs", ""}});
     requireMenuItem(QStringLiteral("mnuFileOpenInTabs"))->setCheckable(true);
+    // Added with them: the document's line breaks made one kind.
+    QMenu *lineEnds = addMenu(file, "mnuFileLineEnds", "L&ine Ends");
+    addItems(lineEnds, {{"mnuFileLineEndsLf", "&LF (Linux, macOS)", ""},
+                        {"mnuFileLineEndsCrLf", "&CR LF (Windows)", ""},
+                        {"mnuFileLineEndsCr", "C&R (old Mac)", ""}});
     connect(file, &QMenu::aboutToShow, this,
             [this] { ShowStatus(QStringLiteral("File operations")); });
     connect(requireMenuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this,

@@ -249,7 +249,8 @@ void TestFrmMain::menuBar_data()
                                          "mnuFileOpenInNewTab|Open in New Ta&b...|Ctrl+Shift+O",
                                          "mnuFileSaveAll|Save A&ll|Ctrl+Shift+S",
                                          "mnuFileCloseTab|Clos&e Tab|Ctrl+W",
-                                         "mnuFileOpenInTabs|Open &Files in New Tabs|"};
+                                         "mnuFileOpenInTabs|Open &Files in New Tabs|",
+                                         "mnuFileLineEndsAction|L&ine Ends|"};
     QTest::newRow("Edit")
         << "mnuEdit"
         << "&Edit"

@@ -52,6 +52,8 @@ private slots:
     void everyOpenRouteEndsInTheSameState_data();
     void everyOpenRouteEndsInTheSameState();
     void subsystemsFollowTheActiveDocument();
+    void lineEndsConvertAsOneUndoStep();
+    void saveAsksBeforeChangingUneditedBytes();
 
 private:
     Editor &editor() { return *m_editor; }
@@ -480,6 +482,47 @@ void TestTabs::subsystemsFollowTheActiveDocument()
     item("mnuViewLineNumbers")->trigger();
     item("mnuViewNextTab")->trigger();
     QVERIFY(field()->marginWidth(0) > 0);
+}
+
+void TestTabs::lineEndsConvertAsOneUndoStep()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"), "one\r\ntwo\rthree\n");
+    editor().LoadApplication(a);
+    item("mnuFileLineEndsLf")->trigger();
+    QCOMPARE(field()->Text(), QStringLiteral("one\ntwo\nthree\n"));
+    QVERIFY(main()->lblEncoding->text().endsWith(QStringLiteral("LF")));
+    item("mnuFileSave")->trigger();
+    QCOMPARE(bytesOf(a), QByteArray("one\ntwo\nthree\n"));
+    item("mnuFileLineEndsCrLf")->trigger();
+    QCOMPARE(field()->Text(), QStringLiteral("one\r\ntwo\r\nthree\r\n"));
+    item("mnuEditUndo")->trigger();
+    QCOMPARE(field()->Text(), QStringLiteral("one\ntwo\nthree\n"));
+}
+
+void TestTabs::saveAsksBeforeChangingUneditedBytes()
+{
+    // ED 40 and FA 5C are the same character in Windows-31J; a save writes FA 5C.
+    const QByteArray bytes("<p>\xed\x40</p>\r\n", 11);
+    const QString p = makeFile(QStringLiteral("sjis.htm"), bytes);
+    editor().LoadApplication(p);
+    editor().documents()->setEncodingChooser([](QWidget *, const QString &, Encoding, bool) {
+        EncodingChoice c;
+        c.ok = true;
+        c.encoding = *Encoding::byName(QStringLiteral("windows-31j"));
+        return c;
+    });
+    editor().documents()->ReopenWithEncoding();
+    field()->SetSelStart(0);
+    type(QStringLiteral(" "));
+    m_dialogs.answers << Dialogs::Answer::No;
+    item("mnuFileSave")->trigger();
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QVERIFY(m_dialogs.messages().constFirst().contains(QStringLiteral("did not edit")));
+    QCOMPARE(bytesOf(p), bytes);
+    QVERIFY(main()->text_is_changed);
+    m_dialogs.answers << Dialogs::Answer::Yes;
+    item("mnuFileSave")->trigger();
+    QCOMPARE(bytesOf(p), QByteArray(" <p>\xfa\x5c</p>\r\n", 12));
 }
 
 QTEST_MAIN(TestTabs)
