@@ -35,8 +35,11 @@ QString problemsTitle(int n)
 
 } // namespace
 
-CheckCommands::CheckCommands(QMainWindow &window, SettingsStore &settings, QObject *parent)
-    : QObject(parent), m_window(window), m_settings(settings), m_speller(std::make_unique<Speller>())
+CheckCommands::CheckCommands(QMainWindow &window, SettingsStore &settings, QObject *parent,
+                             const QStringList &dictionaryDirs)
+    : QObject(parent), m_window(window), m_settings(settings),
+      m_speller(std::make_unique<Speller>(dictionaryDirs.isEmpty() ? Speller::defaultDictionaryDirs()
+                                                                   : dictionaryDirs))
 {
     m_marker = new SpellMarker(*m_speller, this);
     m_recheck = new QTimer(this);

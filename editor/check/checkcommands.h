@@ -40,8 +40,10 @@ public:
     static constexpr int kProblemIndicator = 17;
 
     /** window: where the pane docks and the F8 keys live; settings: where the switches
-     *  are remembered. Both outlive this object. */
-    CheckCommands(QMainWindow &window, SettingsStore &settings, QObject *parent = nullptr);
+     *  are remembered. Both outlive this object. dictionaryDirs: where Hunspell's
+     *  dictionaries are looked for (Speller::defaultDictionaryDirs() when empty). */
+    CheckCommands(QMainWindow &window, SettingsStore &settings, QObject *parent = nullptr,
+                  const QStringList &dictionaryDirs = {});
     ~CheckCommands() override;
 
     /** The field to act on, nullptr for none; call again when the active document changes. */

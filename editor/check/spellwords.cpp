@@ -94,6 +94,12 @@ struct Scanner {
                     continue;
                 }
             }
+            if (c.isDigit() || c == u'_') {
+                // A token with digits (42nd, h1_title) is no word.
+                while (i < end && (text[i].isLetterOrNumber() || text[i] == u'_'))
+                    ++i;
+                continue;
+            }
             if (!isWordChar(c) && c != u'&') {
                 ++i;
                 continue;
