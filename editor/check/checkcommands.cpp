@@ -3,6 +3,7 @@
 #include "fieldprinter.h"
 #include "speller.h"
 #include "spellmarker.h"
+#include "search/frmadvancedfind.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 
@@ -187,6 +188,22 @@ void CheckCommands::showResults(const QString &title, const QList<ResultEntry> &
     ResultsPane *p = pane();
     p->setResults(title, entries);
     p->show();
+}
+
+void CheckCommands::connectAdvancedFind(frmAdvancedFind *window)
+{
+    connect(window, &frmAdvancedFind::foundAll, this,
+            [this](qsizetype total, const QList<frmAdvancedFind::FoundHit> &hits) {
+                QList<ResultEntry> entries;
+                entries.reserve(hits.size());
+                for (const frmAdvancedFind::FoundHit &h : hits)
+                    entries.append({QString(), QString(), h.line, h.column, h.lineText});
+                QString title = total == 1 ? QStringLiteral("Find All: 1 hit")
+                                           : QStringLiteral("Find All: %1 hits").arg(total);
+                if (total > hits.size())
+                    title += QStringLiteral(" (the first %1 listed)").arg(hits.size());
+                showResults(title, entries);
+            });
 }
 
 void CheckCommands::CheckPage()

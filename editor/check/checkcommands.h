@@ -10,6 +10,7 @@
 #include <memory>
 
 class FieldPrinter;
+class frmAdvancedFind;
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -63,6 +64,10 @@ public:
     bool hasPane() const { return m_pane; }
     /** Fills the pane with other results (Find All, Find in Files) and shows it. */
     void showResults(const QString &title, const QList<ResultEntry> &entries);
+
+    /** Lists the hits of the window's Find All in the pane (a jump selects nothing: the
+     *  caret goes to the hit's start). */
+    void connectAdvancedFind(frmAdvancedFind *window);
 
     /** Shows the spelling menu for the misspelt word under that point of the field's
      *  viewport; false (nothing shown) when no marked word is there. */

@@ -4,12 +4,14 @@
 #include "check/fieldprinter.h"
 #include "check/resultspane.h"
 #include "check/spellmarker.h"
+#include "search/frmadvancedfind.h"
 #include "shell/undoredo.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +44,7 @@ private slots:
     void enterOnARowJumpsThere();
     void nextAndPreviousStepThroughAnyResults();
     void otherFilesAskToBeOpened();
+    void findAllFillsThePane();
     void checkAsYouTypeRechecksAfterAPause();
     void largePageLeavesTheWindowAnswering();
     void printsToPdfWithAHeader();
@@ -268,6 +271,23 @@ void TestCheckCommands::otherFilesAskToBeOpened()
     pane->activate(0);
     QCOMPARE(open.size(), 1);
     QCOMPARE(m_field->SelStart(), kPage.indexOf(QStringLiteral("<html>")));
+}
+
+void TestCheckCommands::findAllFillsThePane()
+{
+    frmAdvancedFind find(*m_window, *m_field);
+    m_commands->connectAdvancedFind(&find);
+    find.txtFindWhat->setText(QStringLiteral("<p>"));
+    QCOMPARE(find.FindAll(), qsizetype(2));
+    ResultsPane *pane = m_commands->pane();
+    QVERIFY(pane->isVisible());
+    QCOMPARE(pane->title(), QStringLiteral("Find All: 2 hits"));
+    QCOMPARE(pane->entries().size(), 2);
+    QCOMPARE(pane->entries()[1].line, 5);
+    QCOMPARE(pane->entries()[1].text, QStringLiteral("<p>two <i>x</p>"));
+    QTest::keyClick(m_window.get(), Qt::Key_F8);
+    QTest::keyClick(m_window.get(), Qt::Key_F8);
+    QCOMPARE(m_field->SelStart(), kPage.lastIndexOf(QStringLiteral("<p>")));
 }
 
 void TestCheckCommands::checkAsYouTypeRechecksAfterAPause()
