@@ -1,7 +1,6 @@
 #include "resultspane.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -17,8 +16,6 @@ ResultsPane::ResultsPane(QWidget *parent) : QDockWidget(QStringLiteral("Results"
     auto *body = new QWidget(this);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(2, 2, 2, 2);
-    m_title = new QLabel(body);
-    m_title->setObjectName(QStringLiteral("lblResultsTitle"));
     lstResults = new QTreeWidget(body);
     lstResults->setObjectName(QStringLiteral("lstResults"));
     lstResults->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("File"),
@@ -28,7 +25,6 @@ ResultsPane::ResultsPane(QWidget *parent) : QDockWidget(QStringLiteral("Results"
     lstResults->setUniformRowHeights(true);
     lstResults->setAllColumnsShowFocus(true);
     lstResults->header()->setStretchLastSection(true);
-    layout->addWidget(m_title);
     layout->addWidget(lstResults);
     setWidget(body);
     // Enter (and a double click) on a row activates it; a single click jumps as well.
@@ -40,7 +36,7 @@ ResultsPane::ResultsPane(QWidget *parent) : QDockWidget(QStringLiteral("Results"
 
 QString ResultsPane::title() const
 {
-    return m_title->text();
+    return m_title;
 }
 
 void ResultsPane::setResults(const QString &title, const QList<ResultEntry> &entries)
@@ -49,7 +45,7 @@ void ResultsPane::setResults(const QString &title, const QList<ResultEntry> &ent
     m_items.clear();
     m_entries = entries;
     m_current = -1;
-    m_title->setText(title);
+    m_title = title;
     setWindowTitle(title.isEmpty() ? QStringLiteral("Results") : title);
 
     bool severities = false;

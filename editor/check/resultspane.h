@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 
-class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -54,7 +53,7 @@ private:
     void onItem(QTreeWidgetItem *item);
     QTreeWidgetItem *itemOf(int index) const;
 
-    QLabel *m_title = nullptr;
+    QString m_title;
     QList<ResultEntry> m_entries;
     QList<QTreeWidgetItem *> m_items;
     int m_current = -1;
