@@ -29,11 +29,15 @@ namespace {
 QString makePage(qsizetype units)
 {
     const QString rows[] = {
-        QStringLiteral("<p class=\"x\">Съешь же ещё этих мягких французских булок, да выпей чаю.</p>\n"),
-        QStringLiteral("<ul><li><a href=\"page.html\">The quick brown fox &amp; the lazy dog</a></li></ul>\n"),
-        QStringLiteral("<div><img src=\"a.png\" alt=\"A picture\"> В чащах юга жил бы цитрус</div>\n"),
+        QStringLiteral(
+            "<p class=\"x\">Съешь же ещё этих мягких французских булок, да выпей чаю.</p>\n"),
+        QStringLiteral(
+            "<ul><li><a href=\"page.html\">The quick brown fox &amp; the lazy dog</a></li></ul>\n"),
+        QStringLiteral(
+            "<div><img src=\"a.png\" alt=\"A picture\"> В чащах юга жил бы цитрус</div>\n"),
     };
-    QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\"><head><title>Bench</title></head><body>\n");
+    QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"ru\"><head><title>Bench</title></head><body>\n");
     page.reserve(units + 200);
     for (int i = 0; page.size() < units; ++i)
         page += rows[i % 3];
@@ -103,9 +107,8 @@ int main(int argc, char **argv)
         QElapsedTimer sinceTick;
         qint64 longest = 0;
         QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-            longest = std::max(longest, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout, &ticker,
+                         [&] { longest = std::max(longest, sinceTick.restart()); });
         bool done = false;
         QObject::connect(&commands, &CheckCommands::checked, &ticker, [&] { done = true; });
         QElapsedTimer total;
@@ -116,14 +119,18 @@ int main(int argc, char **argv)
         while (!done)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         ticker.stop();
-        std::printf("check page 10MB in the window: %lld ms, longest event loop stand-still %lld ms\n",
-                    static_cast<long long>(total.elapsed()), static_cast<long long>(longest));
+        std::printf(
+            "check page 10MB in the window: %lld ms, longest event loop stand-still %lld ms\n",
+            static_cast<long long>(total.elapsed()), static_cast<long long>(longest));
     }
 
     // Keystroke CPU, spelling as you type off and on.
     field->SetSelStart(field->length() / 2);
+    // Off, on, off again, on again: typing itself gets dearer as the text grows, so each
+    // side is the mean of its two rounds.
     double perKey[2] = {0, 0};
-    for (int on = 0; on < 2; ++on) {
+    for (int round = 0; round < 4; ++round) {
+        const int on = round % 2;
         commands.spellMarker().setAsYouType(on == 1);
         QApplication::processEvents();
         std::vector<double> samples;
@@ -133,9 +140,9 @@ int main(int argc, char **argv)
             QApplication::processEvents();
             samples.push_back(threadCpuMs() - before);
         }
-        perKey[on] = median(samples);
+        perKey[on] += median(samples) / 2;
         std::printf("keystroke at 10MB, spelling as you type %-3s: %7.3f ms CPU (median of %d)\n",
-                    on ? "on" : "off", perKey[on], keys);
+                    on ? "on" : "off", median(samples), keys);
     }
     std::printf("keystroke ratio on/off: %.2fx (target <= 1.2x)\n",
                 perKey[0] > 0 ? perKey[1] / perKey[0] : 0.0);

@@ -30,8 +30,9 @@ QString problemsTitle(int n)
 {
     if (n == 0)
         return QStringLiteral("Check Page: no problems found");
-    return QStringLiteral("Check Page: %1 %2").arg(n).arg(n == 1 ? QStringLiteral("problem")
-                                                                  : QStringLiteral("problems"));
+    return QStringLiteral("Check Page: %1 %2")
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
 }
 
 } // namespace
@@ -39,8 +40,8 @@ QString problemsTitle(int n)
 CheckCommands::CheckCommands(QMainWindow &window, SettingsStore &settings, QObject *parent,
                              const QStringList &dictionaryDirs)
     : QObject(parent), m_window(window), m_settings(settings),
-      m_speller(std::make_unique<Speller>(dictionaryDirs.isEmpty() ? Speller::defaultDictionaryDirs()
-                                                                   : dictionaryDirs))
+      m_speller(std::make_unique<Speller>(
+          dictionaryDirs.isEmpty() ? Speller::defaultDictionaryDirs() : dictionaryDirs))
 {
     m_marker = new SpellMarker(*m_speller, this);
     m_recheck = new QTimer(this);
@@ -77,10 +78,12 @@ CheckCommands::CheckCommands(QMainWindow &window, SettingsStore &settings, QObje
         dialog.exec();
     };
 
-    m_checkAsYouType = m_settings.ReadSetting(kApp, kSection, kCheckAsYouTypeKey, QStringLiteral("0"))
+    m_checkAsYouType = m_settings.ReadSetting(kApp, kSection, kCheckAsYouTypeKey,
+                                              QStringLiteral("0"))
                     == QLatin1String("1");
-    m_marker->setAsYouType(m_settings.ReadSetting(kApp, kSection, kSpellAsYouTypeKey, QStringLiteral("0"))
-                           == QLatin1String("1"));
+    m_marker->setAsYouType(
+        m_settings.ReadSetting(kApp, kSection, kSpellAsYouTypeKey, QStringLiteral("0"))
+        == QLatin1String("1"));
 }
 
 CheckCommands::~CheckCommands()
@@ -104,11 +107,12 @@ void CheckCommands::setField(TextField *field)
     m_field = field;
     m_marker->setField(field);
     if (field) {
-        field->SendScintilla(Sci::SCI_INDICSETSTYLE, kProblemIndicator, long(Sci::INDIC_SQUIGGLEPIXMAP));
+        field->SendScintilla(Sci::SCI_INDICSETSTYLE, kProblemIndicator,
+                             long(Sci::INDIC_SQUIGGLEPIXMAP));
         field->SendScintilla(Sci::SCI_INDICSETFORE, kProblemIndicator, 0xC06000L); // blue, as BGR
         field->SendScintilla(Sci::SCI_INDICSETUNDER, kProblemIndicator, 1L);
-        m_changedConnection =
-            connect(field, &TextField::changed, this, &CheckCommands::onFieldChanged);
+        m_changedConnection = connect(field, &TextField::changed, this,
+                                      &CheckCommands::onFieldChanged);
     }
 }
 
@@ -261,7 +265,8 @@ void CheckCommands::onChecked(const pagecheck::Result &result)
     QList<ResultEntry> entries;
     entries.reserve(m_problems.size());
     for (const pagecheck::Problem &p : std::as_const(m_problems))
-        entries.append({pagecheck::severityName(p.severity), QString(), p.line, p.column, p.message});
+        entries.append(
+            {pagecheck::severityName(p.severity), QString(), p.line, p.column, p.message});
     if (m_fromCommand || m_pane) {
         ResultsPane *p = pane();
         p->setResults(problemsTitle(int(entries.size())), entries);
@@ -350,14 +355,16 @@ void CheckCommands::PreviousResult()
 void CheckCommands::setCheckAsYouType(bool on)
 {
     m_checkAsYouType = on;
-    m_settings.WriteSetting(kApp, kSection, kCheckAsYouTypeKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_settings.WriteSetting(kApp, kSection, kCheckAsYouTypeKey,
+                            on ? QStringLiteral("1") : QStringLiteral("0"));
     if (!on)
         m_recheck->stop();
 }
 
 void CheckCommands::setSpellAsYouType(bool on)
 {
-    m_settings.WriteSetting(kApp, kSection, kSpellAsYouTypeKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    m_settings.WriteSetting(kApp, kSection, kSpellAsYouTypeKey,
+                            on ? QStringLiteral("1") : QStringLiteral("0"));
     m_marker->setAsYouType(on);
 }
 
@@ -382,7 +389,8 @@ void CheckCommands::CheckSpelling()
         const long line = m_field->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos);
         const long lineStart = m_field->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
         const long column = m_field->SendScintilla(Sci::SCI_COUNTCHARACTERS, lineStart, pos);
-        entries.append({QStringLiteral("Spelling"), QString(), int(line + 1), int(column + 1), w.word});
+        entries.append(
+            {QStringLiteral("Spelling"), QString(), int(line + 1), int(column + 1), w.word});
     }
     showResults(wrong.isEmpty() ? QStringLiteral("Check Spelling: no misspelt words")
                                 : QStringLiteral("Check Spelling: %1 misspelt").arg(wrong.size()),

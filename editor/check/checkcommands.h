@@ -77,7 +77,8 @@ public:
     void setAskPrinter(std::function<bool(QPrinter &)> ask) { m_askPrinter = std::move(ask); }
     /** How the preview is shown (the real one runs QPrintPreviewDialog); paint prints
      *  the text onto the printer it is given. */
-    void setShowPreview(std::function<void(QPrinter &, const std::function<void(QPrinter *)> &paint)> show)
+    void setShowPreview(
+        std::function<void(QPrinter &, const std::function<void(QPrinter *)> &paint)> show)
     {
         m_showPreview = std::move(show);
     }

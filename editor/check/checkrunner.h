@@ -42,7 +42,7 @@ private:
         std::atomic_int percent{0};
     };
     std::shared_ptr<Job> m_job;
-    QThread *m_thread = nullptr;     // the worker of the check under way
-    QList<QThread *> m_threads;      // every worker still running, dropped ones too
+    QThread *m_thread = nullptr; // the worker of the check under way
+    QList<QThread *> m_threads;  // every worker still running, dropped ones too
     bool m_running = false;
 };

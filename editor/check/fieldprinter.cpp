@@ -13,7 +13,8 @@ FieldPrinter::FieldPrinter(PrinterMode mode) : QsciPrinter(mode)
 
 QString FieldPrinter::headerText(int page) const
 {
-    const QString name = m_name.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_name).fileName();
+    const QString name = m_name.isEmpty() ? QStringLiteral("Untitled")
+                                          : QFileInfo(m_name).fileName();
     return QStringLiteral("%1 - page %2").arg(name).arg(page);
 }
 

@@ -87,10 +87,10 @@ void findStrayListItems(TidyNode node, QList<Problem> *found, const QList<Proble
             const uint column = tidyNodeColumn(child);
             const TidyNode parent = tidyGetParent(child);
             const bool written = parent && isList(parent)
-                              && before(tidyNodeLine(parent), tidyNodeColumn(parent), line,
-                                        column);
+                              && before(tidyNodeLine(parent), tidyNodeColumn(parent), line, column);
             if (!written && line > 0 && !reportedAt(reported, line, column)
-                && !(parent && reportedAt(reported, tidyNodeLine(parent), tidyNodeColumn(parent)))) {
+                && !(parent
+                     && reportedAt(reported, tidyNodeLine(parent), tidyNodeColumn(parent)))) {
                 Problem p;
                 p.severity = Severity::Warning;
                 p.line = int(line);
@@ -141,9 +141,9 @@ QString doctypeOf(QByteArrayView utf8)
 {
     // Only the start of the page is looked at: a DOCTYPE comes before the first element.
     const QByteArrayView head = utf8.first(std::min<qsizetype>(utf8.size(), 4096));
-    static const QRegularExpression re(QStringLiteral("^(?:\\x{FEFF})?\\s*(?:<!--.*?-->\\s*|<\\?.*?\\?>\\s*)*(<!DOCTYPE[^>]*>)"),
-                                       QRegularExpression::CaseInsensitiveOption
-                                           | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(
+        QStringLiteral("^(?:\\x{FEFF})?\\s*(?:<!--.*?-->\\s*|<\\?.*?\\?>\\s*)*(<!DOCTYPE[^>]*>)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = re.match(QString::fromUtf8(head));
     return m.hasMatch() ? m.captured(1) : QString();
 }

@@ -71,8 +71,8 @@ void ResultsPane::setResults(const QString &title, const QList<ResultEntry> &ent
             QTreeWidgetItem *&group = groups[e.file];
             if (!group) {
                 group = new QTreeWidgetItem(lstResults);
-                group->setText(SeverityColumn, e.file.isEmpty() ? QStringLiteral("(this document)")
-                                                                : e.file);
+                group->setText(SeverityColumn,
+                               e.file.isEmpty() ? QStringLiteral("(this document)") : e.file);
                 group->setFirstColumnSpanned(true);
                 group->setData(0, kIndexRole, -1);
                 group->setExpanded(true);

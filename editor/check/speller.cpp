@@ -28,8 +28,7 @@ QStringList defaultWanted()
 
 Speller::Speller(const QStringList &dictionaryDirs, const QString &personalPath)
     : m_dirs(dictionaryDirs), m_personalPath(personalPath), m_wanted(defaultWanted())
-{
-}
+{}
 
 Speller::~Speller() = default;
 
@@ -61,7 +60,8 @@ QStringList Speller::availableDictionaries() const
         const QStringList affs = QDir(dir).entryList({QStringLiteral("*.aff")}, QDir::Files);
         for (const QString &aff : affs) {
             const QString name = aff.chopped(4);
-            if (!found.contains(name) && QFileInfo(dir + u'/' + name + QStringLiteral(".dic")).isFile())
+            if (!found.contains(name)
+                && QFileInfo(dir + u'/' + name + QStringLiteral(".dic")).isFile())
                 found << name;
         }
     }
@@ -180,8 +180,8 @@ bool Speller::addToPersonal(const QString &word)
     QStringList words(m_personal.begin(), m_personal.end());
     words.sort();
     QDir().mkpath(QFileInfo(m_personalPath).absolutePath());
-    const textfile::WriteResult r =
-        textfile::writeBytes(m_personalPath, words.join(u'\n').toUtf8() + '\n');
+    const textfile::WriteResult r = textfile::writeBytes(m_personalPath,
+                                                         words.join(u'\n').toUtf8() + '\n');
     m_error = r.ok ? QString() : r.error;
     return r.ok;
 }

@@ -22,7 +22,7 @@ SpellMarker::SpellMarker(Speller &speller, QObject *parent) : QObject(parent), m
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(kDelayMs);
-    connect(m_timer, &QTimer::timeout, this, &SpellMarker::markScreen);
+    connect(m_timer, &QTimer::timeout, this, &SpellMarker::onTimer);
 }
 
 void SpellMarker::setField(TextField *field)
@@ -64,8 +64,22 @@ void SpellMarker::setAsYouType(bool on)
 
 void SpellMarker::schedule()
 {
-    if (m_asYouType && m_field)
-        m_timer->start();
+    if (!m_asYouType || !m_field)
+        return;
+    // A keystroke only notes the time: the timer, once running, is not started anew per key.
+    m_sinceChange.start();
+    if (!m_timer->isActive())
+        m_timer->start(kDelayMs);
+}
+
+void SpellMarker::onTimer()
+{
+    const qint64 quiet = m_sinceChange.isValid() ? m_sinceChange.elapsed() : kDelayMs;
+    if (quiet < kDelayMs) {
+        m_timer->start(int(kDelayMs - quiet));
+        return;
+    }
+    markScreen();
 }
 
 void SpellMarker::clearAll()
@@ -126,14 +140,15 @@ void SpellMarker::markScreen()
     const long firstVisible = f->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
     const long onScreen = f->SendScintilla(Sci::SCI_LINESONSCREEN);
     const long firstLine = f->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstVisible);
-    const long lastLine = f->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstVisible + onScreen + 1);
+    const long lastLine = f->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE,
+                                           firstVisible + onScreen + 1);
     const qsizetype from = f->SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine);
     const qsizetype to = f->SendScintilla(Sci::SCI_GETLINEENDPOSITION, lastLine);
-    const long contextLine = f->SendScintilla(
-        Sci::SCI_LINEFROMPOSITION, long(qMax<qsizetype>(0, from - kContextBytes)));
+    const long contextLine = f->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                              long(qMax<qsizetype>(0, from - kContextBytes)));
     const qsizetype contextPos = f->SendScintilla(Sci::SCI_POSITIONFROMLINE, contextLine);
-    m_speller.setPageLanguage(spellwords::pageLanguage(f->text(0, int(qMin<long>(
-                                                              4096, f->SendScintilla(Sci::SCI_GETLENGTH))))));
+    m_speller.setPageLanguage(spellwords::pageLanguage(
+        f->text(0, int(qMin<long>(4096, f->SendScintilla(Sci::SCI_GETLENGTH))))));
     markRange(contextPos, from, to, contextBefore(contextPos));
 }
 
@@ -142,7 +157,8 @@ QList<spellwords::Word> SpellMarker::markWholeText()
     if (!m_field)
         return {};
     const qsizetype length = m_field->SendScintilla(Sci::SCI_GETLENGTH);
-    m_speller.setPageLanguage(spellwords::pageLanguage(m_field->text(0, int(qMin<qsizetype>(4096, length)))));
+    m_speller.setPageLanguage(
+        spellwords::pageLanguage(m_field->text(0, int(qMin<qsizetype>(4096, length)))));
     return markRange(0, 0, length, spellwords::Context::Text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "spellwords.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -58,6 +59,7 @@ signals:
 
 private:
     void schedule();
+    void onTimer();
     /** Marks the misspelt words of field bytes [from, to), reading from context on. */
     QList<spellwords::Word> markRange(qsizetype contextPos, qsizetype from, qsizetype to,
                                       spellwords::Context context);
@@ -69,5 +71,6 @@ private:
     QPointer<TextField> m_field;
     QList<QMetaObject::Connection> m_connections;
     QTimer *m_timer = nullptr;
+    QElapsedTimer m_sinceChange; // since the last key or scroll
     bool m_asYouType = false;
 };

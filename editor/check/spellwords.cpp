@@ -30,8 +30,9 @@ qsizetype entityAt(QStringView text, qsizetype at, QString *decoded)
         if (hex)
             ++i;
         const qsizetype digits = i;
-        while (i < limit && (hex ? isxdigit(text[i].unicode()) && text[i].unicode() < 128
-                                 : text[i].isDigit()))
+        while (
+            i < limit
+            && (hex ? isxdigit(text[i].unicode()) && text[i].unicode() < 128 : text[i].isDigit()))
             ++i;
         if (i == digits || i >= limit || text[i] != u';')
             return 0;
@@ -120,7 +121,8 @@ struct Scanner {
                 } else if (d == u'&') {
                     QString decoded;
                     const qsizetype n = entityAt(text, i, &decoded);
-                    if (n == 0 || (!word.isEmpty() && !decoded.isEmpty() && !isWordChar(decoded[0])))
+                    if (n == 0
+                        || (!word.isEmpty() && !decoded.isEmpty() && !isWordChar(decoded[0])))
                         break;
                     if (decoded.isEmpty() || !isWordChar(decoded[0])) {
                         i += n;
@@ -150,7 +152,8 @@ struct Scanner {
         if (i < text.size() && text[i] == u'/')
             ++i;
         const qsizetype nameStart = i;
-        while (i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'-' || text[i] == u':'))
+        while (i < text.size()
+               && (text[i].isLetterOrNumber() || text[i] == u'-' || text[i] == u':'))
             ++i;
         *name = text.mid(nameStart, i - nameStart).toString().toLower();
         while (i < text.size() && text[i] != u'>') {
@@ -219,8 +222,9 @@ struct Scanner {
                 i = close < 0 ? text.size() : close + 3;
                 continue;
             }
-            if (lt + 1 < text.size() && (text[lt + 1].isLetter() || text[lt + 1] == u'/'
-                                         || text[lt + 1] == u'!' || text[lt + 1] == u'?')) {
+            if (lt + 1 < text.size()
+                && (text[lt + 1].isLetter() || text[lt + 1] == u'/' || text[lt + 1] == u'!'
+                    || text[lt + 1] == u'?')) {
                 if (text[lt + 1] == u'?') { // PHP and XML declarations
                     const qsizetype close = text.indexOf(u"?>", lt + 2);
                     i = close < 0 ? text.size() : close + 2;

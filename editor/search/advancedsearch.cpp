@@ -323,7 +323,7 @@ ReplaceResult Searcher::replaceAll(const QString &text, const QString &with, qsi
 }
 
 std::vector<Match> Searcher::findAll(const QString &text, qsizetype rangeStart, qsizetype rangeEnd,
-                                    const std::function<bool(qint64, qint64)> &progress) const
+                                     const std::function<bool(qint64, qint64)> &progress) const
 {
     std::vector<Match> found;
     rangeEnd = qBound(qsizetype(0), rangeEnd, text.size());
@@ -338,8 +338,8 @@ std::vector<Match> Searcher::findAll(const QString &text, qsizetype rangeStart, 
             const qsizetype to = qMin(rangeEnd, from + kStep);
             // A match may run past the piece: search up to its length beyond, and take
             // only the hits that start in the piece.
-            const qsizetype searchTo =
-                qMin(rangeEnd, to + qMax(m_what.size(), m_foldedWhat.size()) - 1);
+            const qsizetype searchTo = qMin(rangeEnd,
+                                            to + qMax(m_what.size(), m_foldedWhat.size()) - 1);
             for (const qsizetype at : plainHits(text, from, searchTo, true)) {
                 if (at >= to)
                     break;

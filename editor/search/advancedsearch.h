@@ -75,18 +75,17 @@ public:
      *  matches never overlap and replacements are not searched again; built in one pass.
      *  progress (when given) hears now and then how far a regular expression's scan has
      *  come and answers whether to go on; stopped, nothing is replaced (count 0). */
-    ReplaceResult replaceAll(const QString &text, const QString &with, qsizetype rangeStart,
-                             qsizetype rangeEnd,
-                             const std::function<bool(qint64 done, qint64 total)> &progress
-                             = {}) const;
+    ReplaceResult
+    replaceAll(const QString &text, const QString &with, qsizetype rangeStart, qsizetype rangeEnd,
+               const std::function<bool(qint64 done, qint64 total)> &progress = {}) const;
 
     /** Every match in [rangeStart, rangeEnd) as Replace All takes them: scanning on after
      *  each one, so their number is replaceAll()'s count. progress (when given) hears how
      *  far the scan has come now and then and answers whether to go on; stopped, the
      *  matches so far are returned. */
-    std::vector<Match> findAll(const QString &text, qsizetype rangeStart, qsizetype rangeEnd,
-                               const std::function<bool(qint64 done, qint64 total)> &progress
-                               = {}) const;
+    std::vector<Match>
+    findAll(const QString &text, qsizetype rangeStart, qsizetype rangeEnd,
+            const std::function<bool(qint64 done, qint64 total)> &progress = {}) const;
 
     /** Whether replaceAllUtf8 can do this search: plain text without whole words. */
     bool worksOnUtf8() const;

@@ -30,7 +30,7 @@ bool FindState::searchRange(bool inSelection, qsizetype textLength, Selection se
 }
 
 FindState::Step FindState::find(const advancedsearch::Searcher &searcher, const QString &text,
-                                 Selection sel, bool inSelection, bool wrap, bool backwards)
+                                Selection sel, bool inSelection, bool wrap, bool backwards)
 {
     const bool fresh = isFreshScope(inSelection, sel);
     const bool emptyOfOurs = isOurs(sel) && sel.length == 0;

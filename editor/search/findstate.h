@@ -43,7 +43,11 @@ public:
               bool inSelection, bool wrap, bool backwards);
 
     /** The selection the window made last (a match, or the caret after a replacement). */
-    void noteSelected(Selection sel) { m_last = sel; m_hasLast = true; }
+    void noteSelected(Selection sel)
+    {
+        m_last = sel;
+        m_hasLast = true;
+    }
     /** Whether sel is exactly the selection the window made last. */
     bool isOurs(Selection sel) const
     {
@@ -53,7 +57,11 @@ public:
 
     bool hasScope() const { return m_hasScope; }
     Range scope() const { return m_scope; }
-    void setScope(Range r) { m_scope = r; m_hasScope = true; }
+    void setScope(Range r)
+    {
+        m_scope = r;
+        m_hasScope = true;
+    }
     void dropScope() { m_hasScope = false; }
     /** The scope's end moves by delta (a replacement inside it). */
     void moveScopeEnd(qsizetype delta) { m_scope.end += delta; }
@@ -65,7 +73,11 @@ public:
         return m_hitsValid && m_hitsKey == key && m_hitsVersion == version;
     }
     void setHits(const QString &key, quint64 version, std::vector<advancedsearch::Match> hits);
-    void dropHits() { m_hitsValid = false; m_hits.clear(); }
+    void dropHits()
+    {
+        m_hitsValid = false;
+        m_hits.clear();
+    }
     const std::vector<advancedsearch::Match> &hits() const { return m_hits; }
     /** 1-based number of the hit that starts at start, 0 when none does. */
     qsizetype hitNumber(qsizetype start) const;

@@ -253,7 +253,7 @@ void frmAdvancedFind::find(bool backwards)
     if (!s)
         return;
     const FindState::Step step = m_state.find(*s, text(), selection(), chkInSelection->isChecked(),
-                                             chkWrapAround->isChecked(), backwards);
+                                              chkWrapAround->isChecked(), backwards);
     switch (step.outcome) {
     case FindState::Outcome::NoScope:
         setStatus(QStringLiteral("Select the text to search in first"));
@@ -350,12 +350,14 @@ void frmAdvancedFind::ReplaceAll()
         const quint64 version = m_version;
         // A copy that shares the text: a change while the windows repaint cannot pull it away.
         const QString current = text();
-        const advancedsearch::ReplaceResult r =
-            s->replaceAll(current, with, range.start, range.end, [&](qint64 done, qint64 total) {
-                busy.progress(done, total);
-                touched = touched || m_version != version || m_field != field;
-                return !touched;
-            });
+        const advancedsearch::ReplaceResult r = s->replaceAll(current, with, range.start, range.end,
+                                                              [&](qint64 done, qint64 total) {
+                                                                  busy.progress(done, total);
+                                                                  touched = touched
+                                                                         || m_version != version
+                                                                         || m_field != field;
+                                                                  return !touched;
+                                                              });
         count = touched || !alive ? 0 : r.count;
         if (count > 0) {
             field->SetText(r.text);
@@ -437,9 +439,9 @@ qsizetype frmAdvancedFind::FindAll()
         listed.append(hit);
     }
     const qsizetype total = qsizetype(hits.size());
-    setStatus(total == 0 ? QStringLiteral("not found")
-                         : total == 1 ? QStringLiteral("1 found")
-                                      : QStringLiteral("%1 found").arg(total));
+    setStatus(total == 0   ? QStringLiteral("not found")
+              : total == 1 ? QStringLiteral("1 found")
+                           : QStringLiteral("%1 found").arg(total));
     emit foundAll(total, listed);
     return total;
 }

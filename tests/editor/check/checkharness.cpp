@@ -42,14 +42,16 @@ int main(int argc, char **argv)
         const long line = field->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos);
         const long start = field->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
         const long column = field->SendScintilla(Sci::SCI_COUNTCHARACTERS, start, pos);
-        window.setWindowTitle(QStringLiteral("Check Harness - %1:%2").arg(line + 1).arg(column + 1));
+        window.setWindowTitle(
+            QStringLiteral("Check Harness - %1:%2").arg(line + 1).arg(column + 1));
     };
     QObject::connect(field, &QsciScintilla::cursorPositionChanged, &window, showCaret);
     showCaret();
-    QObject::connect(field, &TextField::mouseUp, &window, [&commands](int button, const QPoint &pos) {
-        if (button == 2)
-            commands.popupSpellingMenu(pos);
-    });
+    QObject::connect(field, &TextField::mouseUp, &window,
+                     [&commands](int button, const QPoint &pos) {
+                         if (button == 2)
+                             commands.popupSpellingMenu(pos);
+                     });
     const QString out = qEnvironmentVariable("TAGLOOM_HARNESS_OUT");
     QObject::connect(&commands, &CheckCommands::checked, &window, [&commands, out](int problems) {
         if (out.isEmpty())
@@ -57,14 +59,16 @@ int main(int argc, char **argv)
         QTreeWidget *list = commands.pane()->lstResults;
         QRect below = list->viewport()->rect();
         if (list->topLevelItemCount() > 0) {
-            const QRect last = list->visualItemRect(list->topLevelItem(list->topLevelItemCount() - 1));
+            const QRect last = list->visualItemRect(
+                list->topLevelItem(list->topLevelItemCount() - 1));
             below.setTop(last.bottom() + 2);
         }
         const QPoint spot = list->viewport()->mapToGlobal(
             QPoint(below.left() + 40, qMin(below.top() + 12, below.bottom() - 2)));
         QFile f(out);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("%1 %2 %3\n").arg(problems).arg(spot.x()).arg(spot.y()).toUtf8());
+            f.write(
+                QStringLiteral("%1 %2 %3\n").arg(problems).arg(spot.x()).arg(spot.y()).toUtf8());
     });
     window.resize(900, 650);
     window.show();

@@ -131,7 +131,8 @@ void TestCheckCommands::menuItemsAsDesigned()
     QCOMPARE(file[1], m_commands->action(QStringLiteral("mnuFilePrintPreview")));
     QVERIFY(file[2]->isSeparator());
     QCOMPARE(file[3]->text(), QStringLiteral("E&xit"));
-    QCOMPARE(m_commands->action(QStringLiteral("mnuNextResult"))->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(m_commands->action(QStringLiteral("mnuNextResult"))->shortcut(),
+             QKeySequence(Qt::Key_F8));
     QCOMPARE(m_commands->action(QStringLiteral("mnuPreviousResult"))->shortcut(),
              QKeySequence(Qt::SHIFT | Qt::Key_F8));
     // The pane does not exist until it is first shown.
@@ -256,9 +257,10 @@ void TestCheckCommands::nextAndPreviousStepThroughAnyResults()
 void TestCheckCommands::otherFilesAskToBeOpened()
 {
     m_commands->setFileName(QStringLiteral("/site/index.html"));
-    m_commands->showResults(QStringLiteral("Find in Files"),
-                            {{QString(), QStringLiteral("/site/index.html"), 2, 1, QStringLiteral("x")},
-                             {QString(), QStringLiteral("/site/b.html"), 7, 3, QStringLiteral("y")}});
+    m_commands->showResults(
+        QStringLiteral("Find in Files"),
+        {{QString(), QStringLiteral("/site/index.html"), 2, 1, QStringLiteral("x")},
+         {QString(), QStringLiteral("/site/b.html"), 7, 3, QStringLiteral("y")}});
     ResultsPane *pane = m_commands->pane();
     // Several files: the rows are grouped under their files.
     QCOMPARE(pane->lstResults->topLevelItemCount(), 2);
@@ -308,7 +310,8 @@ void TestCheckCommands::checkAsYouTypeRechecksAfterAPause()
 void TestCheckCommands::largePageLeavesTheWindowAnswering()
 {
     QString big = QStringLiteral("<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n");
-    const QString row = QStringLiteral("<p>Some text of a row, <b>bold</b> and <i>italic</i>.</p>\n");
+    const QString row = QStringLiteral(
+        "<p>Some text of a row, <b>bold</b> and <i>italic</i>.</p>\n");
     while (big.size() < 10 * 1024 * 1024)
         big += row;
     big += QStringLiteral("<p><b>unclosed</p>\n</body></html>\n");
@@ -354,12 +357,13 @@ void TestCheckCommands::previewPaintsThePages()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("preview.pdf"));
     int pages = 0;
-    m_commands->setShowPreview([&](QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(&printer);
-        pages = static_cast<FieldPrinter &>(printer).pagesPrinted();
-    });
+    m_commands->setShowPreview(
+        [&](QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            paint(&printer);
+            pages = static_cast<FieldPrinter &>(printer).pagesPrinted();
+        });
     QString longText;
     for (int i = 0; i < 400; ++i)
         longText += QStringLiteral("<p>line %1</p>\n").arg(i);

@@ -61,37 +61,35 @@ void TestPageCheck::problemsOfSmallPages_data()
     QTest::newRow("missing-end-tag")
         << page(QStringLiteral("<p><b>bold</p>"))
         << QList<Place>{{2, 45, QStringLiteral("MISSING_ENDTAG_BEFORE")}};
-    QTest::newRow("unknown-element")
-        << page(QStringLiteral("<foo>y</foo>"))
-        << QList<Place>{{2, 42, QStringLiteral("UNKNOWN_ELEMENT")}};
-    QTest::newRow("misnested-pair")
-        << page(QStringLiteral("<p><b><i>x</b></i></p>"))
-        << QList<Place>{{2, 48, QStringLiteral("NON_MATCHING_ENDTAG")}};
+    QTest::newRow("unknown-element") << page(QStringLiteral("<foo>y</foo>"))
+                                     << QList<Place>{{2, 42, QStringLiteral("UNKNOWN_ELEMENT")}};
+    QTest::newRow("misnested-pair") << page(QStringLiteral("<p><b><i>x</b></i></p>"))
+                                    << QList<Place>{{2, 48, QStringLiteral("NON_MATCHING_ENDTAG")}};
     QTest::newRow("li-in-body") << page(QStringLiteral("<li>x</li>"))
                                 << QList<Place>{{2, 42, QStringLiteral("LI_OUTSIDE_LIST")}};
     QTest::newRow("li-in-div") << page(QStringLiteral("<div><li>x</li></div>"))
                                << QList<Place>{{2, 47, QStringLiteral("INSERTING_TAG")}};
-    QTest::newRow("valid-html5")
-        << QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                          "<title>Fine</title>\n</head>\n<body>\n<ul>\n<li>one</li>\n</ul>\n"
-                          "<section><p>Text <b>bold</b></p></section>\n</body>\n</html>\n")
-        << QList<Place>{};
-    QTest::newRow("php-and-templates")
-        << QStringLiteral("<!DOCTYPE html>\n<html><head><title><?php echo $title; ?></title></head>\n"
-                          "<body class=\"<?php echo $cls ?>\">\n<?php if ($a) { ?>\n"
-                          "<p>{{ user.name }}</p>\n<?php } ?>\n"
-                          "<a href=\"{{ url }}\" {{ attrs }}>link</a>\n"
-                          "<img src=\"<?= $src ?>\" alt=\"{{ alt }}\">\n</body></html>\n")
-        << QList<Place>{};
+    QTest::newRow("valid-html5") << QStringLiteral(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>Fine</title>\n</head>\n<body>\n<ul>\n<li>one</li>\n</ul>\n"
+        "<section><p>Text <b>bold</b></p></section>\n</body>\n</html>\n")
+                                 << QList<Place>{};
+    QTest::newRow("php-and-templates") << QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><title><?php echo $title; ?></title></head>\n"
+        "<body class=\"<?php echo $cls ?>\">\n<?php if ($a) { ?>\n"
+        "<p>{{ user.name }}</p>\n<?php } ?>\n"
+        "<a href=\"{{ url }}\" {{ attrs }}>link</a>\n"
+        "<img src=\"<?= $src ?>\" alt=\"{{ alt }}\">\n</body></html>\n")
+                                       << QList<Place>{};
     QTest::newRow("cyrillic-utf8")
         << QStringLiteral("<!DOCTYPE html>\n<html><head><title>Тест</title></head><body>\n"
                           "<p>Привет, мир <b>жирный</p>\n</body></html>\n")
         << QList<Place>{{3, 16, QStringLiteral("MISSING_ENDTAG_BEFORE")}};
     // A tab is one column; CR LF is one line end.
-    QTest::newRow("crlf-and-tab")
-        << QStringLiteral("<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>\r\n"
-                          "\t<p><b>x</p>\r\n</body></html>\r\n")
-        << QList<Place>{{3, 5, QStringLiteral("MISSING_ENDTAG_BEFORE")}};
+    QTest::newRow("crlf-and-tab") << QStringLiteral(
+        "<!DOCTYPE html>\r\n<html><head><title>t</title></head><body>\r\n"
+        "\t<p><b>x</p>\r\n</body></html>\r\n")
+                                  << QList<Place>{{3, 5, QStringLiteral("MISSING_ENDTAG_BEFORE")}};
 }
 
 void TestPageCheck::problemsOfSmallPages()
@@ -138,12 +136,15 @@ void TestPageCheck::doctype_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("doctype");
-    QTest::newRow("html5") << "<!doctype html>\n<html>" << "<!doctype html>";
+    QTest::newRow("html5") << "<!doctype html>\n<html>"
+                           << "<!doctype html>";
     QTest::newRow("html4-after-comment")
         << "<!-- c -->\n<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html>"
         << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">";
-    QTest::newRow("none") << "<html><!DOCTYPE html>" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("none") << "<html><!DOCTYPE html>"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPageCheck::doctype()
@@ -155,12 +156,11 @@ void TestPageCheck::doctype()
 
 void TestPageCheck::maskingKeepsLinesAndColumns()
 {
-    const QByteArray in = QStringLiteral("<a href=\"{{ ю }}\" {{ a\nb }}>{{ x }}</a><?php $я ?>")
-                              .toUtf8();
+    const QByteArray in =
+        QStringLiteral("<a href=\"{{ ю }}\" {{ a\nb }}>{{ x }}</a><?php $я ?>").toUtf8();
     const QByteArray out = pagecheck::maskTemplates(in);
     // One character for each: the blank after the quote is the page's own.
-    QCOMPARE(out,
-             QStringLiteral("<a href=\"xxxxxxx\"     \n    >xxxxxxx</a><?php $я ?>").toUtf8());
+    QCOMPARE(out, QStringLiteral("<a href=\"xxxxxxx\"     \n    >xxxxxxx</a><?php $я ?>").toUtf8());
 }
 
 void TestPageCheck::accessibilityIsOffUnlessAsked()

@@ -104,9 +104,12 @@ void TestSpelling::pageLanguage_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("language");
-    QTest::newRow("html-lang") << "<!DOCTYPE html><html lang=\"ru-RU\">" << "ru";
-    QTest::newRow("xml-lang") << "<html xml:lang='EN'>" << "en";
-    QTest::newRow("none") << "<html><p>lang=de</p>" << "";
+    QTest::newRow("html-lang") << "<!DOCTYPE html><html lang=\"ru-RU\">"
+                               << "ru";
+    QTest::newRow("xml-lang") << "<html xml:lang='EN'>"
+                              << "en";
+    QTest::newRow("none") << "<html><p>lang=de</p>"
+                          << "";
 }
 
 void TestSpelling::pageLanguage()
@@ -136,8 +139,10 @@ void TestSpelling::suggestionsForKnownMisspellings_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("suggestion");
-    QTest::newRow("english") << "recieve" << "receive";
-    QTest::newRow("russian") << "превет" << "привет";
+    QTest::newRow("english") << "recieve"
+                             << "receive";
+    QTest::newRow("russian") << "превет"
+                             << "привет";
 }
 
 void TestSpelling::suggestionsForKnownMisspellings()

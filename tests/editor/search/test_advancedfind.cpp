@@ -519,15 +519,31 @@ void TestAdvancedFind::findAllCountsAsReplaceAll_data()
     QTest::addColumn<QString>("flags");
     QTest::addColumn<Sel>("selection");
     QTest::addColumn<int>("count");
-    QTest::newRow("plain-ignore-case") << "Да да ДА нет дада" << "да" << "" << Sel(0, 0) << 5;
-    QTest::newRow("overlapping") << "aaaaa" << "aa" << "" << Sel(0, 0) << 2;
-    QTest::newRow("match-case") << "Да да ДА" << "да" << "c" << Sel(0, 0) << 1;
-    QTest::newRow("whole-word") << "да дата да" << "да" << "w" << Sel(0, 0) << 2;
-    QTest::newRow("regex") << "a1 b22 c333" << "\\d+" << "r" << Sel(0, 0) << 3;
+    QTest::newRow("plain-ignore-case") << "Да да ДА нет дада"
+                                       << "да"
+                                       << "" << Sel(0, 0) << 5;
+    QTest::newRow("overlapping") << "aaaaa"
+                                 << "aa"
+                                 << "" << Sel(0, 0) << 2;
+    QTest::newRow("match-case") << "Да да ДА"
+                                << "да"
+                                << "c" << Sel(0, 0) << 1;
+    QTest::newRow("whole-word") << "да дата да"
+                                << "да"
+                                << "w" << Sel(0, 0) << 2;
+    QTest::newRow("regex") << "a1 b22 c333"
+                           << "\\d+"
+                           << "r" << Sel(0, 0) << 3;
     // ^ matches at no empty end after the last line break.
-    QTest::newRow("regex-empty-matches") << "ab\ncd\n" << "^" << "r" << Sel(0, 0) << 2;
-    QTest::newRow("in-selection") << "ab ab ab ab" << "ab" << "s" << Sel(2, 7) << 2;
-    QTest::newRow("none") << "abc" << "x" << "" << Sel(0, 0) << 0;
+    QTest::newRow("regex-empty-matches") << "ab\ncd\n"
+                                         << "^"
+                                         << "r" << Sel(0, 0) << 2;
+    QTest::newRow("in-selection") << "ab ab ab ab"
+                                  << "ab"
+                                  << "s" << Sel(2, 7) << 2;
+    QTest::newRow("none") << "abc"
+                          << "x"
+                          << "" << Sel(0, 0) << 0;
 }
 
 void TestAdvancedFind::findAllCountsAsReplaceAll()
@@ -552,8 +568,8 @@ void TestAdvancedFind::findAllCountsAsReplaceAll()
     txt()->SetSelStart(selection.first);
     txt()->SetSelLength(selection.second);
     w->ReplaceAll();
-    QCOMPARE(w->lblStatus->text(), count > 0 ? QStringLiteral("%1 replaced").arg(count)
-                                             : QStringLiteral("not found"));
+    QCOMPARE(w->lblStatus->text(),
+             count > 0 ? QStringLiteral("%1 replaced").arg(count) : QStringLiteral("not found"));
 }
 
 void TestAdvancedFind::findAllListsLinesAndMarksHits()
@@ -676,8 +692,8 @@ void TestAdvancedFind::searchesTheFieldItIsPointedAt()
     QCOMPARE(other.SelLength(), qsizetype(3));
     QCOMPARE(w->lblStatus->text(), QStringLiteral("1 of 2"));
     w->setField(nullptr);
-    for (QPushButton *b : {w->cmdFindNext, w->cmdFindPrevious, w->cmdFindAll, w->cmdReplace,
-                           w->cmdReplaceAll})
+    for (QPushButton *b :
+         {w->cmdFindNext, w->cmdFindPrevious, w->cmdFindAll, w->cmdReplace, w->cmdReplaceAll})
         b->click(); // nothing to search: a quiet no-op
     w->setField(txt());
 }

@@ -39,14 +39,18 @@ void TestFindState::stepsThroughTheText_data()
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QStringList>("steps"); // "start:length", "W start:length" when wrapped, "none"
-    QTest::newRow("forward-wrap") << "ab ab" << "ab" << false << true << false
+    QTest::newRow("forward-wrap") << "ab ab"
+                                  << "ab" << false << true << false
                                   << QStringList{"0:2", "3:2", "W 0:2"};
-    QTest::newRow("forward-no-wrap") << "ab ab" << "ab" << false << false << false
-                                     << QStringList{"0:2", "3:2", "none"};
-    QTest::newRow("backward-wrap") << "ab ab" << "ab" << false << true << true
-                                   << QStringList{"W 3:2", "0:2", "W 3:2"};
-    QTest::newRow("empty-matches-step-on") << "a\nb" << "^" << true << false << false
-                                           << QStringList{"0:0", "2:0", "none"};
+    QTest::newRow("forward-no-wrap")
+        << "ab ab"
+        << "ab" << false << false << false << QStringList{"0:2", "3:2", "none"};
+    QTest::newRow("backward-wrap")
+        << "ab ab"
+        << "ab" << false << true << true << QStringList{"W 3:2", "0:2", "W 3:2"};
+    QTest::newRow("empty-matches-step-on")
+        << "a\nb"
+        << "^" << true << false << false << QStringList{"0:0", "2:0", "none"};
 }
 
 void TestFindState::stepsThroughTheText()
