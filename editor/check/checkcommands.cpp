@@ -8,6 +8,7 @@
 #include "common/textfield.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPrintDialog>
@@ -23,8 +24,6 @@ const QString kApp = QStringLiteral("Tagloom");
 const QString kSection = QStringLiteral("Check");
 const QString kCheckAsYouTypeKey = QStringLiteral("CheckAsIType");
 const QString kSpellAsYouTypeKey = QStringLiteral("SpellAsIType");
-// A check that takes longer than this shows its progress and a Cancel.
-constexpr int kProgressDelayMs = 400;
 
 QString problemsTitle(int n)
 {
@@ -226,7 +225,8 @@ void CheckCommands::startCheck(bool fromCommand)
     m_runner.start(m_field->TextUtf8());
     if (!fromCommand)
         return;
-    QTimer::singleShot(kProgressDelayMs, this, [this] {
+    // A check that takes longer than the delay shows its progress and a Cancel.
+    QTimer::singleShot(m_progressDelayMs, this, [this] {
         if (!m_runner.isRunning() || m_progress || !m_fromCommand)
             return;
         m_progress = new QProgressDialog(QStringLiteral("Checking the page..."),
@@ -238,7 +238,13 @@ void CheckCommands::startCheck(bool fromCommand)
         m_progress->setAutoReset(false);
         m_progress->setMinimumDuration(0);
         connect(m_progress, &QProgressDialog::canceled, this, &CheckCommands::CancelCheck);
+        // The progress is shown beside the text, which keeps the focus.
+        QWidget *focus = QApplication::focusWidget();
         m_progress->show();
+        if (focus && focus->window() == &m_window) {
+            m_window.activateWindow();
+            focus->setFocus(Qt::OtherFocusReason);
+        }
     });
 }
 

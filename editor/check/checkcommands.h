@@ -83,6 +83,9 @@ public:
         m_showPreview = std::move(show);
     }
 
+    /** How long a check from the menu runs before its progress shows (400 ms). */
+    void setProgressDelay(int milliseconds) { m_progressDelayMs = milliseconds; }
+
     void CheckPage();
     void CancelCheck();
     void NextResult();
@@ -126,6 +129,7 @@ private:
     QPointer<TextField> m_checkedField;
     QList<pagecheck::Problem> m_problems;
     QProgressDialog *m_progress = nullptr;
+    int m_progressDelayMs = 400;
     QTimer *m_recheck = nullptr;
     bool m_checkAsYouType = false;
     std::unique_ptr<Speller> m_speller;

@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtTest>
@@ -47,6 +49,7 @@ private slots:
     void findAllFillsThePane();
     void checkAsYouTypeRechecksAfterAPause();
     void largePageLeavesTheWindowAnswering();
+    void longCheckShowsProgressAndCancels();
     void printsToPdfWithAHeader();
     void previewPaintsThePages();
     void cancelledPrintPrintsNothing();
@@ -328,6 +331,35 @@ void TestCheckCommands::largePageLeavesTheWindowAnswering()
     QVERIFY2(ticks > 1, "the event loop stood still during the check");
     QCOMPARE(checked.at(0).at(0).toInt(), 1);
     QCOMPARE(m_commands->problems()[0].id, QStringLiteral("MISSING_ENDTAG_BEFORE"));
+}
+
+void TestCheckCommands::longCheckShowsProgressAndCancels()
+{
+    QString big = QStringLiteral("<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n");
+    const QString row = QStringLiteral(
+        "<p>Some text of a row, <b>bold</b> and <i>italic</i>.</p>\n");
+    while (big.size() < 10 * 1024 * 1024)
+        big += row;
+    big += QStringLiteral("<p><b>unclosed</p>\n</body></html>\n");
+    m_field->SetText(big);
+    QSignalSpy checked(m_commands.get(), &CheckCommands::checked);
+    m_commands->setProgressDelay(0);
+    m_commands->CheckPage();
+    // A check that takes a while shows its progress with a Cancel, and the text keeps the focus.
+    QProgressDialog *progress = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((progress = m_window->findChild<QProgressDialog *>(
+                                  QStringLiteral("dlgCheckProgress")))
+                                 && progress->isVisible(),
+                             20000);
+    QCOMPARE(QApplication::focusWidget(), m_field);
+    QVERIFY(m_commands->isChecking());
+    QPushButton *cancel = progress->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    cancel->click();
+    QVERIFY(!m_commands->isChecking());
+    QTest::qWait(3000); // longer than the check: its result must not come
+    QCOMPARE(checked.size(), 0);
+    QVERIFY(!m_commands->hasPane());
 }
 
 void TestCheckCommands::printsToPdfWithAHeader()
