@@ -124,26 +124,28 @@ int main(int argc, char **argv)
             static_cast<long long>(total.elapsed()), static_cast<long long>(longest));
     }
 
-    // Keystroke CPU, spelling as you type off and on.
-    field->SetSelStart(field->length() / 2);
-    // Off, on, off again, on again: typing itself gets dearer as the text grows, so each
-    // side is the mean of its two rounds.
-    double perKey[2] = {0, 0};
+    // Keystroke CPU, spelling as you type off and on: rounds off, on, off, on, each on the
+    // page as loaded (typing gets dearer as a run goes on, so each round starts afresh).
+    const QString page = makePage(10 * 1024 * 1024);
+    std::vector<double> samples[2];
     for (int round = 0; round < 4; ++round) {
         const int on = round % 2;
+        commands.spellMarker().setAsYouType(false);
+        field->SetText(page);
+        field->SetSelStart(field->length() / 2);
         commands.spellMarker().setAsYouType(on == 1);
         QApplication::processEvents();
-        std::vector<double> samples;
         for (int i = 0; i < keys; ++i) {
             const double before = threadCpuMs();
             pressKey(field);
             QApplication::processEvents();
-            samples.push_back(threadCpuMs() - before);
+            samples[on].push_back(threadCpuMs() - before);
         }
-        perKey[on] += median(samples) / 2;
-        std::printf("keystroke at 10MB, spelling as you type %-3s: %7.3f ms CPU (median of %d)\n",
-                    on ? "on" : "off", median(samples), keys);
     }
+    const double perKey[2] = {median(samples[0]), median(samples[1])};
+    for (int on = 0; on < 2; ++on)
+        std::printf("keystroke at 10MB, spelling as you type %-3s: %7.3f ms CPU (median of %d)\n",
+                    on ? "on" : "off", perKey[on], int(samples[on].size()));
     std::printf("keystroke ratio on/off: %.2fx (target <= 1.2x)\n",
                 perKey[0] > 0 ? perKey[1] / perKey[0] : 0.0);
     std::vector<double> screens;
