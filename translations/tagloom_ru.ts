@@ -1375,5 +1375,85 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
         <source>Opening %1...</source>
         <translation>Открывается %1...</translation>
     </message>
+    <message>
+        <source>Wrap ar&amp;ound</source>
+        <translation>По &amp;кругу</translation>
+    </message>
+    <message>
+        <source>Find A&amp;ll</source>
+        <translation>Н&amp;айти все</translation>
+    </message>
+    <message>
+        <source>Check &amp;Page</source>
+        <translation>Проверить &amp;страницу</translation>
+    </message>
+    <message>
+        <source>Check as I &amp;Type</source>
+        <translation>Проверять при &amp;наборе</translation>
+    </message>
+    <message>
+        <source>&amp;Spelling</source>
+        <translation>&amp;Орфография</translation>
+    </message>
+    <message>
+        <source>Check Spelling as I Type</source>
+        <translation>Проверять орфографию при наборе</translation>
+    </message>
+    <message>
+        <source>Check Spelling</source>
+        <translation>Проверить орфографию</translation>
+    </message>
+    <message>
+        <source>No dictionary installed (hunspell-ru, hunspell-en-us)</source>
+        <translation>Словари не установлены (hunspell-ru, hunspell-en-us)</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Печать...</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>Предварительный п&amp;росмотр</translation>
+    </message>
+    <message>
+        <source>Next Result</source>
+        <translation>Следующий результат</translation>
+    </message>
+    <message>
+        <source>Previous Result</source>
+        <translation>Предыдущий результат</translation>
+    </message>
+    <message>
+        <source>Add to Dictionary</source>
+        <translation>Добавить в словарь</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Пропустить</translation>
+    </message>
+    <message>
+        <source>(no suggestions)</source>
+        <translation>(нет вариантов)</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Результаты</translation>
+    </message>
+    <message>
+        <source>Severity</source>
+        <translation>Важность</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Столбец</translation>
+    </message>
+    <message>
+        <source>Checking the page...</source>
+        <translation>Проверка страницы...</translation>
+    </message>
 </context>
 </TS>

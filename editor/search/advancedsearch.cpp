@@ -264,7 +264,8 @@ QString Searcher::replacementAt(const QString &text, qsizetype start, qsizetype 
 }
 
 ReplaceResult Searcher::replaceAll(const QString &text, const QString &with, qsizetype rangeStart,
-                                   qsizetype rangeEnd) const
+                                   qsizetype rangeEnd,
+                                   const std::function<bool(qint64, qint64)> &progress) const
 {
     ReplaceResult result;
     rangeEnd = qBound(qsizetype(0), rangeEnd, text.size());
@@ -303,6 +304,11 @@ ReplaceResult Searcher::replaceAll(const QString &text, const QString &with, qsi
                     out.append(m.capturedView(p.group));
             }
             copied = m.capturedEnd();
+            if (progress && (count & 1023) == 0
+                && !progress(m.capturedEnd() - rangeStart, rangeEnd - rangeStart)) {
+                result.text = text;
+                return result;
+            }
         }
     }
     result.count = count;
@@ -314,6 +320,49 @@ ReplaceResult Searcher::replaceAll(const QString &text, const QString &with, qsi
     out.append(QStringView(text).mid(copied));
     result.text = std::move(out);
     return result;
+}
+
+std::vector<Match> Searcher::findAll(const QString &text, qsizetype rangeStart, qsizetype rangeEnd,
+                                     const std::function<bool(qint64, qint64)> &progress) const
+{
+    std::vector<Match> found;
+    rangeEnd = qBound(qsizetype(0), rangeEnd, text.size());
+    rangeStart = qBound(qsizetype(0), rangeStart, rangeEnd);
+    if (!m_valid)
+        return found;
+    if (!m_options.regex) {
+        // Plain hits come a piece at a time, so progress is told between pieces.
+        constexpr qsizetype kStep = qsizetype(4) << 20;
+        qsizetype from = rangeStart;
+        while (from < rangeEnd) {
+            const qsizetype to = qMin(rangeEnd, from + kStep);
+            // A match may run past the piece: search up to its length beyond, and take
+            // only the hits that start in the piece.
+            const qsizetype searchTo = qMin(rangeEnd,
+                                            to + qMax(m_what.size(), m_foldedWhat.size()) - 1);
+            for (const qsizetype at : plainHits(text, from, searchTo, true)) {
+                if (at >= to)
+                    break;
+                found.push_back({at, m_what.size()});
+            }
+            from = found.empty() || found.back().end() <= to ? to : found.back().end();
+            if (progress && !progress(from - rangeStart, rangeEnd - rangeStart))
+                break;
+        }
+        return found;
+    }
+    QRegularExpressionMatchIterator it = m_re.globalMatch(text, rangeStart);
+    qsizetype n = 0;
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedEnd() > rangeEnd)
+            break;
+        found.push_back({m.capturedStart(), m.capturedLength()});
+        if (progress && (++n & 1023) == 0
+            && !progress(m.capturedEnd() - rangeStart, rangeEnd - rangeStart))
+            break;
+    }
+    return found;
 }
 
 bool Searcher::worksOnUtf8() const

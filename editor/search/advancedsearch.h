@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,9 +72,20 @@ public:
     QString replacementAt(const QString &text, qsizetype start, qsizetype length,
                           const QString &with) const;
     /** Every match in [rangeStart, rangeEnd) replaced, scanning on after each one, so
-     *  matches never overlap and replacements are not searched again; built in one pass. */
-    ReplaceResult replaceAll(const QString &text, const QString &with, qsizetype rangeStart,
-                             qsizetype rangeEnd) const;
+     *  matches never overlap and replacements are not searched again; built in one pass.
+     *  progress (when given) hears now and then how far a regular expression's scan has
+     *  come and answers whether to go on; stopped, nothing is replaced (count 0). */
+    ReplaceResult
+    replaceAll(const QString &text, const QString &with, qsizetype rangeStart, qsizetype rangeEnd,
+               const std::function<bool(qint64 done, qint64 total)> &progress = {}) const;
+
+    /** Every match in [rangeStart, rangeEnd) as Replace All takes them: scanning on after
+     *  each one, so their number is replaceAll()'s count. progress (when given) hears how
+     *  far the scan has come now and then and answers whether to go on; stopped, the
+     *  matches so far are returned. */
+    std::vector<Match>
+    findAll(const QString &text, qsizetype rangeStart, qsizetype rangeEnd,
+            const std::function<bool(qint64 done, qint64 total)> &progress = {}) const;
 
     /** Whether replaceAllUtf8 can do this search: plain text without whole words. */
     bool worksOnUtf8() const;

@@ -30,7 +30,7 @@ const char kRegexTip[] =
 frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     : QDialog(&window, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
-      m_window(window), m_field(&field)
+      m_window(window)
 {
     setObjectName(QStringLiteral("frmAdvancedFind"));
     setModal(false);
@@ -58,7 +58,8 @@ frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     chkWholeWord = check("chkWholeWord", "&Whole words only");
     chkRegex = check("chkRegex", "Regular e&xpression");
     chkRegex->setToolTip(QString::fromUtf8(kRegexTip));
-    chkWrapAround = check("chkWrapAround", "Wra&p around");
+    // Alt+P is "Re&place with".
+    chkWrapAround = check("chkWrapAround", "Wrap ar&ound");
     chkWrapAround->setChecked(true);
     chkInSelection = check("chkInSelection", "In &selection only");
 
@@ -82,6 +83,7 @@ frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     cmdFindNext = button("cmdFindNext", "&Find Next");
     cmdFindNext->setDefault(true);
     cmdFindPrevious = button("cmdFindPrevious", "Find Pre&vious");
+    cmdFindAll = button("cmdFindAll", "Find A&ll");
     cmdReplace = button("cmdReplace", "&Replace");
     cmdReplaceAll = button("cmdReplaceAll", "Replace &All");
     cmdClose = button("cmdClose", "Close");
@@ -90,6 +92,10 @@ frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for two lines from the start, so a status that wraps pushes nothing out of view.
+    lblStatus->setMinimumHeight(lblStatus->fontMetrics().lineSpacing() * 2
+                                + lblStatus->contentsMargins().top()
+                                + lblStatus->contentsMargins().bottom());
 
     auto *grid = new QGridLayout;
     grid->addWidget(lblFindWhat, 0, 0);
@@ -109,21 +115,57 @@ frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     left->addWidget(lblStatus);
     left->addStretch(1);
     auto *buttons = new QVBoxLayout;
-    for (QPushButton *b : {cmdFindNext, cmdFindPrevious, cmdReplace, cmdReplaceAll, cmdClose})
+    for (QPushButton *b :
+         {cmdFindNext, cmdFindPrevious, cmdFindAll, cmdReplace, cmdReplaceAll, cmdClose})
         buttons->addWidget(b);
     buttons->addStretch(1);
     auto *top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(buttons);
+    // The window never gets smaller than its controls need (the Direction box stays whole).
+    top->setSizeConstraint(QLayout::SetMinimumSize);
     txtFindWhat->setMinimumWidth(260);
 
     connect(cmdFindNext, &QPushButton::clicked, this, [this] { find(optUp->isChecked()); });
     connect(cmdFindPrevious, &QPushButton::clicked, this, [this] { find(!optUp->isChecked()); });
+    connect(cmdFindAll, &QPushButton::clicked, this, &frmAdvancedFind::FindAll);
     connect(cmdReplace, &QPushButton::clicked, this, &frmAdvancedFind::Replace);
     connect(cmdReplaceAll, &QPushButton::clicked, this, &frmAdvancedFind::ReplaceAll);
     // Close and Esc (QDialog's reject) only hide the window.
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(chkInSelection, &QCheckBox::toggled, this, [this] { m_hasScope = false; });
+    connect(chkInSelection, &QCheckBox::toggled, this, [this] { m_state.dropScope(); });
+    setField(&field);
+}
+
+void frmAdvancedFind::setField(TextField *field)
+{
+    if (m_changed)
+        disconnect(m_changed);
+    m_field = field;
+    m_state = FindState();
+    m_text.clear();
+    m_textValid = false;
+    ++m_version;
+    if (field)
+        m_changed = connect(field, &TextField::changed, this, [this] {
+            ++m_version;
+            m_textValid = false;
+            m_text.clear();
+        });
+}
+
+const QString &frmAdvancedFind::text()
+{
+    if (!m_textValid && m_field) {
+        m_text = m_field->Text();
+        m_textValid = true;
+    }
+    return m_text;
+}
+
+FindState::Selection frmAdvancedFind::selection() const
+{
+    return {m_field->SelStart(), m_field->SelLength()};
 }
 
 frmAdvancedFind::~frmAdvancedFind() = default;
@@ -146,9 +188,10 @@ void frmAdvancedFind::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void frmAdvancedFind::setStatus(const QString &text)
+void frmAdvancedFind::setStatus(const QString &status)
 {
-    lblStatus->setText(text);
+    m_statusText = status;
+    lblStatus->setText(status);
 }
 
 std::unique_ptr<Searcher> frmAdvancedFind::searcher()
@@ -166,86 +209,71 @@ std::unique_ptr<Searcher> frmAdvancedFind::searcher()
     return nullptr;
 }
 
-bool frmAdvancedFind::searchRange(const QString &text, Range *range)
-{
-    if (!chkInSelection->isChecked()) {
-        *range = {0, text.size()};
-        return true;
-    }
-    const qsizetype start = m_field->SelStart();
-    const qsizetype length = m_field->SelLength();
-    // A selection made by hand (not one of our matches) is the new stretch to search.
-    if (length > 0 && (!m_hasScope || start != m_lastStart || length != m_lastLength)) {
-        m_scope = {start, start + length};
-        m_hasScope = true;
-        m_lastStart = -1;
-        m_lastLength = -1;
-    }
-    if (!m_hasScope) {
-        setStatus(QStringLiteral("Select the text to search in first"));
-        return false;
-    }
-    m_scope.end = qMin(m_scope.end, text.size());
-    m_scope.start = qMin(m_scope.start, m_scope.end);
-    *range = m_scope;
-    return true;
-}
-
 void frmAdvancedFind::select(qsizetype start, qsizetype length)
 {
     m_field->SetSelStart(start);
     m_field->SetSelLength(length);
     m_field->ensureCursorVisible();
-    m_lastStart = m_field->SelStart();
-    m_lastLength = m_field->SelLength();
+    m_state.noteSelected(selection());
+}
+
+QString frmAdvancedFind::searchKey(const Range &range) const
+{
+    return QStringLiteral("%1|%2%3%4|%5-%6")
+        .arg(txtFindWhat->text())
+        .arg(int(chkMatchCase->isChecked()))
+        .arg(int(chkWholeWord->isChecked()))
+        .arg(int(chkRegex->isChecked()))
+        .arg(range.start)
+        .arg(range.end);
+}
+
+QString frmAdvancedFind::countOf(const Searcher &s, Match m)
+{
+    Range range{0, text().size()};
+    if (chkInSelection->isChecked() && m_state.hasScope())
+        range = m_state.scope();
+    const QString key = searchKey(range);
+    // The hits are counted once per text and search, not once per Find Next.
+    if (!m_state.hasHits(key, m_version))
+        m_state.setHits(key, m_version, s.findAll(text(), range.start, range.end));
+    const qsizetype n = m_state.hitNumber(m.start);
+    const qsizetype total = qsizetype(m_state.hits().size());
+    if (n > 0)
+        return QStringLiteral("%1 of %2").arg(n).arg(total);
+    return total == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(total);
 }
 
 void frmAdvancedFind::find(bool backwards)
 {
+    m_notFound = false;
+    if (!m_field)
+        return;
     const std::unique_ptr<Searcher> s = searcher();
     if (!s)
         return;
-    const QString text = m_field->Text();
-    const bool freshScope = chkInSelection->isChecked()
-                         && (!m_hasScope || m_field->SelStart() != m_lastStart
-                             || m_field->SelLength() != m_lastLength);
-    Range range;
-    if (!searchRange(text, &range))
+    const FindState::Step step = m_state.find(*s, text(), selection(), chkInSelection->isChecked(),
+                                              chkWrapAround->isChecked(), backwards);
+    switch (step.outcome) {
+    case FindState::Outcome::NoScope:
+        setStatus(QStringLiteral("Select the text to search in first"));
         return;
-    const qsizetype selStart = m_field->SelStart();
-    const qsizetype selEnd = selStart + m_field->SelLength();
-    Match m;
-    bool wrapped = false;
-    if (!backwards) {
-        qsizetype from = freshScope ? range.start : qBound(range.start, selEnd, range.end);
-        // An empty match found last time is not found again where it stands.
-        const qsizetype skip = !freshScope && selStart == selEnd && m_lastStart == selStart
-                                    && m_lastLength == 0
-                                 ? selStart
-                                 : -1;
-        m = s->findForward(text, from, range.end, skip);
-        if (!m.found() && chkWrapAround->isChecked() && from > range.start) {
-            m = s->findForward(text, range.start, range.end);
-            wrapped = m.found();
-        }
-    } else {
-        const qsizetype before = freshScope ? range.end : qBound(range.start, selStart, range.end);
-        m = s->findBackward(text, range.start, before);
-        if (!m.found() && chkWrapAround->isChecked() && before < range.end) {
-            m = s->findBackward(text, range.start, range.end);
-            wrapped = m.found();
-        }
-    }
-    if (!m.found()) {
+    case FindState::Outcome::NotFound:
+        m_notFound = true;
         setStatus(QStringLiteral("not found"));
         return;
+    case FindState::Outcome::Found:
+    case FindState::Outcome::Wrapped:
+        break;
     }
-    select(m.start, m.length);
-    if (wrapped)
-        setStatus(backwards ? QStringLiteral("Passed the top; went on from the end")
-                            : QStringLiteral("Passed the end; went on from the top"));
+    select(step.match.start, step.match.length);
+    const QString count = countOf(*s, step.match);
+    if (step.outcome == FindState::Outcome::Wrapped)
+        setStatus(count + QStringLiteral("; ")
+                  + (backwards ? QStringLiteral("passed the top; went on from the end")
+                               : QStringLiteral("passed the end; went on from the top")));
     else
-        setStatus(QString());
+        setStatus(count);
 }
 
 void frmAdvancedFind::FindNext()
@@ -260,61 +288,160 @@ void frmAdvancedFind::FindPrevious()
 
 void frmAdvancedFind::Replace()
 {
+    if (!m_field)
+        return;
     const std::unique_ptr<Searcher> s = searcher();
     if (!s)
         return;
-    const QString text = m_field->Text();
-    const qsizetype start = m_field->SelStart();
-    const qsizetype length = m_field->SelLength();
+    const FindState::Selection sel = selection();
     // Only a selection that is a match is replaced; an empty one only if we found it.
-    const bool ours = start == m_lastStart && length == m_lastLength;
+    const bool ours = m_state.isOurs(sel);
     QString replacement;
-    if (length > 0 || ours)
-        replacement = s->replacementAt(text, start, length, txtReplaceWith->text());
+    if (sel.length > 0 || ours)
+        replacement = s->replacementAt(text(), sel.start, sel.length, txtReplaceWith->text());
     if (replacement.isNull()) {
         find(optUp->isChecked());
         return;
     }
-    const bool inScope = chkInSelection->isChecked() && m_hasScope && ours;
+    const bool inScope = chkInSelection->isChecked() && m_state.hasScope() && ours;
     m_field->SetSelText(replacement);
     if (inScope)
-        m_scope.end += replacement.size() - length;
+        m_state.moveScopeEnd(replacement.size() - sel.length);
     // The caret stands after the replacement: searching on finds the next match.
-    m_lastStart = m_field->SelStart();
-    m_lastLength = 0;
+    m_state.noteSelected({m_field->SelStart(), 0});
     if (optUp->isChecked())
-        select(start, 0);
+        select(sel.start, 0);
     find(optUp->isChecked());
-    if (lblStatus->text() == QLatin1String("not found"))
+    if (m_notFound)
         setStatus(QStringLiteral("1 replaced; no further match"));
 }
 
 void frmAdvancedFind::ReplaceAll()
 {
+    if (!m_field)
+        return;
     const std::unique_ptr<Searcher> s = searcher();
     if (!s)
         return;
+    TextField *field = m_field;
+    const QPointer<TextField> alive = field;
     const QString with = txtReplaceWith->text();
     qsizetype count = 0;
+    // A long run keeps the windows painted and shows its progress; keys and clicks wait
+    // until it is over, and the field takes none meanwhile.
+    BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
+    const bool wasReadOnly = field->isReadOnly();
+    field->setReadOnly(true);
     if (!chkInSelection->isChecked() && s->worksOnUtf8()) {
         // Over the field's own UTF-8 (read in place, before the write).
-        const QByteArray replaced = s->replaceAllUtf8(m_field->textUtf8View(), with, &count);
+        const QByteArray replaced = s->replaceAllUtf8(field->textUtf8View(), with, &count);
         if (count > 0)
-            m_field->SetTextUtf8(replaced);
+            field->SetTextUtf8(replaced);
     } else {
-        const QString text = m_field->Text();
         Range range;
-        if (!searchRange(text, &range))
+        if (!m_state.searchRange(chkInSelection->isChecked(), text().size(), selection(), &range)) {
+            field->setReadOnly(wasReadOnly);
+            setStatus(QStringLiteral("Select the text to search in first"));
             return;
-        const advancedsearch::ReplaceResult r = s->replaceAll(text, with, range.start, range.end);
-        count = r.count;
+        }
+        // A timer answered while the windows repaint may still write the text: the run
+        // then writes nothing.
+        bool touched = false;
+        const quint64 version = m_version;
+        // A copy that shares the text: a change while the windows repaint cannot pull it away.
+        const QString current = text();
+        const advancedsearch::ReplaceResult r = s->replaceAll(current, with, range.start, range.end,
+                                                              [&](qint64 done, qint64 total) {
+                                                                  busy.progress(done, total);
+                                                                  touched = touched
+                                                                         || m_version != version
+                                                                         || m_field != field;
+                                                                  return !touched;
+                                                              });
+        count = touched || !alive ? 0 : r.count;
         if (count > 0) {
-            m_field->SetText(r.text);
+            field->SetText(r.text);
             if (chkInSelection->isChecked()) {
-                m_scope = {range.start, r.rangeEnd};
+                m_state.setScope({range.start, r.rangeEnd});
                 select(range.start, r.rangeEnd - range.start);
             }
         }
     }
+    if (alive)
+        field->setReadOnly(wasReadOnly);
     setStatus(count > 0 ? QStringLiteral("%1 replaced").arg(count) : QStringLiteral("not found"));
+}
+
+void frmAdvancedFind::clearFoundMarks()
+{
+    if (!m_field)
+        return;
+    m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kFindIndicator);
+    m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0L,
+                           m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
+qsizetype frmAdvancedFind::FindAll()
+{
+    if (!m_field)
+        return 0;
+    const std::unique_ptr<Searcher> s = searcher();
+    if (!s)
+        return 0;
+    Range range;
+    if (!m_state.searchRange(chkInSelection->isChecked(), text().size(), selection(), &range)) {
+        setStatus(QStringLiteral("Select the text to search in first"));
+        return 0;
+    }
+    TextField *field = m_field;
+    // A copy that shares the text: a change while the windows repaint cannot pull it away.
+    const QString current = text();
+    const quint64 version = m_version;
+    bool touched = false;
+    std::vector<Match> hits;
+    {
+        BusyWork busy(&m_window, QStringLiteral("Finding..."), busyTiming);
+        hits = s->findAll(current, range.start, range.end, [&](qint64 done, qint64 total) {
+            busy.progress(done, total);
+            touched = m_version != version || m_field != field;
+            return !touched;
+        });
+    }
+    if (touched || !m_field) {
+        setStatus(QStringLiteral("The text changed; Find All stopped"));
+        return 0;
+    }
+    m_state.setHits(searchKey(range), m_version, hits);
+    clearFoundMarks();
+    using Sci = QsciScintillaBase;
+    field->SendScintilla(Sci::SCI_INDICSETSTYLE, kFindIndicator, long(Sci::INDIC_ROUNDBOX));
+    field->SendScintilla(Sci::SCI_INDICSETFORE, kFindIndicator, 0x00A0FFL); // orange, as BGR
+    field->SendScintilla(Sci::SCI_INDICSETALPHA, kFindIndicator, 90L);
+    field->SendScintilla(Sci::SCI_INDICSETUNDER, kFindIndicator, 1L);
+    field->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kFindIndicator);
+    QList<FoundHit> listed;
+    listed.reserve(qMin<qsizetype>(qsizetype(hits.size()), kMaxListedHits));
+    for (const Match &m : hits) {
+        const long pos = long(field->positionFromOffset(m.start));
+        const long end = long(field->positionFromOffset(m.end()));
+        field->SendScintilla(Sci::SCI_INDICATORFILLRANGE, pos, end - pos);
+        if (listed.size() >= kMaxListedHits)
+            continue;
+        FoundHit hit;
+        hit.start = m.start;
+        hit.length = m.length;
+        const long line = field->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos);
+        const long lineStart = field->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
+        const long lineEnd = field->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+        hit.line = int(line + 1);
+        hit.column = int(field->SendScintilla(Sci::SCI_COUNTCHARACTERS, lineStart, pos) + 1);
+        hit.lineText = field->text(int(lineStart), int(qMin(lineEnd, lineStart + 1000L))).trimmed();
+        listed.append(hit);
+    }
+    const qsizetype total = qsizetype(hits.size());
+    setStatus(total == 0   ? QStringLiteral("not found")
+              : total == 1 ? QStringLiteral("1 found")
+                           : QStringLiteral("%1 found").arg(total));
+    emit foundAll(total, listed);
+    return total;
 }

@@ -90,7 +90,7 @@ void SearchCommands::setField(TextField &field)
     if (m_findReplace)
         m_findReplace->setField(field);
     if (m_advancedFind)
-        m_advancedFind->setField(field);
+        m_advancedFind->setField(&field);
 }
 
 void SearchCommands::ShowAdvancedFind()

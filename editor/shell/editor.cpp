@@ -8,6 +8,7 @@
 #include "tabcommands.h"
 #include "windowregistry.h"
 #include "builders/builders.h"
+#include "check/checkcommands.h"
 #include "common/codepage.h"
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
@@ -23,6 +24,7 @@
 #include "preview/preferences.h"
 #include "preview/preview.h"
 #include "search/entitycommands.h"
+#include "search/frmadvancedfind.h"
 #include "search/searchcommands.h"
 #include "tags/tagcommands.h"
 #include "tags/tagtexts.h"
@@ -32,6 +34,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 
 namespace {
@@ -140,6 +143,26 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     connect(
         m_main, &frmMain::activated, this, [this] { safety()->checkDisk(); }, Qt::QueuedConnection);
     m_tabs = new TabCommands(*this, this);
+    // Checking, spelling and printing: Tools items and, after the tab items, File's Print.
+    m_check = new CheckCommands(*m_main, m_settings, this);
+    m_check->addToolsItems(m_main->requireMenu(QStringLiteral("mnuTools")));
+    QMenu *fileMenu = m_main->requireMenu(QStringLiteral("mnuFile"));
+    fileMenu->addSeparator();
+    m_check->addPrintItems(fileMenu);
+    if (QAction *trailing = m_main->findChild<QAction *>(QStringLiteral("mnuFilePrintSeparator")))
+        fileMenu->removeAction(trailing);
+    m_check->setField(&field);
+    m_check->setFileName(first->fileName());
+    m_main->setBeforeContextMenu(
+        [this](const QPoint &pos) { return m_check->popupSpellingMenu(pos); });
+    connect(m_main->requireMenuItem(QStringLiteral("mnuEditAdvancedFind")), &QAction::triggered,
+            this, [this] {
+                // The window is made on its first showing; its Find All fills the pane.
+                if (frmAdvancedFind *w = m_search->advancedFindWindow(); w && !m_advancedWired) {
+                    m_advancedWired = true;
+                    m_check->connectAdvancedFind(w);
+                }
+            });
     showFormat();
     wireMenus();
     m_view->LoadSettings();
@@ -264,6 +287,8 @@ void Editor::onActiveChanged(Document *now, Document *before)
     m_tags->setField(field);
     m_builders->setField(field);
     m_view->setField(field);
+    m_check->setField(&field);
+    m_check->setFileName(now->fileName());
     m_main->requireMenuItem(QStringLiteral("mnuEditUndo"))
         ->setEnabled(now->undoState()->isEnabled());
     m_main->requireMenuItem(QStringLiteral("mnuEditRedo"))

@@ -25,6 +25,7 @@ class Preview;
 class Launcher;
 class ViewCommands;
 class WindowRegistry;
+class CheckCommands;
 class Document;
 class DocumentList;
 class TabCommands;
@@ -70,6 +71,7 @@ public:
     DocumentList *documentList() const { return m_docList; }
     Document *activeDocument() const;
     TabCommands *tabs() const { return m_tabs; }
+    CheckCommands *check() const { return m_check; }
     /** A new document on that field (made by the main window), with its file state,
      *  safety and undo history wired; added to the list after the active one. */
     Document *makeDocument(TextField *field);
@@ -126,8 +128,10 @@ private:
     frmSplashScreen *m_splash = nullptr;
     DocumentList *m_docList = nullptr;
     TabCommands *m_tabs = nullptr;
+    CheckCommands *m_check = nullptr;
     bool m_manyUndoLevels = false;
     int m_nextJournalSlot = 0;
+    bool m_advancedWired = false;
     ClipboardCommands *m_clipboard = nullptr;
     RecentFiles *m_recent = nullptr;
     FileInfo *m_fileInfo = nullptr;

@@ -522,6 +522,8 @@ void frmMain::onMouseUp(int button, const QPoint &pos)
 {
     // The selection is left alone, so the menu's Cut and Copy act on it.
     if (button == 2) {
+        if (m_beforeContextMenu && m_beforeContextMenu(pos))
+            return;
         mnuPopUpTXTMAIN->setDefaultAction(menuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
         mnuPopUpTXTMAIN->popup(txtMain->viewport()->mapToGlobal(pos));
     }

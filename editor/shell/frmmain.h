@@ -119,6 +119,13 @@ public:
     /** The 13 buttons of the right-hand column, cmdOL to cmdUL. */
     QList<QPushButton *> columnButtons() const;
 
+    /** Asked first on a right click in the text (a spelling menu over a misspelt word);
+     *  true when it showed a menu of its own instead of the text field's menu. */
+    void setBeforeContextMenu(std::function<bool(const QPoint &viewportPos)> hook)
+    {
+        m_beforeContextMenu = std::move(hook);
+    }
+
     /** Shows a text in the status line until the timer's next tick. */
     void ShowStatus(const QString &text);
     /** Shows the document's encoding and line-end style beside the size line. */
@@ -183,6 +190,7 @@ private:
     void placeField(int widthTwips, int heightTwips);
 
     bool m_ownChanged = false;
+    std::function<bool(const QPoint &)> m_beforeContextMenu;
     QTabBar *m_tabBar = nullptr;
     QList<QMetaObject::Connection> m_fieldConnections;
     Dialogs &m_dialogs;

@@ -41,6 +41,14 @@ private slots:
     void replaceAllInSelectionOnly();
     void replaceTakesOnlyAMatchAndMovesOn();
     void replaceEmptyMatchesOneByOne();
+    void statusCountsTheCurrentHit();
+    void findAllCountsAsReplaceAll_data();
+    void findAllCountsAsReplaceAll();
+    void findAllListsLinesAndMarksHits();
+    void accessKeysAreUnique();
+    void twoLineStatusCutsNothingOff();
+    void replaceAllKeepsTheFieldReadOnlyWhileItRuns();
+    void searchesTheFieldItIsPointedAt();
 
     void entitiesOnTheSelection();
     void entitiesOnTheWholeTextAsOneChange();
@@ -475,6 +483,219 @@ void TestAdvancedFind::cancelledOptionsChangeNothing()
     QCOMPARE(m_store->ReadSetting(QStringLiteral("Tagloom"), QStringLiteral("Editing"),
                                   QStringLiteral("EntitiesLeaveAscii"), QStringLiteral("unset")),
              QStringLiteral("unset"));
+}
+
+void TestAdvancedFind::statusCountsTheCurrentHit()
+{
+    txt()->SetText(QStringLiteral("ab ab\nab"));
+    frmAdvancedFind *w = openWindow();
+    setFlags(w, QString());
+    w->txtFindWhat->setText(QStringLiteral("ab"));
+    QStringList got;
+    for (int i = 0; i < 4; ++i) {
+        w->cmdFindNext->click();
+        got << w->lblStatus->text();
+    }
+    QCOMPARE(got, (QStringList{"1 of 3", "2 of 3", "3 of 3",
+                               "1 of 3; passed the end; went on from the top"}));
+    // A change of the text is counted anew.
+    txt()->SetSelStart(0);
+    txt()->SetSelText(QStringLiteral("ab "));
+    w->cmdFindNext->click();
+    QCOMPARE(w->lblStatus->text(), QStringLiteral("2 of 4"));
+    w->cmdFindPrevious->click();
+    QCOMPARE(w->lblStatus->text(), QStringLiteral("1 of 4"));
+    // So is a change of the search.
+    w->chkMatchCase->setChecked(true);
+    w->txtFindWhat->setText(QStringLiteral("AB"));
+    w->cmdFindNext->click();
+    QCOMPARE(w->lblStatus->text(), QStringLiteral("not found"));
+}
+
+void TestAdvancedFind::findAllCountsAsReplaceAll_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<Sel>("selection");
+    QTest::addColumn<int>("count");
+    QTest::newRow("plain-ignore-case") << "Да да ДА нет дада"
+                                       << "да"
+                                       << "" << Sel(0, 0) << 5;
+    QTest::newRow("overlapping") << "aaaaa"
+                                 << "aa"
+                                 << "" << Sel(0, 0) << 2;
+    QTest::newRow("match-case") << "Да да ДА"
+                                << "да"
+                                << "c" << Sel(0, 0) << 1;
+    QTest::newRow("whole-word") << "да дата да"
+                                << "да"
+                                << "w" << Sel(0, 0) << 2;
+    QTest::newRow("regex") << "a1 b22 c333"
+                           << "\\d+"
+                           << "r" << Sel(0, 0) << 3;
+    // ^ matches at no empty end after the last line break.
+    QTest::newRow("regex-empty-matches") << "ab\ncd\n"
+                                         << "^"
+                                         << "r" << Sel(0, 0) << 2;
+    QTest::newRow("in-selection") << "ab ab ab ab"
+                                  << "ab"
+                                  << "s" << Sel(2, 7) << 2;
+    QTest::newRow("none") << "abc"
+                          << "x"
+                          << "" << Sel(0, 0) << 0;
+}
+
+void TestAdvancedFind::findAllCountsAsReplaceAll()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, what);
+    QFETCH(QString, flags);
+    QFETCH(Sel, selection);
+    QFETCH(int, count);
+    txt()->SetText(text);
+    frmAdvancedFind *w = openWindow();
+    setFlags(w, flags);
+    w->txtFindWhat->setText(what);
+    w->txtReplaceWith->setText(QStringLiteral("<>"));
+    txt()->SetSelStart(selection.first);
+    txt()->SetSelLength(selection.second);
+    QSignalSpy found(w, &frmAdvancedFind::foundAll);
+    QCOMPARE(w->FindAll(), qsizetype(count));
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found.at(0).at(0).value<qsizetype>(), qsizetype(count));
+    QCOMPARE(txt()->Text(), text); // Find All changes nothing
+    txt()->SetSelStart(selection.first);
+    txt()->SetSelLength(selection.second);
+    w->ReplaceAll();
+    QCOMPARE(w->lblStatus->text(),
+             count > 0 ? QStringLiteral("%1 replaced").arg(count) : QStringLiteral("not found"));
+}
+
+void TestAdvancedFind::findAllListsLinesAndMarksHits()
+{
+    const QString text = QStringLiteral("<p>да</p>\r\n\tдом и да\r\nнет\r\nда");
+    txt()->SetText(text);
+    frmAdvancedFind *w = openWindow();
+    setFlags(w, QStringLiteral("w"));
+    w->txtFindWhat->setText(QStringLiteral("да"));
+    QList<frmAdvancedFind::FoundHit> hits;
+    connect(w, &frmAdvancedFind::foundAll, this,
+            [&](qsizetype, const QList<frmAdvancedFind::FoundHit> &h) { hits = h; });
+    QCOMPARE(w->FindAll(), qsizetype(3));
+    QCOMPARE(w->lblStatus->text(), QStringLiteral("3 found"));
+    QCOMPARE(hits.size(), 3);
+    QCOMPARE(hits[0].line, 1);
+    QCOMPARE(hits[0].column, 4);
+    QCOMPARE(hits[1].line, 2);
+    QCOMPARE(hits[1].column, 8); // the tab is one character
+    QCOMPARE(hits[1].lineText, QStringLiteral("дом и да"));
+    QCOMPARE(hits[2].line, 4);
+    QCOMPARE(hits[2].start, text.lastIndexOf(QStringLiteral("да")));
+    auto marked = [this](qsizetype offset) {
+        return txt()->SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                    frmAdvancedFind::kFindIndicator,
+                                    long(txt()->positionFromOffset(offset)))
+            != 0;
+    };
+    for (const frmAdvancedFind::FoundHit &h : hits) {
+        QVERIFY2(marked(h.start) && marked(h.start + 1), qPrintable(QString::number(h.start)));
+        if (h.start + 2 < text.size()) // Scintilla answers for the end with the last run
+            QVERIFY2(!marked(h.start + 2), qPrintable(QString::number(h.start)));
+    }
+    QVERIFY(!marked(text.indexOf(QStringLiteral("дом"))));
+    // The next Find All takes the old marks away.
+    const qsizetype first = hits[0].start;
+    w->txtFindWhat->setText(QStringLiteral("нет"));
+    QCOMPARE(w->FindAll(), qsizetype(1));
+    QVERIFY(!marked(first));
+    QVERIFY(marked(text.indexOf(QStringLiteral("нет"))));
+}
+
+void TestAdvancedFind::accessKeysAreUnique()
+{
+    frmAdvancedFind *w = openWindow();
+    QStringList keys;
+    auto keyOf = [](const QString &caption) {
+        const qsizetype at = caption.indexOf(u'&');
+        return at >= 0 && at + 1 < caption.size() ? caption.mid(at + 1, 1).toLower() : QString();
+    };
+    for (QLabel *l : w->findChildren<QLabel *>())
+        keys << keyOf(l->text());
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>())
+        keys << keyOf(b->text());
+    keys.removeAll(QString());
+    QStringList seen;
+    for (const QString &k : keys) {
+        QVERIFY2(!seen.contains(k), qPrintable(QStringLiteral("Alt+%1 twice").arg(k)));
+        seen << k;
+    }
+    QCOMPARE(w->chkWrapAround->text(), QStringLiteral("Wrap ar&ound"));
+    QCOMPARE(w->cmdFindAll->text(), QStringLiteral("Find A&ll"));
+}
+
+void TestAdvancedFind::twoLineStatusCutsNothingOff()
+{
+    frmAdvancedFind *w = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // A pattern error long enough to wrap.
+    setFlags(w, QStringLiteral("r"));
+    w->txtFindWhat->setText(QStringLiteral("(((((((((((((((((((((((((((((((((((((((((((((((((((("
+                                           "(((((((((((((((((((((((((((((((((((((((((x"));
+    w->cmdFindNext->click();
+    QTRY_VERIFY(w->lblStatus->text().size() > 20);
+    QApplication::processEvents();
+    QWidget *direction = w->findChild<QWidget *>(QStringLiteral("fraDirection"));
+    QVERIFY(direction);
+    QVERIFY(direction->height() >= direction->minimumSizeHint().height());
+    for (QWidget *option : {static_cast<QWidget *>(w->optUp), static_cast<QWidget *>(w->optDown)})
+        QVERIFY(direction->contentsRect().contains(option->geometry()));
+    QVERIFY(w->lblStatus->height() >= 2 * w->lblStatus->fontMetrics().lineSpacing());
+    QVERIFY(w->rect().contains(direction->geometry()));
+}
+
+void TestAdvancedFind::replaceAllKeepsTheFieldReadOnlyWhileItRuns()
+{
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("x%1 ").arg(i);
+    txt()->SetText(text);
+    frmAdvancedFind *w = openWindow();
+    w->busyTiming.pumpMs = 0;
+    setFlags(w, QStringLiteral("r"));
+    w->txtFindWhat->setText(QStringLiteral("x\\d+"));
+    w->txtReplaceWith->setText(QStringLiteral("y"));
+    QList<bool> readOnly;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, this, [&] { readOnly << txt()->isReadOnly(); });
+    probe.start(0);
+    w->ReplaceAll();
+    probe.stop();
+    QVERIFY(!readOnly.isEmpty()); // the windows were answered meanwhile
+    QVERIFY(!readOnly.contains(false));
+    QVERIFY(!txt()->isReadOnly());
+    QCOMPARE(w->lblStatus->text(), QStringLiteral("5000 replaced"));
+    QCOMPARE(txt()->Text(), QStringLiteral("y ").repeated(5000));
+}
+
+void TestAdvancedFind::searchesTheFieldItIsPointedAt()
+{
+    frmAdvancedFind *w = openWindow();
+    TextField other;
+    other.SetText(QStringLiteral("one two one"));
+    w->setField(&other);
+    QCOMPARE(w->field(), &other);
+    w->txtFindWhat->setText(QStringLiteral("one"));
+    setFlags(w, QString());
+    w->cmdFindNext->click();
+    QCOMPARE(other.SelStart(), qsizetype(0));
+    QCOMPARE(other.SelLength(), qsizetype(3));
+    QCOMPARE(w->lblStatus->text(), QStringLiteral("1 of 2"));
+    w->setField(nullptr);
+    for (QPushButton *b :
+         {w->cmdFindNext, w->cmdFindPrevious, w->cmdFindAll, w->cmdReplace, w->cmdReplaceAll})
+        b->click(); // nothing to search: a quiet no-op
+    w->setField(txt());
 }
 
 QTEST_MAIN(TestAdvancedFind)

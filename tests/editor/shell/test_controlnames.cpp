@@ -37,7 +37,9 @@ struct SignalPeek : QObject {
  *  every menu listens to its own items. */
 bool isWired(const QAction *action)
 {
-    const int receivers = (action->*(&SignalPeek::receivers))(SIGNAL(triggered(bool)));
+    // A switch may be wired to its toggling instead of its trigger.
+    const int receivers = (action->*(&SignalPeek::receivers))(SIGNAL(triggered(bool)))
+                        + (action->*(&SignalPeek::receivers))(SIGNAL(toggled(bool)));
     int menus = 0;
     for (QObject *o : action->associatedObjects())
         menus += qobject_cast<QMenu *>(o) ? 1 : 0;

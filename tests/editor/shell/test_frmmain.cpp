@@ -250,7 +250,9 @@ void TestFrmMain::menuBar_data()
                                          "mnuFileSaveAll|Save A&ll|Ctrl+Shift+S",
                                          "mnuFileCloseTab|Clos&e Tab|Ctrl+W",
                                          "mnuFileOpenInTabs|Open &Files in New Tabs|",
-                                         "mnuFileLineEndsAction|L&ine Ends|"};
+                                         "mnuFileLineEndsAction|L&ine Ends|", "-",
+                                         "mnuFilePrint|&Print...|Ctrl+Shift+P",
+                                         "mnuFilePrintPreview|Print Pre&view|"};
     QTest::newRow("Edit")
         << "mnuEdit"
         << "&Edit"
@@ -279,16 +281,18 @@ void TestFrmMain::menuBar_data()
                                            "mnuInsertTime|Time only|"};
     QTest::newRow("Tools") << "mnuTools"
                            << "&Tools"
-                           << QStringList{"mnuToolsFont|Font|",
-                                          "mnuToolsDurAviri|DurAviri|",
+                           << QStringList{"mnuToolsFont|Font|", "mnuToolsDurAviri|DurAviri|",
                                           "mnuToolsDidaVevavu|DidaVevavu|",
-                                          "mnuToolsRuzedAzerar|RuzedAzerar|",
-                                          "-",
+                                          "mnuToolsRuzedAzerar|RuzedAzerar|", "-",
                                           "mnuToolsSwatchly|Swatchly|",
                                           "mnuToolsStylewright|Stylewright|",
                                           "mnuToolsLeanpage|Leanpage|",
                                           "mnuToolsGlyphbox|Glyphbox|",
-                                          "mnuToolsSnipforge|Snipforge|"};
+                                          "mnuToolsSnipforge|Snipforge|",
+                                          // Additions: checking the page.
+                                          "-", "mnuToolsCheckPage|Check &Page|F7",
+                                          "mnuToolsCheckAsIType|Check as I &Type|",
+                                          "mnuToolsSpellingAction|&Spelling|"};
     QTest::newRow("Other") << "mnuFunctions"
                            << "&Other"
                            << QStringList{"mnuFunctionsCaseAction|Case|",
