@@ -178,6 +178,7 @@ TextField::TextField(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int,
                    int) { onModified(type, position, text, length); });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { m_charAdded = ch; });
     m_longLines = new LongLines(*this);
 }
 
@@ -922,22 +923,39 @@ void TextField::keyPressEvent(QKeyEvent *event)
         mask |= AltBit;
     // Outside the batch: a write made by a listener is a change of its own, before the key's.
     emit keyDown(event->key(), mask);
-    Batch batch(this);
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && mask != 0) {
-        // Enter with a modifier still breaks the line, as plain Enter does.
-        if (!isReadOnly())
-            SendScintilla(SCI_NEWLINE);
-        event->accept();
-        return;
+    m_charAdded = -1;
+    {
+        Batch batch(this);
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && mask != 0) {
+            // Enter with a modifier still breaks the line, as plain Enter does.
+            if (!isReadOnly())
+                SendScintilla(SCI_NEWLINE);
+            event->accept();
+            return;
+        }
+        QsciScintilla::keyPressEvent(event);
     }
-    QsciScintilla::keyPressEvent(event);
+    reportCharTyped();
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
-    Batch batch(this);
-    QsciScintilla::inputMethodEvent(event);
+    m_charAdded = -1;
+    {
+        Batch batch(this);
+        QsciScintilla::inputMethodEvent(event);
+    }
+    reportCharTyped();
+}
+
+void TextField::reportCharTyped()
+{
+    // After the key's own change was reported: a listener's write is a change of its own.
+    const int ch = m_charAdded;
+    m_charAdded = -1;
+    if (ch >= 0)
+        emit charTyped(ch);
 }
 
 void TextField::mousePressEvent(QMouseEvent *event)

@@ -206,6 +206,10 @@ signals:
     void changed();
     /** A key went down; mask holds ShiftBit, CtrlBit, AltBit (0 when none is held). */
     void keyDown(int key, int mask);
+    /** A key or an input method typed a character (as Scintilla reports it: an ASCII one
+     *  as itself), raised after that change was reported: a handler may write the field,
+     *  and its write is a change of its own (its own undo step). */
+    void charTyped(int ch);
     /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the viewport's
      *  coordinates, inside the frame (viewport()->mapToGlobal(pos) is the pointer). */
     void mouseUp(int button, const QPoint &pos);
@@ -276,6 +280,10 @@ private:
     Rewrite *m_rewrite = nullptr; // the rewrite whose pieces are being written
     /** The text a removal of the whole text removes, when the caller holds it already. */
     const QByteArray *m_knownRemoval = nullptr;
+
+    /** Raises charTyped() for the character the last key added, if any. */
+    void reportCharTyped();
+    int m_charAdded = -1;
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     /** Raises modified() for the insertion announced last, once it is done. */
