@@ -115,6 +115,9 @@ std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView aft
     } else {
         return std::nullopt;
     }
+    if (startsWithEndTag(after, name) && after.size() > 2 + name.size()
+        && after[2 + name.size()] == '>')
+        return Insertion{QByteArray(), name.size() + 3, 2};
     if (!after.isEmpty() && after[0] == '>')
         return Insertion{name.toByteArray(), name.size()};
     const QByteArray text = name.toByteArray() + '>';

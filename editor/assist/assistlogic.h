@@ -22,11 +22,17 @@ constexpr qsizetype kLookBehindBytes = 64 * 1024;
 /** How far ahead a matching end tag is looked for. */
 constexpr qsizetype kLookAheadBytes = 2 * 1024 * 1024;
 
-/** Text to insert at the caret, and where the caret goes then (bytes into the text). */
+/** What a key adds: the removeBefore bytes before the caret are replaced by text, and the
+ *  caret goes `caret` bytes past the replaced place's start (beyond the text when it steps
+ *  over what follows). */
 struct Insertion {
     QByteArray text;
     qsizetype caret = 0;
-    bool operator==(const Insertion &o) const { return text == o.text && caret == o.caret; }
+    qsizetype removeBefore = 0;
+    bool operator==(const Insertion &o) const
+    {
+        return text == o.text && caret == o.caret && removeBefore == o.removeBefore;
+    }
 };
 
 /** After '>' was typed: before is the text up to the caret, ending in that '>', after the
@@ -39,7 +45,9 @@ std::optional<Insertion> endTagOnGreaterThan(QByteArrayView before, QByteArrayVi
                                              bool closeBeforeText);
 
 /** After '/' was typed right after '<': before ends in "</". The name of the innermost
- *  element open there and its '>' (not when a '>' follows the caret already). */
+ *  element open there and its '>' (not when a '>' follows the caret already). When that
+ *  very end tag follows the caret (one closed as typed before), the typed "</" goes and
+ *  the caret steps over it instead, so it is not doubled. */
 std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView after);
 
 /** What the end of the text lies in. */

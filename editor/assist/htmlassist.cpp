@@ -198,6 +198,8 @@ void HtmlAssist::setField(TextField *field)
     // The list: case-insensitive, sorted by Scintilla, hidden once nothing matches, never
     // taking a single entry by itself.
     field->SendScintilla(QsciScintillaBase::SCI_AUTOCSETIGNORECASE, 1L);
+    field->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR,
+                         long(QsciScintillaBase::SC_CASEINSENSITIVEBEHAVIOUR_RESPECTCASE));
     field->SendScintilla(QsciScintillaBase::SCI_AUTOCSETORDER, 1L /* SC_ORDER_PERFORMSORT */);
     field->SendScintilla(QsciScintillaBase::SCI_AUTOCSETAUTOHIDE, 1L);
     field->SendScintilla(QsciScintillaBase::SCI_AUTOCSETCHOOSESINGLE, 0L);
@@ -232,10 +234,14 @@ qsizetype HtmlAssist::caretPos() const
 void HtmlAssist::insertAtCaret(const htmlassist::Insertion &insertion)
 {
     const qsizetype pos = caretPos();
-    const qsizetype offset = m_field->offsetFromPosition(pos);
-    const QString text = QString::fromUtf8(insertion.text);
-    m_field->SetSelText(text);
-    m_field->SetSelStart(offset + QString::fromUtf8(insertion.text.first(insertion.caret)).size());
+    const qsizetype start = pos - insertion.removeBefore;
+    const qsizetype offset = m_field->offsetFromPosition(start);
+    if (insertion.removeBefore > 0) {
+        m_field->SetSelStart(offset);
+        m_field->SetSelLength(m_field->offsetFromPosition(pos) - offset);
+    }
+    m_field->SetSelText(QString::fromUtf8(insertion.text));
+    m_field->SetSelStart(m_field->offsetFromPosition(start + insertion.caret));
 }
 
 void HtmlAssist::onCharTyped(int ch)

@@ -56,6 +56,7 @@ inline const CloseCase kCloseCases[] = {
     {"slash-optional-li", "<ul><li>one<li>two<|", "/", "<ul><li>one<li>two</li>|", false},
     {"slash-skips-comment", "<div><!-- <p> --><|", "/", "<div><!-- <p> --></div>|", false},
     {"slash-skips-void", "<td><br><img src=x><|", "/", "<td><br><img src=x></td>|", false},
+    {"slash-over-closed-end", "<div>text<|</div>", "/", "<div>text</div>|", false},
     {"slash-nothing-open", "text<|", "/", "text</|", false},
     {"slash-in-comment", "<p><!-- <|", "/", "<p><!-- </|", false},
     {"slash-in-script", "<script>if (a<|", "/", "<script>if (a</script>|", false},

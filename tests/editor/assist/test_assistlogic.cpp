@@ -71,8 +71,10 @@ void TestAssistLogic::closeTags()
         else if (ch == '/')
             ins = endTagOnSlash(text.before, text.after);
         if (ins) {
-            text.after = ins->text.mid(ins->caret) + text.after;
-            text.before += ins->text.left(ins->caret);
+            text.before.chop(ins->removeBefore);
+            const QByteArray whole = text.before + ins->text + text.after;
+            const qsizetype caret = text.before.size() + ins->caret;
+            text = {whole.left(caret), whole.mid(caret)};
         }
     }
     QCOMPARE(text.before + '|' + text.after, after);
