@@ -709,6 +709,22 @@ void TextField::SetSelText(const QString &text)
     showCaret();
 }
 
+void TextField::ReplaceNearCaret(qsizetype offset, qsizetype length, const QString &text,
+                                 qsizetype caret)
+{
+    Batch batch(this);
+    Writable writable(this);
+    const QByteArray utf8 = text.toUtf8();
+    const qsizetype start = positionFromOffset(offset);
+    const qsizetype end = positionFromOffset(offset + qMax<qsizetype>(0, length));
+    if (end > start || !utf8.isEmpty()) {
+        SendScintilla(SCI_SETTARGETRANGE, long(start), long(end));
+        SendScintilla(SCI_REPLACETARGET, long(utf8.size()), utf8.constData());
+    }
+    const qsizetype pos = positionFromOffset(caret);
+    selectPositions(pos, pos);
+}
+
 void TextField::replaceSelectedText(const QString &text)
 {
     SetSelText(text);

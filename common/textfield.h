@@ -114,6 +114,13 @@ public:
     /** Replaces the selection (or inserts at the caret); the caret ends after the text. */
     void SetSelText(const QString &text);
 
+    /** Replaces `length` units at `offset` with text and puts the caret at `caret` (an
+     *  offset into the new text), leaving nothing selected: one change, and no scrolling,
+     *  which would lay out the caret's line again (tens of milliseconds on a line of a
+     *  megabyte). For a write beside the caret, which the key before it brought into view. */
+    void ReplaceNearCaret(qsizetype offset, qsizetype length, const QString &text,
+                          qsizetype caret);
+
     qsizetype SelStart() const;
     /** Moves the caret there, leaving no selection. */
     void SetSelStart(qsizetype offset);

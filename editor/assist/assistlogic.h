@@ -19,6 +19,9 @@ namespace htmlassist {
 
 /** How far back from the caret the open elements are looked for. */
 constexpr qsizetype kLookBehindBytes = 64 * 1024;
+/** How far back the place of a typed '>' or of completion is judged (in a tag, a comment,
+ *  a script): less than the open elements need, since a key pays for it. */
+constexpr qsizetype kContextBytes = 16 * 1024;
 /** How far ahead a matching end tag is looked for. */
 constexpr qsizetype kLookAheadBytes = 2 * 1024 * 1024;
 

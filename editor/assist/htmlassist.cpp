@@ -234,14 +234,18 @@ qsizetype HtmlAssist::caretPos() const
 void HtmlAssist::insertAtCaret(const htmlassist::Insertion &insertion)
 {
     const qsizetype pos = caretPos();
-    const qsizetype start = pos - insertion.removeBefore;
-    const qsizetype offset = m_field->offsetFromPosition(start);
-    if (insertion.removeBefore > 0) {
-        m_field->SetSelStart(offset);
-        m_field->SetSelLength(m_field->offsetFromPosition(pos) - offset);
-    }
-    m_field->SetSelText(QString::fromUtf8(insertion.text));
-    m_field->SetSelStart(m_field->offsetFromPosition(start + insertion.caret));
+    const qsizetype start = m_field->offsetFromPosition(pos - insertion.removeBefore);
+    const qsizetype removed = m_field->offsetFromPosition(pos) - start;
+    // The caret's place counts bytes of the new text from the start; it may lie past the
+    // inserted text (stepping over an end tag), so it is taken after the write.
+    const QString text = QString::fromUtf8(insertion.text);
+    const qsizetype within = insertion.caret <= insertion.text.size()
+                               ? QString::fromUtf8(insertion.text.first(insertion.caret)).size()
+                               : text.size()
+                                     + QString::fromUtf8(bytes(pos, pos + insertion.caret
+                                                                        - insertion.text.size()))
+                                           .size();
+    m_field->ReplaceNearCaret(start, removed, text, start + within);
 }
 
 void HtmlAssist::onCharTyped(int ch)
@@ -251,9 +255,13 @@ void HtmlAssist::onCharTyped(int ch)
     const qsizetype pos = caretPos();
     if (m_field->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
         return;
-    const qsizetype from = qMax<qsizetype>(0, pos - htmlassist::kLookBehindBytes);
     if (m_on[CloseTyped] && (ch == '>' || ch == '/')) {
-        const QByteArray before = bytes(from, pos);
+        // '/' only right after '<'; a '>' only where a '<' comes sooner than another '>'.
+        const QByteArray near = bytes(pos - 2, pos);
+        if (ch == '/' && (near.size() < 2 || near[0] != '<'))
+            return;
+        const qsizetype back = ch == '/' ? htmlassist::kLookBehindBytes : htmlassist::kContextBytes;
+        const QByteArray before = bytes(pos - back, pos);
         const QByteArray after = bytes(pos, pos + 256);
         std::optional<htmlassist::Insertion> insertion;
         if (ch == '>')
@@ -274,7 +282,18 @@ void HtmlAssist::onCharTyped(int ch)
     const bool letter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
     if (!letter && ch != ' ' && ch != '"' && ch != '\'' && ch != '&')
         return;
-    const QByteArray before = bytes(from, pos);
+    // Cheap looks first, so that plain typing pays nothing for the lists.
+    const QByteArray near = bytes(pos - 2, pos);
+    if (letter && (near.size() < 2 || near[0] != '<'))
+        return;
+    if ((ch == '"' || ch == '\'') && (near.size() < 2 || near[0] != '='))
+        return;
+    if (ch == ' ') {
+        const QByteArray recent = bytes(pos - 1024, pos);
+        if (recent.lastIndexOf('<') < 0 || recent.lastIndexOf('<') < recent.lastIndexOf('>'))
+            return;
+    }
+    const QByteArray before = bytes(pos - htmlassist::kContextBytes, pos);
     const htmlassist::Completion c = htmlassist::completionAt(before);
     const bool fits = (letter && c.kind == htmlassist::Completion::Element && c.prefix.size() == 1)
                    || (ch == ' ' && c.kind == htmlassist::Completion::Attribute
@@ -291,7 +310,7 @@ bool HtmlAssist::ShowCompletion()
     if (!m_field)
         return false;
     const qsizetype pos = caretPos();
-    const QByteArray before = bytes(pos - htmlassist::kLookBehindBytes, pos);
+    const QByteArray before = bytes(pos - htmlassist::kContextBytes, pos);
     const htmlassist::Completion c = htmlassist::completionAt(before);
     if (c.kind == htmlassist::Completion::None)
         return false;
@@ -329,7 +348,7 @@ void HtmlAssist::onListSelection(const char *selection)
     m_field->SetSelText(QString::fromUtf8(insertion.text));
     m_field->SetSelStart(start + QString::fromUtf8(insertion.text.first(insertion.caret)).size());
     if (m_completion.kind == htmlassist::Completion::Attribute && m_on[CompleteTags]) {
-        const QByteArray before = bytes(caretPos() - htmlassist::kLookBehindBytes, caretPos());
+        const QByteArray before = bytes(caretPos() - htmlassist::kContextBytes, caretPos());
         const htmlassist::Completion values = htmlassist::completionAt(before);
         if (values.kind == htmlassist::Completion::Value)
             showList(values);
@@ -368,9 +387,8 @@ void HtmlAssist::markMatchingTags()
         return;
     if (lt < gt && !afterGt)
         return;
-    const qsizetype from = qMax<qsizetype>(0, pos - htmlassist::kLookBehindBytes);
-    const QByteArray window = bytes(from, pos + htmlassist::kLookAheadBytes);
-    const std::optional<htmlassist::TagMatch> match = htmlassist::matchingTag(window, pos - from);
+    qsizetype from = 0;
+    const std::optional<htmlassist::TagMatch> match = matchAt(pos, &from);
     if (!match)
         return;
     m_marked.append({match->tag.start + from, match->tag.end + from});
@@ -382,14 +400,28 @@ void HtmlAssist::markMatchingTags()
                                long(s.end - s.start));
 }
 
+std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from) const
+{
+    // Most elements end near their start: a short look ahead first, the long one only when
+    // the end was not within it.
+    *from = qMax<qsizetype>(0, pos - htmlassist::kLookBehindBytes);
+    const qsizetype length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    std::optional<htmlassist::TagMatch> match;
+    for (qsizetype ahead : {qsizetype(64 * 1024), htmlassist::kLookAheadBytes}) {
+        const QByteArray window = bytes(*from, pos + ahead);
+        match = htmlassist::matchingTag(window, pos - *from);
+        if (!match || match->other || pos + ahead >= length)
+            break;
+    }
+    return match;
+}
+
 void HtmlAssist::GoToMatchingTag()
 {
     if (!m_field)
         return;
-    const qsizetype pos = caretPos();
-    const qsizetype from = qMax<qsizetype>(0, pos - htmlassist::kLookBehindBytes);
-    const QByteArray window = bytes(from, pos + htmlassist::kLookAheadBytes);
-    const std::optional<htmlassist::TagMatch> match = htmlassist::matchingTag(window, pos - from);
+    qsizetype from = 0;
+    const std::optional<htmlassist::TagMatch> match = matchAt(caretPos(), &from);
     if (!match || !match->other)
         return;
     m_field->SetSelStart(m_field->offsetFromPosition(match->other->start + from));

@@ -113,6 +113,8 @@ private:
     /** The field's bytes [from, to) (clamped), copied without moving Scintilla's gap. */
     QByteArray bytes(qsizetype from, qsizetype to) const;
     qsizetype caretPos() const;
+    /** The tag at pos and its match; *from receives the window's start. */
+    std::optional<htmlassist::TagMatch> matchAt(qsizetype pos, qsizetype *from) const;
 
     SettingsStore &m_settings;
     QPointer<TextField> m_field;

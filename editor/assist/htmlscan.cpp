@@ -43,8 +43,15 @@ bool startsWithAt(QByteArrayView text, qsizetype pos, QByteArrayView what)
 
 bool oneOf(QByteArrayView name, std::initializer_list<const char *> names)
 {
+    // Lowered once; the lists are short and lower case.
+    char low[12];
+    if (name.size() >= qsizetype(sizeof low))
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        low[i] = lower(name[i]);
     for (const char *n : names)
-        if (sameName(name, QByteArrayView(n)))
+        if (n[0] == low[0] && qsizetype(std::strlen(n)) == name.size()
+            && std::memcmp(n, low, size_t(name.size())) == 0)
             return true;
     return false;
 }
