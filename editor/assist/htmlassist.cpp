@@ -53,11 +53,11 @@ HtmlAssist::HtmlAssist(SettingsStore &settings, QObject *parent)
         });
         m_actions[s] = action;
     }
-    m_goToMatching = new QAction(tr("Go to Matching Tag"), this);
+    m_goToMatching = new QAction(tr("Go to &Matching Tag"), this);
     m_goToMatching->setObjectName(QStringLiteral("mnuEditGoToMatchingTag"));
     m_goToMatching->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
     connect(m_goToMatching, &QAction::triggered, this, &HtmlAssist::GoToMatchingTag);
-    m_selectElement = new QAction(tr("Select &Element"), this);
+    m_selectElement = new QAction(tr("Select E&lement"), this);
     m_selectElement->setObjectName(QStringLiteral("mnuEditSelectElement"));
     m_selectElement->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J));
     connect(m_selectElement, &QAction::triggered, this, &HtmlAssist::SelectElement);

@@ -62,7 +62,7 @@ public:
      *  parent: the five check items, a separator, "&All Assistance On" and "As &Designed".
      *  The last two also set the extra switches (their designed state: unchecked). */
     QMenu *buildMenu(QWidget *parent, const ExtraSwitches &extra = {});
-    /** "Go to Matching Tag" (Ctrl+J) and "Select &Element" (Ctrl+Shift+J), owned by this
+    /** "Go to &Matching Tag" (Ctrl+J) and "Select E&lement" (Ctrl+Shift+J), owned by this
      *  object, for the end of the Edit menu. */
     QAction *goToMatchingTagAction() const { return m_goToMatching; }
     QAction *selectElementAction() const { return m_selectElement; }
