@@ -118,8 +118,7 @@ public:
      *  offset into the new text), leaving nothing selected: one change, and no scrolling,
      *  which would lay out the caret's line again (tens of milliseconds on a line of a
      *  megabyte). For a write beside the caret, which the key before it brought into view. */
-    void ReplaceNearCaret(qsizetype offset, qsizetype length, const QString &text,
-                          qsizetype caret);
+    void ReplaceNearCaret(qsizetype offset, qsizetype length, const QString &text, qsizetype caret);
 
     qsizetype SelStart() const;
     /** Moves the caret there, leaving no selection. */
