@@ -277,6 +277,29 @@ QList<int> foldLevels(QByteArrayView text)
         deltas.append({closedAt, -1});
     });
     Scanner scanner(text);
+    // Comments and PHP blocks fold as a whole, the bodies of scripts and styles by braces.
+    scanner.setSkipped([&](Context kind, qsizetype start, qsizetype end) {
+        if (kind != Context::RawText) {
+            deltas.append({start + 1, 1});
+            deltas.append({end, -1});
+            return;
+        }
+        // Braces balance within the body: a stray '}' closes nothing, an open '{' ends
+        // with the body.
+        const char *base = text.data();
+        int open = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            if (base[i] == '{') {
+                deltas.append({i + 1, 1});
+                ++open;
+            } else if (base[i] == '}' && open > 0) {
+                deltas.append({i + 1, -1});
+                --open;
+            }
+        }
+        for (; open > 0; --open)
+            deltas.append({end, -1});
+    });
     Tag tag;
     while (scanner.next(tag))
         stack.apply(tag);

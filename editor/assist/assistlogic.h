@@ -80,8 +80,8 @@ std::optional<TagMatch> matchingTag(QByteArrayView text, qsizetype caret);
 std::optional<Span> elementAround(QByteArrayView text, qsizetype from, qsizetype to);
 
 /** Scintilla fold levels, one per line (lines end at CR LF, LF or CR): the base level plus
- *  the number of elements open at the line's start, with the header flag on a line whose
- *  next line is deeper. Optional end tags are implied as a browser implies them, so a page
+ *  the number of elements, comments, PHP blocks and braces of scripts and styles open at
+ *  the line's start, with the header flag on a line whose next line is deeper. Optional end tags are implied as a browser implies them, so a page
  *  of <p> and <li> without end tags folds back at </body>. */
 QList<int> foldLevels(QByteArrayView text);
 

@@ -122,8 +122,10 @@ bool Scanner::next(Tag &tag)
             qsizetype at = m_pos;
             for (;;) {
                 at = find(m_text, "</", at);
-                if (at < 0)
+                if (at < 0) {
+                    skipped(Context::RawText, m_pos, n);
                     return finish(Context::RawText, m_pos);
+                }
                 const qsizetype after = at + 2 + m_rawName.size();
                 if (startsWithAt(m_text, at + 2, m_rawName)
                     && (after >= n || !isNameByte(m_text[after])))
@@ -131,6 +133,7 @@ bool Scanner::next(Tag &tag)
                 at += 2;
             }
             m_rawName = {};
+            skipped(Context::RawText, m_pos, at);
             m_pos = at;
         }
         const char *base = m_text.data();
@@ -141,8 +144,11 @@ bool Scanner::next(Tag &tag)
         const qsizetype rest = n - start;
         if (rest >= 4 && std::memcmp(base + start, "<!--", 4) == 0) {
             const qsizetype close = find(m_text, "-->", start + 4);
-            if (close < 0)
+            if (close < 0) {
+                skipped(Context::Comment, start, n);
                 return finish(Context::Comment, start);
+            }
+            skipped(Context::Comment, start, close + 3);
             m_pos = close + 3;
             continue;
         }
@@ -189,8 +195,11 @@ bool Scanner::next(Tag &tag)
                     break;
                 }
             }
-            if (!ended)
+            if (!ended) {
+                skipped(Context::Php, start, n);
                 return finish(Context::Php, start);
+            }
+            skipped(Context::Php, start, i + 2);
             m_pos = i + 2;
             continue;
         }

@@ -53,8 +53,20 @@ public:
     qsizetype endConstructStart() const { return m_constructStart; }
     qsizetype position() const { return m_pos; }
 
+    /** Hears of each stretch the scan skips: a comment or a PHP block from its '<' to just
+     *  after its end, the body of a <script> or <style> from after its start tag to its end
+     *  tag (to the end of the text when it is not ended). */
+    using Skipped = std::function<void(Context kind, qsizetype start, qsizetype end)>;
+    void setSkipped(Skipped skipped) { m_skipped = std::move(skipped); }
+
 private:
     bool finish(Context context, qsizetype constructStart);
+    void skipped(Context kind, qsizetype start, qsizetype end)
+    {
+        if (m_skipped)
+            m_skipped(kind, start, end);
+    }
+    Skipped m_skipped;
     QByteArrayView m_text;
     qsizetype m_pos;
     QByteArrayView m_rawName; // set while inside <script> or <style>

@@ -216,8 +216,17 @@ void TestAssistLogic::foldLevels_data()
         << QList<int>{-1, -2, 2, 2, -3, 3, 3, 3, -3, 4, 3, 2, 1, 0};
     QTest::newRow("lone-cr") << QByteArray("<div>\rx\r</div>") << QList<int>{-1, 1, 1};
     QTest::newRow("same-line") << QByteArray("<b>x</b>\n<i>y</i>") << QList<int>{0, 0};
-    QTest::newRow("comment-tags-ignored")
-        << QByteArray("<!-- <div>\n-->\n<p>x</p>") << QList<int>{0, 0, 0};
+    QTest::newRow("comment-folds-tags-in-it-ignored")
+        << QByteArray("<!-- <div>\n-->\n<p>x</p>") << QList<int>{-1, 1, 0};
+    QTest::newRow("script-braces")
+        << QByteArray("<script>\nif (a) {\nb();\n}\n</script>\n") << QList<int>{-1, -2, 2, 2, 1, 0};
+    QTest::newRow("style-braces") << QByteArray("<style>p {\ncolor: red;\n}</style>\nx")
+                                  << QList<int>{-1, 2, 2, 0};
+    QTest::newRow("php-block") << QByteArray("<?php\necho '?>';\n?>\n<p>")
+                               << QList<int>{-1, 1, 1, 0};
+    QTest::newRow("stray-and-open-braces")
+        << QByteArray("<script>}\n{\n</script>\n<div>\nx\n</div>")
+        << QList<int>{-1, 1, 1, -1, 1, 1};
 }
 
 void TestAssistLogic::foldLevels()
