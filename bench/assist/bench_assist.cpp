@@ -3,8 +3,9 @@
 // the start, the middle and the end of 10 KB, 10 MB and 50 MB pages (and a 1 MB page of one
 // line, as Leanpage leaves it). Each key goes through the field's change handling and the
 // editor's undo record, and the event loop's turn after it (where the matching tags are
-// marked). Thread CPU time per key: median, 90th percentile and the largest. Last, the
-// marking of matching tags after a caret move in 10 MB.
+// marked). Thread CPU time per key: median, 90th percentile and the largest. In 10 MB also
+// the marking of matching tags after a caret move, the showing of a completion list and
+// the fold levels recomputed after a pause.
 //
 //   bench_assist [keys-per-case] [page name, e.g. "1 MB one line"]
 //   (runs on the offscreen platform unless told)
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -191,6 +193,41 @@ int main(int argc, char **argv)
             std::printf("matching tags, caret moving into <html>: %.3f / %.3f / %.3f ms\n",
                         o.median, o.p90, o.max);
             rig.assist.setOn(HtmlAssist::HighlightMatching, false);
+
+            // The completion list: shown for "<d" and for '&' (all entity names).
+            rig.assist.setOn(HtmlAssist::CompleteTags, true);
+            for (const char *typed : {"<d", "&"}) {
+                std::vector<double> shown;
+                for (int i = 0; i < keys; ++i) {
+                    rig.field.SetSelStart(len / 2);
+                    rig.field.SetSelText(QString::fromLatin1(typed));
+                    const double t0 = cpuMs();
+                    rig.assist.ShowCompletion();
+                    QApplication::processEvents();
+                    shown.push_back(cpuMs() - t0);
+                    rig.field.SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+                    rig.field.SetSelStart(len / 2);
+                    rig.field.SetSelLength(qsizetype(std::strlen(typed)));
+                    rig.field.SetSelText(QString());
+                }
+                const Figures c = summarize(shown);
+                std::printf("completion list for \"%s\" in 10 MB: %.3f / %.3f / %.3f ms\n", typed,
+                            c.median, c.p90, c.max);
+            }
+            rig.assist.setOn(HtmlAssist::CompleteTags, false);
+
+            // Code folding: the levels of the whole page, recomputed after a pause in typing.
+            rig.assist.setOn(HtmlAssist::CodeFolding, true);
+            std::vector<double> folds;
+            for (int i = 0; i < std::min(keys, 10); ++i) {
+                const double t0 = cpuMs();
+                rig.assist.refreshFolding();
+                folds.push_back(cpuMs() - t0);
+            }
+            const Figures fl = summarize(folds);
+            std::printf("fold levels of 10 MB after a pause: %.3f / %.3f / %.3f ms\n", fl.median,
+                        fl.p90, fl.max);
+            rig.assist.setOn(HtmlAssist::CodeFolding, false);
         }
     }
     return 0;

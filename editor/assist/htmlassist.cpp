@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <cstring>
+
 namespace {
 const QString kApp = QStringLiteral("Tagloom");
 const QString kSection = QStringLiteral("HtmlAssist");
@@ -186,10 +188,12 @@ void HtmlAssist::setField(TextField *field)
                 & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)))
             markMatchingTags();
     });
-    m_connections << connect(field, &TextField::changed, this, [this] {
-        if (m_on[CodeFolding])
-            m_foldTimer.start();
-    });
+    m_connections << connect(field, &TextField::edited, this,
+                             [this](qsizetype offset, const QByteArray &removed,
+                                    qsizetype inserted) {
+                                 if (m_on[CodeFolding] && changesFolds(offset, removed, inserted))
+                                     m_foldTimer.start();
+                             });
     field->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kMatchIndicator,
                          QsciScintillaBase::INDIC_ROUNDBOX);
     field->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kMatchIndicator, 0x0080FFL);
@@ -456,6 +460,25 @@ void HtmlAssist::setFoldMargin(TextField &field, bool on)
         field.SendScintilla(QsciScintillaBase::SCI_FOLDALL, 1L /* SC_FOLDACTION_EXPAND */);
         field.setFolding(QsciScintilla::NoFoldStyle, kFoldMargin);
     }
+}
+
+bool HtmlAssist::changesFolds(qsizetype offset, const QByteArray &removed, qsizetype inserted) const
+{
+    // Only these bytes start, end or move a fold: typing plain text refolds nothing.
+    static const char kFoldBytes[] = "<>{}\r\n-?/";
+    auto touches = [](QByteArrayView bytes) {
+        for (char c : bytes)
+            if (std::strchr(kFoldBytes, c) && c != 0)
+                return true;
+        return false;
+    };
+    if (touches(removed))
+        return true;
+    if (inserted <= 0)
+        return false;
+    const qsizetype from = m_field->positionFromOffset(offset);
+    const qsizetype to = m_field->positionFromOffset(offset + inserted);
+    return to - from > 4096 || touches(bytes(from, to));
 }
 
 void HtmlAssist::refreshFolding()

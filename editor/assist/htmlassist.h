@@ -110,6 +110,8 @@ private:
     void insertAtCaret(const htmlassist::Insertion &insertion);
     void showList(const htmlassist::Completion &completion);
     void clearMarks();
+    /** Whether an edit (the field's report) can change the fold levels. */
+    bool changesFolds(qsizetype offset, const QByteArray &removed, qsizetype inserted) const;
     /** The field's bytes [from, to) (clamped), copied without moving Scintilla's gap. */
     QByteArray bytes(qsizetype from, qsizetype to) const;
     qsizetype caretPos() const;
