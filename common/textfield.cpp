@@ -965,6 +965,12 @@ void TextField::inputMethodEvent(QInputMethodEvent *event)
     reportCharTyped();
 }
 
+void TextField::setLexer(QsciLexer *lexer)
+{
+    QsciScintilla::setLexer(lexer);
+    emit lexerChanged();
+}
+
 void TextField::reportCharTyped()
 {
     // After the key's own change was reported: a listener's write is a change of its own.

@@ -169,6 +169,9 @@ public:
     bool hasStyleBytes() const { return m_styleBytes; }
     void setStyleBytes(bool on);
 
+    /** QsciScintilla's, then lexerChanged(). */
+    void setLexer(QsciLexer *lexer = nullptr) override;
+
     /** The layout of lines of hundreds of kilobytes (see LongLines). */
     const LongLines &longLines() const { return *m_longLines; }
 
@@ -228,6 +231,8 @@ signals:
     void textReplaced(const QByteArray &utf8);
     /** The text or background colour was set (the styles were reset to them). */
     void colorsChanged();
+    /** A lexer was attached or taken off (setLexer). */
+    void lexerChanged();
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;

@@ -188,6 +188,10 @@ void HtmlAssist::setField(TextField *field)
                 & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)))
             markMatchingTags();
     });
+    m_connections << connect(field, &TextField::lexerChanged, this, [this] {
+        if (m_on[CodeFolding])
+            refreshFolding();
+    });
     m_connections << connect(field, &TextField::edited, this,
                              [this](qsizetype offset, const QByteArray &removed,
                                     qsizetype inserted) {
@@ -488,6 +492,8 @@ void HtmlAssist::refreshFolding()
     const qsizetype len = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     if (len > kFoldLimitBytes)
         return;
+    // A lexer attached since (syntax highlighting) brings its own folding back on.
+    m_field->SendScintilla(QsciScintillaBase::SCI_SETPROPERTY, "fold", "0");
     const QByteArray text = bytes(0, len);
     const QList<int> levels = htmlassist::foldLevels(text);
     for (qsizetype line = 0; line < levels.size(); ++line) {

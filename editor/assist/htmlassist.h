@@ -88,7 +88,8 @@ public:
     static void setFoldMargin(TextField &field, bool on);
     void FoldAll();
     void UnfoldAll();
-    /** Computes the fold levels of the field now (else shortly after the last change). */
+    /** Computes the fold levels of the field now (else shortly after the last change that
+     *  can move a fold, or a lexer was attached: its own folding is turned off again). */
     void refreshFolding();
 
     /** The indicator that marks matching tags. */

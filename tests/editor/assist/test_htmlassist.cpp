@@ -7,6 +7,8 @@
 #include "shell/undoredo.h"
 #include "support/testenv.h"
 
+#include <Qsci/qscilexerhtml.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -51,6 +53,8 @@ private slots:
     void goToMatchingAndSelectElement();
     void menuAndSwitches();
     void codeFolding();
+    void codeFoldingBesideTheLexer_data();
+    void codeFoldingBesideTheLexer();
     void setFieldMovesToTheNewField();
 
 private:
@@ -375,6 +379,38 @@ void TestHtmlAssist::codeFolding()
     QTRY_COMPARE(int(sci(*m_field, QsciScintillaBase::SCI_GETFOLDLEVEL, 1)) & 0xFFF, 0x401);
     m_assist->setOn(HtmlAssist::CodeFolding, false);
     QCOMPARE(sci(*m_field, QsciScintillaBase::SCI_GETMARGINWIDTHN, 2), 0L);
+}
+
+// The HTML lexer of syntax highlighting, attached before or after, keeps its own folding out
+// of the levels: with it </body> would stay open to the end of the page.
+void TestHtmlAssist::codeFoldingBesideTheLexer_data()
+{
+    QTest::addColumn<bool>("lexerFirst");
+    QTest::newRow("lexer-first") << true;
+    QTest::newRow("folding-first") << false;
+}
+
+void TestHtmlAssist::codeFoldingBesideTheLexer()
+{
+    QFETCH(bool, lexerFirst);
+    const QByteArray page("<html>\n<body>\n<p>one\n<p>two\n<ul>\n<li>a\n<li>b\n</ul>\n</body>\n"
+                          "</html>\n<!-- x\n-->\n");
+    m_field->SetTextUtf8(page);
+    auto *lexer = new QsciLexerHTML(m_field);
+    if (lexerFirst) {
+        m_field->setStyleBytes(true);
+        m_field->setLexer(lexer);
+    }
+    m_assist->setOn(HtmlAssist::CodeFolding, true);
+    if (!lexerFirst) {
+        m_field->setStyleBytes(true);
+        m_field->setLexer(lexer);
+    }
+    m_field->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    QApplication::processEvents();
+    const QList<int> levels = htmlassist::foldLevels(page);
+    for (qsizetype line = 0; line < levels.size(); ++line)
+        QCOMPARE(int(sci(*m_field, QsciScintillaBase::SCI_GETFOLDLEVEL, line)), levels[line]);
 }
 
 void TestHtmlAssist::setFieldMovesToTheNewField()
