@@ -117,6 +117,7 @@ void HtmlAssist::apply(Switch s)
         m_unfoldAll->setEnabled(m_on[s]);
         if (m_field) {
             setFoldMargin(*m_field, m_on[s]);
+            watchEdits(m_on[s]);
             if (m_on[s])
                 refreshFolding();
         }
@@ -166,6 +167,8 @@ void HtmlAssist::setField(TextField *field)
     for (const QMetaObject::Connection &c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
+    watchEdits(false);
+    m_foldTimer.stop();
     if (m_field) {
         m_field->removeEventFilter(this);
         clearMarks();
@@ -173,7 +176,6 @@ void HtmlAssist::setField(TextField *field)
             setFoldMargin(*m_field, false);
     }
     m_marked.clear();
-    m_lastCaret = -1;
     m_field = field;
     if (!field)
         return;
@@ -192,12 +194,6 @@ void HtmlAssist::setField(TextField *field)
         if (m_on[CodeFolding])
             refreshFolding();
     });
-    m_connections << connect(field, &TextField::edited, this,
-                             [this](qsizetype offset, const QByteArray &removed,
-                                    qsizetype inserted) {
-                                 if (m_on[CodeFolding] && changesFolds(offset, removed, inserted))
-                                     m_foldTimer.start();
-                             });
     field->SendScintilla(QsciScintillaBase::SCI_INDICSETSTYLE, kMatchIndicator,
                          QsciScintillaBase::INDIC_ROUNDBOX);
     field->SendScintilla(QsciScintillaBase::SCI_INDICSETFORE, kMatchIndicator, 0x0080FFL);
@@ -215,10 +211,26 @@ void HtmlAssist::setField(TextField *field)
     field->SendScintilla(QsciScintillaBase::SCI_AUTOCSETMAXHEIGHT, 12L);
     if (m_on[CodeFolding]) {
         setFoldMargin(*field, true);
+        watchEdits(true);
         refreshFolding();
     }
     if (m_on[HighlightMatching])
         markMatchingTags();
+}
+
+void HtmlAssist::watchEdits(bool on)
+{
+    // Only while folding is on: a listener of edited() makes the field copy every removed
+    // text for it.
+    disconnect(m_editWatch);
+    m_editWatch = {};
+    if (on && m_field)
+        m_editWatch = connect(m_field, &TextField::edited, this,
+                              [this](qsizetype offset, const QByteArray &removed,
+                                     qsizetype inserted) {
+                                  if (changesFolds(offset, removed, inserted))
+                                      m_foldTimer.start();
+                              });
 }
 
 QByteArray HtmlAssist::bytes(qsizetype from, qsizetype to) const
@@ -264,7 +276,7 @@ void HtmlAssist::onCharTyped(int ch)
     if (m_field->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
         return;
     if (m_on[CloseTyped] && (ch == '>' || ch == '/')) {
-        // '/' only right after '<'; a '>' only where a '<' comes sooner than another '>'.
+        // '/' only right after '<'.
         const QByteArray near = bytes(pos - 2, pos);
         if (ch == '/' && (near.size() < 2 || near[0] != '<'))
             return;
@@ -379,9 +391,6 @@ void HtmlAssist::markMatchingTags()
     if (!m_field)
         return;
     const qsizetype pos = caretPos();
-    if (pos == m_lastCaret && !m_marked.isEmpty())
-        return;
-    m_lastCaret = pos;
     clearMarks();
     // A cheap look first: the caret is in or right after a tag only when a '<' comes before
     // it sooner than a '>' (or a '>' is just before it).

@@ -111,6 +111,8 @@ private:
     void insertAtCaret(const htmlassist::Insertion &insertion);
     void showList(const htmlassist::Completion &completion);
     void clearMarks();
+    /** Listens to the field's edits (for the fold levels) or stops. */
+    void watchEdits(bool on);
     /** Whether an edit (the field's report) can change the fold levels. */
     bool changesFolds(qsizetype offset, const QByteArray &removed, qsizetype inserted) const;
     /** The field's bytes [from, to) (clamped), copied without moving Scintilla's gap. */
@@ -132,6 +134,6 @@ private:
     htmlassist::Completion m_completion; // what the open list completes
     qsizetype m_completionStart = -1;    // where its prefix starts (byte position)
     QList<htmlassist::Span> m_marked;    // byte positions
-    qsizetype m_lastCaret = -1;
+    QMetaObject::Connection m_editWatch;
     QTimer m_foldTimer;
 };
