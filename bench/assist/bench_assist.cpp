@@ -154,7 +154,13 @@ int main(int argc, char **argv)
             for (const char *kind : {"x", ">", "/"}) {
                 rig.assist.AsDesigned();
                 const Figures off = measure(rig, place.offset, kind, keys);
-                rig.assist.AllAssistanceOn();
+                // BENCH_ASSIST_ONLY=<switch number> measures one switch alone.
+                if (qEnvironmentVariableIsSet("BENCH_ASSIST_ONLY"))
+                    rig.assist.setOn(HtmlAssist::Switch(
+                                         qEnvironmentVariableIntValue("BENCH_ASSIST_ONLY")),
+                                     true);
+                else
+                    rig.assist.AllAssistanceOn();
                 // Folding's levels are recomputed after a pause in typing, not per key.
                 const Figures on = measure(rig, place.offset, kind, keys);
                 std::printf(

@@ -419,15 +419,18 @@ void HtmlAssist::markMatchingTags()
 
 std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from) const
 {
-    // Most elements end near their start: a short look ahead first, the long one only when
-    // the end was not within it.
-    *from = qMax<qsizetype>(0, pos - htmlassist::kLookBehindBytes);
+    // Most elements are short: a short look around first, the long one only when the other
+    // tag was not within it.
     const qsizetype length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     std::optional<htmlassist::TagMatch> match;
-    for (qsizetype ahead : {qsizetype(64 * 1024), htmlassist::kLookAheadBytes}) {
+    const std::pair<qsizetype, qsizetype> windows[] = {{htmlassist::kContextBytes, 64 * 1024},
+                                                       {htmlassist::kLookBehindBytes,
+                                                        htmlassist::kLookAheadBytes}};
+    for (const auto &[behind, ahead] : windows) {
+        *from = qMax<qsizetype>(0, pos - behind);
         const QByteArray window = bytes(*from, pos + ahead);
         match = htmlassist::matchingTag(window, pos - *from);
-        if (!match || match->other || pos + ahead >= length)
+        if (!match || match->other || (*from == 0 && pos + ahead >= length))
             break;
     }
     return match;
