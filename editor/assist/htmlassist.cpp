@@ -146,18 +146,18 @@ void HtmlAssist::AllAssistanceOn()
 {
     for (int s = 0; s < SwitchCount; ++s)
         setOn(Switch(s), true);
-    for (QAction *a : std::as_const(m_extra))
-        if (a && a->isCheckable() && !a->isChecked())
-            a->trigger();
+    for (const ExtraSwitch &e : std::as_const(m_extra))
+        if (e.action && e.action->isCheckable() && !e.action->isChecked())
+            e.action->trigger();
 }
 
 void HtmlAssist::AsDesigned()
 {
     for (int s = 0; s < SwitchCount; ++s)
         setOn(Switch(s), false);
-    for (QAction *a : std::as_const(m_extra))
-        if (a && a->isCheckable() && a->isChecked())
-            a->trigger();
+    for (const ExtraSwitch &e : std::as_const(m_extra))
+        if (e.action && e.action->isCheckable() && e.action->isChecked() != e.designedOn)
+            e.action->trigger();
 }
 
 void HtmlAssist::setField(TextField *field)

@@ -41,8 +41,13 @@ public:
     };
 
     /** A switch another subsystem owns (Many Undo Levels, Tags Wrap Selection, the View
-     *  items): its check item, whose toggling puts it in force and stores it. */
-    using ExtraSwitches = QList<QAction *>;
+     *  items): its check item, whose triggering puts it in force and stores it, and whether
+     *  it is on as designed (Remember Window Size is). */
+    struct ExtraSwitch {
+        QAction *action = nullptr;
+        bool designedOn = false;
+    };
+    using ExtraSwitches = QList<ExtraSwitch>;
 
     explicit HtmlAssist(SettingsStore &settings, QObject *parent = nullptr);
     ~HtmlAssist() override;
@@ -60,7 +65,8 @@ public:
 
     /** Builds the Edit submenu "&HTML Assistance" (objectName mnuEditHtmlAssist), owned by
      *  parent: the five check items, a separator, "&All Assistance On" and "As &Designed".
-     *  The last two also set the extra switches (their designed state: unchecked). */
+     *  The last two also set the extra switches: all on, or each back to its designed
+     *  state. */
     QMenu *buildMenu(QWidget *parent, const ExtraSwitches &extra = {});
     /** "Go to &Matching Tag" (Ctrl+J) and "Select E&lement" (Ctrl+Shift+J), owned by this
      *  object, for the end of the Edit menu. */

@@ -304,7 +304,10 @@ void TestHtmlAssist::menuAndSwitches()
     QWidget window;
     QAction extra(QStringLiteral("Many Undo Levels"));
     extra.setCheckable(true);
-    QMenu *menu = m_assist->buildMenu(&window, {&extra});
+    QAction designedOn(QStringLiteral("Remember Window Size"));
+    designedOn.setCheckable(true);
+    designedOn.setChecked(false); // the user turned it off
+    QMenu *menu = m_assist->buildMenu(&window, {{&extra, false}, {&designedOn, true}});
     QCOMPARE(menu->objectName(), QStringLiteral("mnuEditHtmlAssist"));
     QCOMPARE(menu->title(), QStringLiteral("&HTML Assistance"));
     QStringList captions;
@@ -334,7 +337,7 @@ void TestHtmlAssist::menuAndSwitches()
     allOn->trigger();
     for (int s = 0; s < HtmlAssist::SwitchCount; ++s)
         QVERIFY(m_assist->isOn(HtmlAssist::Switch(s)));
-    QVERIFY(extra.isChecked());
+    QVERIFY(extra.isChecked() && designedOn.isChecked());
     QVERIFY(caretInside);
 
     // Remembered in a section of its own, read back by a new object.
@@ -350,6 +353,7 @@ void TestHtmlAssist::menuAndSwitches()
     for (int s = 0; s < HtmlAssist::SwitchCount; ++s)
         QVERIFY(!m_assist->isOn(HtmlAssist::Switch(s)));
     QVERIFY(!extra.isChecked());
+    QVERIFY(designedOn.isChecked()); // back to its designed state, on
     QVERIFY(!caretInside);
     HtmlAssist third(m_settings);
     third.LoadSettings();
