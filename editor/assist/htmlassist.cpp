@@ -169,6 +169,7 @@ void HtmlAssist::setField(TextField *field)
     m_connections.clear();
     watchEdits(false);
     m_foldTimer.stop();
+    m_watched = nullptr;
     if (m_field) {
         m_field->removeEventFilter(this);
         clearMarks();
@@ -180,6 +181,8 @@ void HtmlAssist::setField(TextField *field)
     if (!field)
         return;
     field->installEventFilter(this);
+    m_watched = field;
+    m_connections << connect(field, &QObject::destroyed, this, [this] { m_watched = nullptr; });
     m_connections << connect(field, &TextField::charTyped, this, &HtmlAssist::onCharTyped);
     m_connections << connect(
         field, qOverload<const char *, int, int, int>(&QsciScintillaBase::SCN_AUTOCSELECTION), this,
@@ -534,7 +537,8 @@ void HtmlAssist::UnfoldAll()
 
 bool HtmlAssist::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_field && event->type() == QEvent::KeyPress) {
+    // Compared as a QObject: the field may be part way through its destruction here.
+    if (event->type() == QEvent::KeyPress && watched == m_watched) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Space && key->modifiers() == Qt::ControlModifier
             && m_on[CompleteTags]) {

@@ -129,6 +129,7 @@ private:
 
     SettingsStore &m_settings;
     QPointer<TextField> m_field;
+    const QObject *m_watched = nullptr; // the field whose keys the filter sees
     QList<QMetaObject::Connection> m_connections;
     bool m_on[SwitchCount] = {};
     QAction *m_actions[SwitchCount] = {};
