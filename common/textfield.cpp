@@ -183,6 +183,7 @@ TextField::TextField(QWidget *parent) : QsciScintilla(parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int,
                    int) { onModified(type, position, text, length); });
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { m_charAdded = ch; });
     m_longLines = new LongLines(*this);
 }
 
@@ -713,6 +714,22 @@ void TextField::SetSelText(const QString &text)
     showCaret();
 }
 
+void TextField::ReplaceNearCaret(qsizetype offset, qsizetype length, const QString &text,
+                                 qsizetype caret)
+{
+    Batch batch(this);
+    Writable writable(this);
+    const QByteArray utf8 = text.toUtf8();
+    const qsizetype start = positionFromOffset(offset);
+    const qsizetype end = positionFromOffset(offset + qMax<qsizetype>(0, length));
+    if (end > start || !utf8.isEmpty()) {
+        SendScintilla(SCI_SETTARGETRANGE, long(start), long(end));
+        SendScintilla(SCI_REPLACETARGET, long(utf8.size()), utf8.constData());
+    }
+    const qsizetype pos = positionFromOffset(caret);
+    selectPositions(pos, pos);
+}
+
 void TextField::replaceSelectedText(const QString &text)
 {
     SetSelText(text);
@@ -927,22 +944,45 @@ void TextField::keyPressEvent(QKeyEvent *event)
         mask |= AltBit;
     // Outside the batch: a write made by a listener is a change of its own, before the key's.
     emit keyDown(event->key(), mask);
-    Batch batch(this);
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && mask != 0) {
-        // Enter with a modifier still breaks the line, as plain Enter does.
-        if (!isReadOnly())
-            SendScintilla(SCI_NEWLINE);
-        event->accept();
-        return;
+    m_charAdded = -1;
+    {
+        Batch batch(this);
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && mask != 0) {
+            // Enter with a modifier still breaks the line, as plain Enter does.
+            if (!isReadOnly())
+                SendScintilla(SCI_NEWLINE);
+            event->accept();
+            return;
+        }
+        QsciScintilla::keyPressEvent(event);
     }
-    QsciScintilla::keyPressEvent(event);
+    reportCharTyped();
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)
 {
-    Batch batch(this);
-    QsciScintilla::inputMethodEvent(event);
+    m_charAdded = -1;
+    {
+        Batch batch(this);
+        QsciScintilla::inputMethodEvent(event);
+    }
+    reportCharTyped();
+}
+
+void TextField::setLexer(QsciLexer *lexer)
+{
+    QsciScintilla::setLexer(lexer);
+    emit lexerChanged();
+}
+
+void TextField::reportCharTyped()
+{
+    // After the key's own change was reported: a listener's write is a change of its own.
+    const int ch = m_charAdded;
+    m_charAdded = -1;
+    if (ch >= 0)
+        emit charTyped(ch);
 }
 
 void TextField::mousePressEvent(QMouseEvent *event)

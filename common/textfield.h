@@ -114,6 +114,12 @@ public:
     /** Replaces the selection (or inserts at the caret); the caret ends after the text. */
     void SetSelText(const QString &text);
 
+    /** Replaces `length` units at `offset` with text and puts the caret at `caret` (an
+     *  offset into the new text), leaving nothing selected: one change, and no scrolling,
+     *  which would lay out the caret's line again (tens of milliseconds on a line of a
+     *  megabyte). For a write beside the caret, which the key before it brought into view. */
+    void ReplaceNearCaret(qsizetype offset, qsizetype length, const QString &text, qsizetype caret);
+
     qsizetype SelStart() const;
     /** Moves the caret there, leaving no selection. */
     void SetSelStart(qsizetype offset);
@@ -163,6 +169,9 @@ public:
     bool hasStyleBytes() const { return m_styleBytes; }
     void setStyleBytes(bool on);
 
+    /** QsciScintilla's, then lexerChanged(). */
+    void setLexer(QsciLexer *lexer = nullptr) override;
+
     /** The layout of lines of hundreds of kilobytes (see LongLines). */
     const LongLines &longLines() const { return *m_longLines; }
 
@@ -209,6 +218,10 @@ signals:
     void changed();
     /** A key went down; mask holds ShiftBit, CtrlBit, AltBit (0 when none is held). */
     void keyDown(int key, int mask);
+    /** A key or an input method typed a character (as Scintilla reports it: an ASCII one
+     *  as itself), raised after that change was reported: a handler may write the field,
+     *  and its write is a change of its own (its own undo step). */
+    void charTyped(int ch);
     /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the viewport's
      *  coordinates, inside the frame (viewport()->mapToGlobal(pos) is the pointer). */
     void mouseUp(int button, const QPoint &pos);
@@ -221,6 +234,8 @@ signals:
     void textReplaced(const QByteArray &utf8);
     /** The text or background colour was set (the styles were reset to them). */
     void colorsChanged();
+    /** A lexer was attached or taken off (setLexer). */
+    void lexerChanged();
 
 protected:
     void connectNotify(const QMetaMethod &signal) override;
@@ -281,6 +296,10 @@ private:
     Rewrite *m_rewrite = nullptr; // the rewrite whose pieces are being written
     /** The text a removal of the whole text removes, when the caller holds it already. */
     const QByteArray *m_knownRemoval = nullptr;
+
+    /** Raises charTyped() for the character the last key added, if any. */
+    void reportCharTyped();
+    int m_charAdded = -1;
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     /** Raises modified() for the insertion announced last, once it is done. */

@@ -19,6 +19,7 @@ while IFS= read -r -d '' f; do
   case "$f" in
     build/*|build-*/*) continue ;;
     common/codepagetables.cpp) continue ;;  # written by scripts/gen_codepages.py
+    editor/assist/htmltables.cpp) continue ;;  # written by scripts/gen_htmltables.py
   esac
   files+=("$f")
 done < <(git ls-files -z -- '*.cpp' '*.h')

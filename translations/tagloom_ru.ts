@@ -1141,11 +1141,11 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Ne&amp;xt Tab</source>
-        <translation>&amp;Следующая вкладка</translation>
+        <translation>Сл&amp;едующая вкладка</translation>
     </message>
     <message>
         <source>&amp;Previous Tab</source>
-        <translation>П&amp;редыдущая вкладка</translation>
+        <translation>Предыдущ&amp;ая вкладка</translation>
     </message>
     <message>
         <source>Close &amp;Others</source>
@@ -1454,6 +1454,56 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
     <message>
         <source>Checking the page...</source>
         <translation>Проверка страницы...</translation>
+        <source>&amp;HTML Assistance</source>
+        <translation>Помощь в &amp;HTML</translation>
+    </message>
+    <message>
+        <source>Close Tags as &amp;Typed</source>
+        <translation>Закрывать теги при &amp;наборе</translation>
+    </message>
+    <message>
+        <source>Close Tags &amp;Before Text</source>
+        <translation>Закрывать теги &amp;перед текстом</translation>
+    </message>
+    <message>
+        <source>&amp;Complete Tags</source>
+        <translation>&amp;Дополнять теги</translation>
+    </message>
+    <message>
+        <source>Highlight &amp;Matching Tags</source>
+        <translation>Подсвечивать парные &amp;теги</translation>
+    </message>
+    <message>
+        <source>Caret &amp;Inside Inserted Tags</source>
+        <translation>&amp;Курсор внутри вставленных тегов</translation>
+    </message>
+    <message>
+        <source>&amp;All Assistance On</source>
+        <translation>&amp;Включить всю помощь</translation>
+    </message>
+    <message>
+        <source>As &amp;Designed</source>
+        <translation>Как &amp;задумано</translation>
+    </message>
+    <message>
+        <source>Go to &amp;Matching Tag</source>
+        <translation>К парному &amp;тегу</translation>
+    </message>
+    <message>
+        <source>Select E&amp;lement</source>
+        <translation>Выделить &amp;элемент</translation>
+    </message>
+    <message>
+        <source>Code &amp;Folding</source>
+        <translation>&amp;Сворачивание кода</translation>
+    </message>
+    <message>
+        <source>Fold &amp;All</source>
+        <translation>Свернуть &amp;всё</translation>
+    </message>
+    <message>
+        <source>&amp;Unfold All</source>
+        <translation>&amp;Развернуть всё</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "undoredo.h"
 #include "tabcommands.h"
 #include "windowregistry.h"
+#include "assist/htmlassist.h"
 #include "builders/builders.h"
 #include "check/checkcommands.h"
 #include "common/codepage.h"
@@ -26,6 +27,7 @@
 #include "search/entitycommands.h"
 #include "search/frmadvancedfind.h"
 #include "search/searchcommands.h"
+#include "tags/inserttag.h"
 #include "tags/tagcommands.h"
 #include "tags/tagtexts.h"
 #include "view/viewcommands.h"
@@ -175,6 +177,31 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     wireSwitch("mnuEditTagsWrap", editingswitches::kTagsWrapSelection,
                [tags](bool on) { tags->setWrapSelection(on); });
     m_tabs->wireSwitches();
+
+    // HTML assistance: its submenu and two commands at the end of Edit, folding in View.
+    // "All Assistance On" and "As Designed" set every switch added to any menu.
+    m_assist = new HtmlAssist(m_settings, this);
+    connect(m_assist, &HtmlAssist::caretInsideChanged, tags, &TagCommands::setCaretInside);
+    HtmlAssist::ExtraSwitches extra;
+    for (const char *n : {"mnuEditManyUndo", "mnuEditTagsWrap", "mnuViewHighlighting",
+                          "mnuViewLineNumbers", "mnuViewCaretPosition", "mnuViewLivePreview",
+                          "mnuViewFileNameInTitle", "mnuViewRestoreSession", "mnuViewOneWindow",
+                          "mnuFileOpenInTabs", "mnuToolsCheckAsIType", "mnuToolsSpellingAsIType"})
+        extra.append({m_main->requireMenuItem(QString::fromLatin1(n)), false});
+    extra.append({m_main->requireMenuItem(QStringLiteral("mnuViewRememberSize")), true});
+    QMenu *editMenu = m_main->requireMenu(QStringLiteral("mnuEdit"));
+    QMenu *assistMenu = m_assist->buildMenu(m_main, extra);
+    assistMenu->menuAction()->setObjectName(assistMenu->objectName() + QStringLiteral("Action"));
+    editMenu->addMenu(assistMenu);
+    editMenu->addAction(m_assist->goToMatchingTagAction());
+    editMenu->addAction(m_assist->selectElementAction());
+    QMenu *viewMenu = m_main->requireMenu(QStringLiteral("mnuView"));
+    viewMenu->addSeparator();
+    viewMenu->addAction(m_assist->codeFoldingAction());
+    viewMenu->addAction(m_assist->foldAllAction());
+    viewMenu->addAction(m_assist->unfoldAllAction());
+    m_assist->setField(m_main->txtMain);
+    m_assist->LoadSettings();
 }
 
 Document *Editor::makeDocument(TextField *field)
@@ -289,6 +316,8 @@ void Editor::onActiveChanged(Document *now, Document *before)
     m_view->setField(field);
     m_check->setField(&field);
     m_check->setFileName(now->fileName());
+    m_assist->setField(&field);
+    setCaretInsideInsertedTags(field, m_assist->isOn(HtmlAssist::CaretInside));
     m_main->requireMenuItem(QStringLiteral("mnuEditUndo"))
         ->setEnabled(now->undoState()->isEnabled());
     m_main->requireMenuItem(QStringLiteral("mnuEditRedo"))

@@ -26,6 +26,7 @@ class Launcher;
 class ViewCommands;
 class WindowRegistry;
 class CheckCommands;
+class HtmlAssist;
 class Document;
 class DocumentList;
 class TabCommands;
@@ -72,6 +73,7 @@ public:
     Document *activeDocument() const;
     TabCommands *tabs() const { return m_tabs; }
     CheckCommands *check() const { return m_check; }
+    HtmlAssist *assist() const { return m_assist; }
     /** A new document on that field (made by the main window), with its file state,
      *  safety and undo history wired; added to the list after the active one. */
     Document *makeDocument(TextField *field);
@@ -129,6 +131,7 @@ private:
     DocumentList *m_docList = nullptr;
     TabCommands *m_tabs = nullptr;
     CheckCommands *m_check = nullptr;
+    HtmlAssist *m_assist = nullptr;
     bool m_manyUndoLevels = false;
     int m_nextJournalSlot = 0;
     bool m_advancedWired = false;

@@ -1,6 +1,10 @@
 #include "inserttag.h"
 
+#include "tagtexts.h"
+
 #include "common/textfield.h"
+
+#include <QVariant>
 
 namespace {
 
@@ -50,8 +54,28 @@ QString pastedTextForField(const TextField &field, const QString &text)
     return out;
 }
 
+namespace {
+// Kept on the field itself, so every document's field has its own and every caller of
+// InsertTag (the tag buttons, the menus, the builders) follows it.
+const char *const kCaretInsideProperty = "tagloomCaretInsideInsertedTags";
+} // namespace
+
+void setCaretInsideInsertedTags(TextField &field, bool on)
+{
+    field.setProperty(kCaretInsideProperty, on);
+}
+
+bool caretInsideInsertedTags(const TextField &field)
+{
+    return field.property(kCaretInsideProperty).toBool();
+}
+
 void InsertTag(TextField &field, const QString &text)
 {
-    field.SetSelText(tagTextForField(field, text));
+    const QString inserted = tagTextForField(field, text);
+    const qsizetype start = field.SelStart();
+    field.SetSelText(inserted);
+    if (caretInsideInsertedTags(field))
+        field.SetSelStart(start + tagtexts::caretPlace(inserted));
     field.SetFocus();
 }

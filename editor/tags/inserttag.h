@@ -10,6 +10,12 @@ class TextField;
  *  nothing else; the field's change handling does the rest. */
 void InsertTag(TextField &field, const QString &text);
 
+/** The "Caret Inside Inserted Tags" switch of a field: while it is on, InsertTag leaves the
+ *  caret where the user types next in the inserted text (tagtexts::caretPlace) rather than
+ *  after it. Off for a new field. */
+void setCaretInsideInsertedTags(TextField &field, bool on);
+bool caretInsideInsertedTags(const TextField &field);
+
 /** A fixed text written with CR LF breaks, in the field's line-end style (the one Enter
  *  uses, which the document sets): unchanged in a CR LF document. */
 QString tagTextForField(const TextField &field, const QString &text);

@@ -41,9 +41,16 @@ void TagCommands::insertTagText(const QString &text)
         const qsizetype start = m_field->SelStart();
         const QString selection = m_field->SelText();
         // One write, so one change and one undo step; the selection stays selected.
+        const bool inside = caretInsideInsertedTags(*m_field);
+        // The caret's place is set here, after the selection, not inside the pair.
+        setCaretInsideInsertedTags(*m_field, false);
         ::InsertTag(*m_field, tagtexts::wrapped(text, selection));
+        setCaretInsideInsertedTags(*m_field, inside);
         m_field->SetSelStart(start + tagtexts::splitPair(text)->open.size());
-        m_field->SetSelLength(selection.size());
+        if (inside)
+            m_field->SetSelStart(m_field->SelStart() + selection.size());
+        else
+            m_field->SetSelLength(selection.size());
         return;
     }
     ::InsertTag(*m_field, text);
@@ -154,8 +161,13 @@ void TagCommands::buildMenus(QWidget *window)
                         [this, text = item.text] { insertTagText(text); });
                 break;
             case tagtexts::ItemKind::InsertDirect:
-                connect(action, &QAction::triggered, txt,
-                        [txt, text = item.text] { txt->SetSelText(tagTextForField(*txt, text)); });
+                connect(action, &QAction::triggered, txt, [txt, text = item.text] {
+                    const QString inserted = tagTextForField(*txt, text);
+                    const qsizetype start = txt->SelStart();
+                    txt->SetSelText(inserted);
+                    if (caretInsideInsertedTags(*txt))
+                        txt->SetSelStart(start + tagtexts::caretPlace(inserted));
+                });
                 break;
             case tagtexts::ItemKind::InsertRefocus:
                 connect(action, &QAction::triggered, this, [this, txt, text = item.text] {
@@ -219,7 +231,21 @@ void TagCommands::wireButtons(const std::function<QPushButton *(const QString &)
 void TagCommands::InsertHTMLTemplate()
 {
     // Set directly: the focus stays where it was.
-    m_field->SetSelText(tagTextForField(*m_field, tagtexts::htmlTemplate()));
+    const QString text = tagTextForField(*m_field, tagtexts::htmlTemplate());
+    const qsizetype start = m_field->SelStart();
+    m_field->SetSelText(text);
+    if (caretInsideInsertedTags(*m_field))
+        m_field->SetSelStart(start + tagtexts::caretPlace(text));
+}
+
+void TagCommands::setCaretInside(bool on)
+{
+    setCaretInsideInsertedTags(*m_field, on);
+}
+
+bool TagCommands::caretInside() const
+{
+    return caretInsideInsertedTags(*m_field);
 }
 
 QString TagCommands::currentDateText() const

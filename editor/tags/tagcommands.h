@@ -49,6 +49,13 @@ public:
     void setWrapSelection(bool on) { m_wrapSelection = on; }
     bool wrapSelection() const { return m_wrapSelection; }
 
+    /** The "Caret Inside Inserted Tags" switch: every insertion (buttons, tag menus, the
+     *  Insert menu, the builders through InsertTag) leaves the caret where the user types
+     *  next (tagtexts::caretPlace); a wrapped selection leaves it after the selection. Set
+     *  on the field (see setCaretInsideInsertedTags). */
+    void setCaretInside(bool on);
+    bool caretInside() const;
+
     /** The tag buttons in the order the arrow keys visit them: the top row left to right,
      *  then the column top to bottom. F6 (or Shift+F6) moves the focus between the text
      *  field and these buttons. */

@@ -170,6 +170,21 @@ const Menu *menu(const QString &name)
     return nullptr;
 }
 
+qsizetype caretPlace(const QString &text)
+{
+    const qsizetype emptyValue = text.indexOf(QLatin1String("=\"\""));
+    const qsizetype spaceValue = text.indexOf(QLatin1String("= \""));
+    const qsizetype between = text.indexOf(QLatin1String("></"));
+    qsizetype best = text.size();
+    if (emptyValue >= 0)
+        best = emptyValue + 2;
+    if (spaceValue >= 0 && spaceValue + 1 < best)
+        best = spaceValue + 1;
+    if (between >= 0 && between + 1 < best)
+        best = between + 1;
+    return best;
+}
+
 QString htmlTemplate()
 {
     return LoadResString(102);

@@ -78,6 +78,12 @@ std::optional<TagPair> splitPair(const QString &text);
  *  selection between the two halves of a pair; any other text as it is. */
 QString wrapped(const QString &text, const QString &selection);
 
+/** Where the user types next in an inserted text (for "Caret Inside Inserted Tags"), as an
+ *  offset into it: inside its first empty value (href="|", charset=| ), else between its
+ *  first start tag and the end tag right after it (<b>|</b>, <title>|</title>), else at
+ *  its end (<br>|, &amp;|). */
+qsizetype caretPlace(const QString &text);
+
 /** The page template of the Insert menu (numbered text 102): eight lines joined by
  *  CR LF, 68 characters. */
 QString htmlTemplate();

@@ -118,7 +118,9 @@ void TestAdvancedFind::editMenuEndsWithTheAdditions()
         if (items.at(i)->objectName() == QLatin1String("mnuEditPreferences"))
             at = i;
     QVERIFY(at >= 0);
-    QCOMPARE(items.size(), at + 7);
+    // Then HTML assistance: its submenu and two commands.
+    QCOMPARE(items.size(), at + 10);
+    QCOMPARE(items.at(at + 7)->menu()->objectName(), QStringLiteral("mnuEditHtmlAssist"));
     QVERIFY(items.at(at + 1)->isSeparator());
     const struct {
         const char *name;

@@ -266,7 +266,11 @@ void TestFrmMain::menuBar_data()
                        "mnuEditTagsWrap|Tags &Wrap Selection|",
                        "mnuEditAdvancedFind|&Advanced Find && Replace...|Ctrl+Shift+F",
                        "mnuEditCharsToEntities|Characters to &Entities|",
-                       "mnuEditEntitiesToChars|E&ntities to Characters|"};
+                       "mnuEditEntitiesToChars|E&ntities to Characters|",
+                       // HTML assistance, after them.
+                       "mnuEditHtmlAssistAction|&HTML Assistance|",
+                       "mnuEditGoToMatchingTag|Go to &Matching Tag|Ctrl+J",
+                       "mnuEditSelectElement|Select E&lement|Ctrl+Shift+J"};
     QTest::newRow("Insert") << "mnuInsert"
                             << "&Insert"
                             << QStringList{"mnuInsertHTMLTemplate|HTML template|Ctrl+H",

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "assistlogic.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class SettingsStore;
+#include "common/textfield.h"
+
+/**
+ * HTML assistance in the text field: end tags closed as typed, completion through
+ * Scintilla's own list, the matching tag marked, Go to Matching Tag, Select Element, and
+ * code folding. Every behaviour is a switch, off at first, kept in section "HtmlAssist" of
+ * the settings store. Given the settings store (borrowed); pointed at the active document's
+ * field through setField. The Edit submenu "&HTML Assistance" and the View item
+ * "Code &Folding" are made here; "&All Assistance On" and "As &Designed" also set the
+ * switches other subsystems own, given as extra switches.
+ */
+class HtmlAssist : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Switch {
+        CloseTyped,
+        CloseBeforeText,
+        CompleteTags,
+        HighlightMatching,
+        CaretInside,
+        CodeFolding,
+        SwitchCount
+    };
+
+    /** A switch another subsystem owns (Many Undo Levels, Tags Wrap Selection, the View
+     *  items): its check item, whose triggering puts it in force and stores it, and whether
+     *  it is on as designed (Remember Window Size is). */
+    struct ExtraSwitch {
+        QAction *action = nullptr;
+        bool designedOn = false;
+    };
+    using ExtraSwitches = QList<ExtraSwitch>;
+
+    explicit HtmlAssist(SettingsStore &settings, QObject *parent = nullptr);
+    ~HtmlAssist() override;
+
+    /** The field the assistance works in (nullptr: none); again whenever the active
+     *  document changes. */
+    void setField(TextField *field);
+    TextField *field() const { return m_field; }
+
+    /** Reads the switches from the settings store and puts them in force. */
+    void LoadSettings();
+    bool isOn(Switch s) const { return m_on[s]; }
+    /** Sets a switch, checks its item and stores it. */
+    void setOn(Switch s, bool on);
+
+    /** Builds the Edit submenu "&HTML Assistance" (objectName mnuEditHtmlAssist), owned by
+     *  parent: the five check items, a separator, "&All Assistance On" and "As &Designed".
+     *  The last two also set the extra switches: all on, or each back to its designed
+     *  state. */
+    QMenu *buildMenu(QWidget *parent, const ExtraSwitches &extra = {});
+    /** "Go to &Matching Tag" (Ctrl+J) and "Select E&lement" (Ctrl+Shift+J), owned by this
+     *  object, for the end of the Edit menu. */
+    QAction *goToMatchingTagAction() const { return m_goToMatching; }
+    QAction *selectElementAction() const { return m_selectElement; }
+    /** The View menu's check item "Code &Folding" (mnuViewCodeFolding), with "Fold &All" and
+     *  "&Unfold All" (mnuViewFoldAll, mnuViewUnfoldAll). */
+    QAction *codeFoldingAction() const { return m_actions[CodeFolding]; }
+    QAction *foldAllAction() const { return m_foldAll; }
+    QAction *unfoldAllAction() const { return m_unfoldAll; }
+    /** The check item of a switch. */
+    QAction *switchAction(Switch s) const { return m_actions[s]; }
+
+    /** Every switch of this object and the extra ones on, or back to the designed state. */
+    void AllAssistanceOn();
+    void AsDesigned();
+
+    void GoToMatchingTag();
+    void SelectElement();
+    /** Shows the completion list for the caret's place (Ctrl+Space); false when the place
+     *  offers nothing. */
+    bool ShowCompletion();
+
+    /** The fold margin of a field on or off. */
+    static void setFoldMargin(TextField &field, bool on);
+    void FoldAll();
+    void UnfoldAll();
+    /** Computes the fold levels of the field now (else shortly after the last change that
+     *  can move a fold, or a lexer was attached: its own folding is turned off again). */
+    void refreshFolding();
+
+    /** The indicator that marks matching tags. */
+    static constexpr int kMatchIndicator = 20;
+    /** Marks the matching tags now, as a caret move does (tests, benchmarks). */
+    void markMatchingTags();
+
+signals:
+    /** "Caret Inside Inserted Tags" changed: for TagCommands::setCaretInside. */
+    void caretInsideChanged(bool on);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onCharTyped(int ch);
+    void onListSelection(const char *selection);
+    void apply(Switch s);
+    void insertAtCaret(const htmlassist::Insertion &insertion);
+    void showList(const htmlassist::Completion &completion);
+    void clearMarks();
+    /** Listens to the field's edits (for the fold levels) or stops. */
+    void watchEdits(bool on);
+    /** Whether an edit (the field's report) can change the fold levels. */
+    bool changesFolds(qsizetype offset, const QByteArray &removed, qsizetype inserted) const;
+    /** The field's bytes [from, to) (clamped), copied without moving Scintilla's gap. */
+    QByteArray bytes(qsizetype from, qsizetype to) const;
+    qsizetype caretPos() const;
+    /** The tag at pos and its match; *from receives the window's start. */
+    std::optional<htmlassist::TagMatch> matchAt(qsizetype pos, qsizetype *from) const;
+
+    SettingsStore &m_settings;
+    QPointer<TextField> m_field;
+    const QObject *m_watched = nullptr; // the field whose keys the filter sees
+    QList<QMetaObject::Connection> m_connections;
+    bool m_on[SwitchCount] = {};
+    QAction *m_actions[SwitchCount] = {};
+    ExtraSwitches m_extra;
+    QAction *m_goToMatching = nullptr;
+    QAction *m_selectElement = nullptr;
+    QAction *m_foldAll = nullptr;
+    QAction *m_unfoldAll = nullptr;
+    htmlassist::Completion m_completion; // what the open list completes
+    qsizetype m_completionStart = -1;    // where its prefix starts (byte position)
+    QList<htmlassist::Span> m_marked;    // byte positions
+    QMetaObject::Connection m_editWatch;
+    QTimer m_foldTimer;
+};

@@ -1,0 +1,337 @@
+#include "htmlscan.h"
+
+#include "htmltables.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace htmlscan {
+namespace {
+
+char lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+/** Where `what` next occurs from `from`, or -1. */
+qsizetype find(QByteArrayView text, QByteArrayView what, qsizetype from)
+{
+    const qsizetype at = text.indexOf(what, from);
+    return at;
+}
+
+/** Whether text at pos starts with `what`, ASCII case-insensitively. */
+bool startsWithAt(QByteArrayView text, qsizetype pos, QByteArrayView what)
+{
+    if (pos + what.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < what.size(); ++i)
+        if (lower(text[pos + i]) != lower(what[i]))
+            return false;
+    return true;
+}
+
+bool oneOf(QByteArrayView name, std::initializer_list<const char *> names)
+{
+    // Lowered once; the lists are short and lower case.
+    char low[12];
+    if (name.size() >= qsizetype(sizeof low))
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        low[i] = lower(name[i]);
+    for (const char *n : names)
+        if (n[0] == low[0] && qsizetype(std::strlen(n)) == name.size()
+            && std::memcmp(n, low, size_t(name.size())) == 0)
+            return true;
+    return false;
+}
+
+// Elements that may sit inside a <p>: a block arriving past them still closes the <p>.
+bool isPhrasing(QByteArrayView name)
+{
+    return oneOf(name, {"a",    "abbr", "b",    "bdi",   "bdo",  "big",    "cite",   "code",
+                        "data", "dfn",  "em",   "font",  "i",    "kbd",    "label",  "mark",
+                        "q",    "s",    "samp", "small", "span", "strike", "strong", "sub",
+                        "sup",  "time", "tt",   "u",     "var"});
+}
+
+bool closesParagraph(QByteArrayView name)
+{
+    return oneOf(name,
+                 {"address", "article",  "aside",      "blockquote", "details", "dialog", "div",
+                  "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",   "h1",
+                  "h2",      "h3",       "h4",         "h5",         "h6",      "header", "hgroup",
+                  "hr",      "main",     "menu",       "nav",        "ol",      "p",      "pre",
+                  "section", "table",    "ul"});
+}
+} // namespace
+
+bool sameName(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+bool isVoidElement(QByteArrayView name)
+{
+    char low[16];
+    if (name.size() >= qsizetype(sizeof low))
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        low[i] = lower(name[i]);
+    low[name.size()] = 0;
+    const auto *begin = htmltables::kVoidElements;
+    const auto *end = begin + htmltables::kVoidElementCount;
+    return std::binary_search(begin, end, static_cast<const char *>(low),
+                              [](const char *x, const char *y) { return std::strcmp(x, y) < 0; });
+}
+
+Scanner::Scanner(QByteArrayView text, qsizetype from) : m_text(text), m_pos(from) {}
+
+bool Scanner::finish(Context context, qsizetype constructStart)
+{
+    m_endContext = context;
+    m_constructStart = constructStart;
+    m_pos = m_text.size();
+    m_ended = true;
+    return false;
+}
+
+bool Scanner::next(Tag &tag)
+{
+    const qsizetype n = m_text.size();
+    if (m_ended)
+        return false;
+    while (m_pos < n) {
+        if (!m_rawName.isEmpty()) {
+            // A body of <script> or <style> ends only at its own end tag.
+            qsizetype at = m_pos;
+            for (;;) {
+                at = find(m_text, "</", at);
+                if (at < 0) {
+                    skipped(Context::RawText, m_pos, n);
+                    return finish(Context::RawText, m_pos);
+                }
+                const qsizetype after = at + 2 + m_rawName.size();
+                if (startsWithAt(m_text, at + 2, m_rawName)
+                    && (after >= n || !isNameByte(m_text[after])))
+                    break;
+                at += 2;
+            }
+            m_rawName = {};
+            skipped(Context::RawText, m_pos, at);
+            m_pos = at;
+        }
+        const char *base = m_text.data();
+        const void *lt = std::memchr(base + m_pos, '<', size_t(n - m_pos));
+        if (!lt)
+            return finish(Context::Text, n);
+        const qsizetype start = static_cast<const char *>(lt) - base;
+        const qsizetype rest = n - start;
+        if (rest >= 4 && std::memcmp(base + start, "<!--", 4) == 0) {
+            const qsizetype close = find(m_text, "-->", start + 4);
+            if (close < 0) {
+                skipped(Context::Comment, start, n);
+                return finish(Context::Comment, start);
+            }
+            skipped(Context::Comment, start, close + 3);
+            m_pos = close + 3;
+            continue;
+        }
+        if (rest >= 9 && std::memcmp(base + start, "<![CDATA[", 9) == 0) {
+            const qsizetype close = find(m_text, "]]>", start + 9);
+            if (close < 0)
+                return finish(Context::Comment, start);
+            m_pos = close + 3;
+            continue;
+        }
+        if (rest >= 2 && base[start + 1] == '!') {
+            const qsizetype close = find(m_text, ">", start + 2);
+            if (close < 0)
+                return finish(Context::Declaration, start);
+            m_pos = close + 1;
+            continue;
+        }
+        if (rest >= 2 && base[start + 1] == '?') {
+            const bool php = startsWithAt(m_text, start + 2, "php")
+                          || (rest >= 3 && base[start + 2] == '=')
+                          || (rest >= 3 && isSpace(base[start + 2]));
+            if (!php) {
+                const qsizetype close = find(m_text, "?>", start + 2);
+                if (close < 0)
+                    return finish(Context::ProcessingInstruction, start);
+                m_pos = close + 2;
+                continue;
+            }
+            // PHP ends at ?> outside its strings.
+            qsizetype i = start + 2;
+            char quote = 0;
+            bool ended = false;
+            for (; i < n; ++i) {
+                const char c = base[i];
+                if (quote) {
+                    if (c == '\\')
+                        ++i;
+                    else if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '?' && i + 1 < n && base[i + 1] == '>') {
+                    ended = true;
+                    break;
+                }
+            }
+            if (!ended) {
+                skipped(Context::Php, start, n);
+                return finish(Context::Php, start);
+            }
+            skipped(Context::Php, start, i + 2);
+            m_pos = i + 2;
+            continue;
+        }
+        const bool closing = rest >= 2 && base[start + 1] == '/';
+        const qsizetype nameStart = start + (closing ? 2 : 1);
+        if (nameStart >= n) {
+            // A lone '<' or '</' at the end: a tag being typed.
+            tag = Tag{start, n, nameStart, 0, closing, false, false};
+            m_pos = n;
+            m_endContext = Context::Tag;
+            m_constructStart = start;
+            m_ended = true;
+            return true;
+        }
+        if (!isLetter(base[nameStart])) {
+            m_pos = start + 1;
+            continue;
+        }
+        qsizetype i = nameStart;
+        while (i < n && isNameByte(base[i]))
+            ++i;
+        tag = Tag{start, n, nameStart, i - nameStart, closing, false, false};
+        char quote = 0;
+        char lastNonSpace = 0;
+        for (; i < n; ++i) {
+            const char c = base[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+                continue;
+            }
+            if (c == '>')
+                break;
+            if ((c == '"' || c == '\'') && !closing)
+                quote = c;
+            if (!isSpace(c))
+                lastNonSpace = c;
+        }
+        if (i >= n) {
+            m_pos = n;
+            m_endContext = quote ? Context::TagValue : Context::Tag;
+            m_constructStart = start;
+            m_ended = true;
+            return true;
+        }
+        tag.end = i + 1;
+        tag.complete = true;
+        tag.selfClosing = !closing && lastNonSpace == '/';
+        m_pos = tag.end;
+        const QByteArrayView name = nameOf(m_text, tag);
+        if (!closing && !tag.selfClosing && (sameName(name, "script") || sameName(name, "style")))
+            m_rawName = name;
+        return true;
+    }
+    if (!m_rawName.isEmpty())
+        return finish(Context::RawText, m_pos);
+    return finish(Context::Text, n);
+}
+
+void ElementStack::closeFrom(qsizetype index, qsizetype endTagStart, qsizetype closedAt,
+                             bool explicitEnd)
+{
+    while (m_open.size() > index) {
+        const OpenElement element = m_open.takeLast();
+        const bool own = m_open.size() == index;
+        if (m_closed)
+            m_closed(element, endTagStart, own ? closedAt : endTagStart, own && explicitEnd);
+    }
+}
+
+void ElementStack::closeImplied(QByteArrayView name, qsizetype at)
+{
+    // The open element that `name` implies the end of, searched down to a boundary.
+    auto closeNearest = [&](std::initializer_list<const char *> targets,
+                            std::initializer_list<const char *> boundaries) {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            const QByteArrayView open = nameOf(m_open[i]);
+            if (oneOf(open, targets)) {
+                closeFrom(i, at, at, false);
+                return;
+            }
+            if (oneOf(open, boundaries))
+                return;
+        }
+    };
+    if (sameName(name, "li"))
+        closeNearest({"li"}, {"ul", "ol", "menu", "body", "html"});
+    else if (sameName(name, "dt") || sameName(name, "dd"))
+        closeNearest({"dt", "dd"}, {"dl", "body", "html"});
+    else if (sameName(name, "option"))
+        closeNearest({"option"}, {"select", "datalist", "optgroup", "body", "html"});
+    else if (sameName(name, "optgroup"))
+        closeNearest({"optgroup", "option"}, {"select", "body", "html"});
+    else if (sameName(name, "tr"))
+        closeNearest({"tr"}, {"table", "thead", "tbody", "tfoot", "body", "html"});
+    else if (sameName(name, "td") || sameName(name, "th"))
+        closeNearest({"td", "th"}, {"tr", "table", "body", "html"});
+    else if (oneOf(name, {"thead", "tbody", "tfoot"}))
+        closeNearest({"thead", "tbody", "tfoot"}, {"table", "body", "html"});
+    else if (sameName(name, "body"))
+        closeNearest({"head"}, {"html"});
+    if (closesParagraph(name)) {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            const QByteArrayView open = nameOf(m_open[i]);
+            if (sameName(open, "p")) {
+                closeFrom(i, at, at, false);
+                break;
+            }
+            if (!isPhrasing(open))
+                break;
+        }
+    }
+}
+
+void ElementStack::apply(const Tag &tag)
+{
+    if (!tag.complete)
+        return;
+    const QByteArrayView name = htmlscan::nameOf(m_text, tag);
+    if (tag.closing) {
+        for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+            if (sameName(nameOf(m_open[i]), name)) {
+                closeFrom(i, tag.start, tag.end, true);
+                return;
+            }
+        }
+        return;
+    }
+    closeImplied(name, tag.start);
+    if (tag.selfClosing || isVoidElement(name))
+        return;
+    m_open.append(OpenElement{tag.start, tag.end, tag.nameStart, tag.nameLength});
+}
+
+} // namespace htmlscan
