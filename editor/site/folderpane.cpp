@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,6 +17,51 @@
 #include <QMenu>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+
+/** Icons by kind only: the default provider asks the MIME database for each file, which
+ *  opens and reads it on the interface thread (seconds for a folder of 100,000 files). */
+class KindIconProvider : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo &info) const override { return info.isDir() ? m_folder : m_file; }
+    QString type(const QFileInfo &info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : info.suffix().toLower();
+    }
+
+private:
+    QIcon m_folder = QFileIconProvider::icon(QAbstractFileIconProvider::Folder);
+    QIcon m_file = QFileIconProvider::icon(QAbstractFileIconProvider::File);
+};
+
+/** Sorts a folder's rows as QFileSystemModel does (folders first, by natural order of the
+ *  names), except in a folder of more than kSortLimit entries: that sort compares names
+ *  through the collator on the interface thread, a second and more for 100,000 names, each
+ *  time a batch of them comes in. Such a folder keeps the order the system lists it in. */
+class FolderModel : public QFileSystemModel
+{
+public:
+    static constexpr int kSortLimit = 10000;
+    using QFileSystemModel::QFileSystemModel;
+    void sort(int column, Qt::SortOrder order) override
+    {
+        const QModelIndex root = index(rootPath());
+        if (root.isValid() && rowCount(root) > kSortLimit)
+            return;
+        QFileSystemModel::sort(column, order);
+    }
+};
+
+} // namespace
+
+FolderPane::~FolderPane()
+{
+    // The model asks the provider while it lives: it goes first.
+    delete m_model;
+}
 
 FolderPane::FolderPane(Dialogs &dialogs, QWidget *parent)
     : QDockWidget(QStringLiteral("Folder Pane"), parent), m_dialogs(dialogs)
@@ -30,9 +76,11 @@ FolderPane::FolderPane(Dialogs &dialogs, QWidget *parent)
     txtFolderFilter->setClearButtonEnabled(true);
     treeFolder = new QTreeView(body);
     treeFolder->setObjectName(QStringLiteral("treeFolder"));
-    m_model = new QFileSystemModel(this);
+    m_model = new FolderModel(this);
     m_model->setObjectName(QStringLiteral("modelFolder"));
     m_model->setReadOnly(true);
+    m_iconProvider = std::make_unique<KindIconProvider>();
+    m_model->setIconProvider(m_iconProvider.get());
     m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::System);
     m_model->setNameFilterDisables(false);
     treeFolder->setModel(m_model);

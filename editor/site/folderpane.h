@@ -3,9 +3,11 @@
 #include <QDockWidget>
 
 #include <functional>
+#include <memory>
 
 class Dialogs;
 class QAction;
+class QFileIconProvider;
 class QFileSystemModel;
 class QLineEdit;
 class QTreeView;
@@ -26,6 +28,7 @@ public:
                                           const QString &label, const QString &proposed)>;
 
     FolderPane(Dialogs &dialogs, QWidget *parent = nullptr);
+    ~FolderPane() override;
 
     void setFolder(const QString &folder);
     QString folder() const { return m_folder; }
@@ -70,6 +73,7 @@ private:
     AskName m_askName;
     QLineEdit *txtFolderFilter;
     QTreeView *treeFolder;
+    std::unique_ptr<QFileIconProvider> m_iconProvider;
     QFileSystemModel *m_model;
     QAction *mnuFolderNewFile;
     QAction *mnuFolderNewFolder;

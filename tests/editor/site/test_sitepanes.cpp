@@ -123,7 +123,8 @@ QModelIndex TestSitePanes::waitForIndex(const QString &path) const
     QFileSystemModel *model = m_site->folderPane()->model();
     // The model reads folders on its own thread: a row shows up once it was read.
     QModelIndex index;
-    QTest::qWaitFor([&] { return (index = model->index(path)).isValid(); }, 10000);
+    if (!QTest::qWaitFor([&] { return (index = model->index(path)).isValid(); }, 10000))
+        qWarning("%s was not read in time", qPrintable(path));
     return index;
 }
 
@@ -199,6 +200,10 @@ void TestSitePanes::folderPaneOpensFilesAndFilters()
         return out;
     };
     QVERIFY(!names().contains(QStringLiteral(".hidden")));
+    // A folder of ordinary size is sorted as the model sorts: folders first, by name.
+    QTRY_COMPARE(model->fileName(model->index(0, 0, tree()->rootIndex())), QStringLiteral("css"));
+    QTRY_COMPARE(model->fileName(model->index(4, 0, tree()->rootIndex())),
+                 QStringLiteral("about.html"));
     pane->setShowHidden(true);
     QTRY_VERIFY(names().contains(QStringLiteral(".hidden")));
     pane->setShowHidden(false);
