@@ -42,8 +42,11 @@ ResultsPane::ResultsPane(const QString &objectName, const QString &title, QWidge
     layout->addWidget(cmdReplaceTicked);
     setWidget(body);
 
-    connect(treeResults, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item, int) { activate(item); });
+    // In a plan a click may only be meant for a tick: there Enter or a double click jumps.
+    connect(treeResults, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
+        if (!m_planShown)
+            activate(item);
+    });
     connect(treeResults, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem *item, int) { activate(item); });
     connect(treeResults, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) {

@@ -17,6 +17,8 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -56,7 +58,8 @@ SiteCommands::SiteCommands(QMainWindow *window, Dialogs &dialogs, SettingsStore 
 
 SiteCommands::~SiteCommands()
 {
-    disconnect(m_fieldClick);
+    if (m_field)
+        m_field->viewport()->removeEventFilter(this);
 }
 
 void SiteCommands::addMenuItems(QMenu *fileMenu, QMenu *editMenu, QMenu *viewMenu, QMenu *toolsMenu)
@@ -91,16 +94,26 @@ void SiteCommands::setChooseFolder(std::function<QString(QWidget *, const QStrin
 
 void SiteCommands::setField(TextField *field)
 {
-    disconnect(m_fieldClick);
+    if (m_field)
+        m_field->viewport()->removeEventFilter(this);
     m_field = field;
-    if (!field)
-        return;
-    m_fieldClick = connect(field, &TextField::mouseUp, this, [this](int button, const QPoint &) {
-        if (button != int(Qt::LeftButton) || !m_field
-            || !(QGuiApplication::keyboardModifiers() & Qt::ControlModifier))
-            return;
-        OpenLinkAt(m_field->Text(), m_field->SelStart());
-    });
+    if (field)
+        field->viewport()->installEventFilter(this);
+}
+
+bool SiteCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_field && watched == m_field->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ControlModifier)) {
+            // Once the field has placed the caret where the click was.
+            QTimer::singleShot(0, this, [this] {
+                if (m_field)
+                    OpenLinkAt(m_field->Text(), m_field->SelStart());
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SiteCommands::setFolder(const QString &folder)
@@ -215,6 +228,9 @@ void SiteCommands::FindInFiles()
         m_findWindow = new frmFindInFiles(
             m_dialogs, [this] { return ensureFindResults(); }, m_window);
         m_findWindow->setOpenField(m_openField);
+        // F8 and Shift+F8 work from the window too, right after Enter ran the search.
+        m_findWindow->addAction(mnuEditNextResult);
+        m_findWindow->addAction(mnuEditPreviousResult);
         if (m_chooseFolder)
             m_findWindow->setChooseFolder(m_chooseFolder);
     }

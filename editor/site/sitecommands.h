@@ -84,6 +84,9 @@ public:
 
     QAction *folderPaneItem() const { return mnuViewFolderPane; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     FolderPane *ensureFolderPane();
     ResultsPane *ensureFindResults();
@@ -103,7 +106,6 @@ private:
     std::function<void(const QString &)> m_openInBrowser;
     std::function<QString(QWidget *, const QString &)> m_chooseFolder;
     QPointer<TextField> m_field;
-    QMetaObject::Connection m_fieldClick;
 
     FolderPane *m_folderPane = nullptr;
     ResultsPane *m_findResults = nullptr;

@@ -54,6 +54,7 @@ private slots:
     void replaceInFilesAsksFirst();
     void checkLinksListsTheActivePage();
     void folderIsRemembered();
+    void ctrlClickOpensTheLinkedPage();
 
 private:
     QTreeView *tree() const { return m_site->folderPane()->tree(); }
@@ -443,6 +444,31 @@ void TestSitePanes::folderIsRemembered()
     QVERIFY(m_site->folderPaneItem()->isChecked());
     SiteCommands again(nullptr, m_dialogs, m_settings);
     QCOMPARE(again.folder(), m_root);
+}
+
+void TestSitePanes::ctrlClickOpensTheLinkedPage()
+{
+    m_activePath = m_root + QStringLiteral("/index.html");
+    auto *field = new TextField(m_window);
+    m_window->setCentralWidget(field);
+    field->SetText(QStringLiteral("<p><a href=\"about.html\">About</a></p>\n"));
+    m_site->setField(field);
+    QTRY_VERIFY(field->viewport()->isVisible());
+    const qsizetype pos = field->positionFromOffset(14); // inside "about.html"
+    const QPoint at(
+        int(field->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(pos))) + 2,
+        int(field->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(pos))) + 4);
+    QTest::mouseClick(field->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::qWait(20);
+    QVERIFY(m_opened.isEmpty()); // a plain click only places the caret
+    QTest::mouseClick(field->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTRY_COMPARE(m_opened.size(), 1);
+    QCOMPARE(m_opened[0].path, m_root + QStringLiteral("/about.html"));
+    // Another document: the old field no longer answers.
+    m_site->setField(nullptr);
+    QTest::mouseClick(field->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::qWait(20);
+    QCOMPARE(m_opened.size(), 1);
 }
 
 QTEST_MAIN(TestSitePanes)
