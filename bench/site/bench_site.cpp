@@ -6,6 +6,7 @@
 //   bench_site [files] [kilobytes-per-file] [pane-files]    (defaults 10000 50 100000)
 #include "site/findinfiles.h"
 #include "site/folderpane.h"
+#include "site/resultspane.h"
 #include "common/dialogs.h"
 
 #include <QApplication>
@@ -108,9 +109,11 @@ struct Run {
     double firstMs = -1;
     qint64 stallMs = 0;
     qsizetype hits = 0;
+    bool limited = false;
 };
 
-Run findInFiles(const QString &root, const QString &what, bool matchCase)
+Run findInFiles(const QString &root, const QString &what, bool matchCase,
+                ResultsPane *pane = nullptr)
 {
     findinfiles::Request r;
     r.folder = root;
@@ -121,11 +124,24 @@ Run findInFiles(const QString &root, const QString &what, bool matchCase)
     Run run;
     QElapsedTimer t;
     QEventLoop loop;
-    QObject::connect(&engine, &FindInFiles::filesFound, &loop, [&] {
-        if (run.firstMs < 0)
-            run.firstMs = t.nsecsElapsed() / 1e6;
-    });
-    QObject::connect(&engine, &FindInFiles::finished, &loop, &QEventLoop::quit);
+    if (pane)
+        pane->startSearch(root, what);
+    QObject::connect(&engine, &FindInFiles::filesFound, &loop,
+                     [&](const QList<findinfiles::FileHits> &batch) {
+                         if (pane)
+                             pane->addFiles(batch);
+                         if (run.firstMs < 0)
+                             run.firstMs = t.nsecsElapsed() / 1e6;
+                     });
+    QObject::connect(&engine, &FindInFiles::finished, &loop,
+                     [&](const findinfiles::Summary &summary) {
+                         if (pane)
+                             pane->finishSearch(summary);
+                         else
+                             loop.quit();
+                     });
+    if (pane)
+        QObject::connect(pane, &ResultsPane::filled, &loop, &QEventLoop::quit);
     StallMeter stall;
     t.start();
     if (!engine.start(r))
@@ -134,6 +150,7 @@ Run findInFiles(const QString &root, const QString &what, bool matchCase)
     run.seconds = t.nsecsElapsed() / 1e9;
     run.stallMs = stall.longestMs();
     run.hits = engine.summary().hits;
+    run.limited = engine.summary().limitReached;
     return run;
 }
 
@@ -169,6 +186,17 @@ int main(int argc, char **argv)
                         "%.0f ms, longest stall %lld ms, %lld hits\n",
                         gi, fi.seconds, fi.seconds / gi, fi.firstMs,
                         static_cast<long long>(fi.stallMs), static_cast<long long>(fi.hits));
+        }
+        // The same with the results pane on screen, filled as the batches come.
+        ResultsPane pane(QStringLiteral("dockFindResults"), QStringLiteral("Find Results"));
+        pane.resize(800, 300);
+        pane.show();
+        for (const QString &what : {QStringLiteral("needle"), QStringLiteral("menu")}) {
+            const Run f = findInFiles(root, what, false, &pane);
+            std::printf("with the results pane, \"%s\": %.2f s to the last row, first hits %.0f "
+                        "ms, longest stall %lld ms, %lld hits%s\n",
+                        qPrintable(what), f.seconds, f.firstMs, static_cast<long long>(f.stallMs),
+                        static_cast<long long>(f.hits), f.limited ? " (the limit)" : "");
         }
     }
     {

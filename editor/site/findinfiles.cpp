@@ -119,10 +119,13 @@ QStringList collectFiles(const Request &request, Summary *summary,
     return files;
 }
 
-QList<Hit> findInText(const QString &text, const advancedsearch::Searcher &searcher)
+QList<Hit> findInText(const QString &text, const advancedsearch::Searcher &searcher,
+                      qsizetype maxHits)
 {
     QList<Hit> hits;
-    const std::vector<advancedsearch::Match> matches = searcher.findAll(text);
+    std::vector<advancedsearch::Match> matches = searcher.findAll(text);
+    if (maxHits > 0 && qsizetype(matches.size()) > maxHits)
+        matches.resize(size_t(maxHits));
     if (matches.empty())
         return hits;
     hits.reserve(qsizetype(matches.size()));
@@ -176,7 +179,7 @@ FileOutcome searchFile(const QString &path, const Request &request,
     out->encoding = e;
     out->identity = identity;
     out->bytesHash = qHash(r.bytes);
-    out->hits = findInText(text, searcher);
+    out->hits = findInText(text, searcher, request.maxHits);
     return FileOutcome::Searched;
 }
 
@@ -231,9 +234,15 @@ QList<FileHits> searchNow(const Request &request, Summary *summary)
     for (const QString &path : collectFiles(request, &sum)) {
         FileHits f;
         const FileOutcome o = searchFile(path, request, searcher, &f);
+        if (request.maxHits > 0 && sum.hits + f.hits.size() > request.maxHits)
+            f.hits.resize(request.maxHits - sum.hits);
         count(&sum, o, path, f.hits.size());
         if (o == FileOutcome::Searched && !f.hits.isEmpty())
             out.append(std::move(f));
+        if (request.maxHits > 0 && sum.hits >= request.maxHits) {
+            sum.limitReached = true;
+            break;
+        }
     }
     return out;
 }
@@ -270,6 +279,7 @@ struct FindInFiles::Run {
     quint64 generation = 0;
     Request request;
     std::atomic<bool> cancelled{false};
+    std::atomic<bool> limitReached{false};
     std::atomic<int> open{1}; // the walk plus each batch of files not yet searched
     QMutex mutex;
     QList<FileHits> found; // not yet handed over
@@ -341,6 +351,14 @@ bool FindInFiles::start(const Request &request)
             FileHits f;
             const FileOutcome o = searchFile(path, run->request, searcher, &f);
             QMutexLocker lock(&run->mutex);
+            const qsizetype limit = run->request.maxHits;
+            if (run->limitReached)
+                break;
+            if (limit > 0 && run->summary.hits + f.hits.size() >= limit) {
+                f.hits.resize(limit - run->summary.hits);
+                run->limitReached = true;
+                run->cancelled = true; // the other workers stop too
+            }
             count(&run->summary, o, path, f.hits.size());
             if (o == FileOutcome::Searched && !f.hits.isEmpty()) {
                 run->found.append(std::move(f));
@@ -406,7 +424,8 @@ void FindInFiles::finish(quint64 generation)
         QMutexLocker lock(&m_run->mutex);
         m_summary = m_run->summary;
     }
-    m_summary.cancelled = m_run->cancelled;
+    m_summary.limitReached = m_run->limitReached;
+    m_summary.cancelled = m_run->cancelled && !m_run->limitReached;
     m_run.reset();
     emit finished(m_summary);
 }

@@ -47,6 +47,9 @@ struct Request {
     bool subFolders = true; // walk into sub-folders
     bool hidden = false;    // names starting with '.' (files and folders)
     qint64 maxFileSize = qint64(16) << 20;
+    /** The run stops once this many hits are found (0: no limit): a search for "e" over a
+     *  big site would otherwise hold millions of lines and bury the window in rows. */
+    qsizetype maxHits = 100000;
     Encoding defaultEncoding = encoding::defaultEncoding();
 };
 
@@ -78,9 +81,10 @@ struct Summary {
     int skippedBinary = 0;
     int skippedLarge = 0;
     int skippedUnreadable = 0;
-    QStringList skippedPaths; // binary, too large or unreadable, in no particular order
-    bool cancelled = false;
-    QString error; // a search that could not start (an invalid pattern, no folder)
+    QStringList skippedPaths;  // binary, too large or unreadable, in no particular order
+    bool cancelled = false;    // stopped by cancel()
+    bool limitReached = false; // stopped at Request::maxHits: more hits may exist
+    QString error;             // a search that could not start (an invalid pattern, no folder)
 };
 
 /** The files a request covers, in directory order (sorted by name in each folder).
@@ -94,7 +98,8 @@ void walkFiles(const Request &request, const std::function<void(const QString &)
 
 /** The matches of searcher in a decoded text, with line and column by the suite's line
  *  rules (CR LF, lone CR, lone LF). */
-QList<Hit> findInText(const QString &text, const advancedsearch::Searcher &searcher);
+QList<Hit> findInText(const QString &text, const advancedsearch::Searcher &searcher,
+                      qsizetype maxHits = 0);
 
 enum class FileOutcome { Searched, Binary, TooLarge, Unreadable };
 

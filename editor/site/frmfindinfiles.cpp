@@ -114,10 +114,13 @@ frmFindInFiles::frmFindInFiles(Dialogs &dialogs, std::function<ResultsPane *()> 
         } else if (pane) {
             pane->finishSearch(summary);
         }
-        setStatus(summary.cancelled ? QStringLiteral("Stopped")
-                                    : QStringLiteral("%1 hits in %2 files")
-                                          .arg(summary.hits)
-                                          .arg(summary.filesWithHits));
+        QString status = summary.cancelled ? QStringLiteral("Stopped")
+                                           : QStringLiteral("%1 hits in %2 files")
+                                                 .arg(summary.hits)
+                                                 .arg(summary.filesWithHits);
+        if (summary.limitReached)
+            status += QStringLiteral(" (the first %1 only)").arg(summary.hits);
+        setStatus(status);
         emit searchFinished(summary);
     });
 }

@@ -1,6 +1,8 @@
 #include "resultspane.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,6 +76,10 @@ QString ResultsPane::shownPath(const QString &path) const
 
 void ResultsPane::startSearch(const QString &folder, const QString &what)
 {
+    m_queue.clear();
+    m_queuedHits = 0;
+    m_fillingItem = nullptr;
+    m_finishQueued = false;
     m_folder = folder;
     m_planShown = false;
     m_plan = replaceinfiles::Plan();
@@ -82,9 +88,13 @@ void ResultsPane::startSearch(const QString &folder, const QString &what)
     lblResultsCount->setText(QStringLiteral("Searching for \"%1\"...").arg(what));
 }
 
-QTreeWidgetItem *ResultsPane::fileItem(const QString &path, int hits)
+QTreeWidgetItem *ResultsPane::fileItem(const QString &path, int hits, int at)
 {
-    auto *item = new QTreeWidgetItem(treeResults);
+    auto *item = new QTreeWidgetItem;
+    if (at < 0)
+        treeResults->addTopLevelItem(item);
+    else
+        treeResults->insertTopLevelItem(at, item);
     item->setText(0, QStringLiteral("%1 (%2)").arg(shownPath(path)).arg(hits));
     item->setData(0, PathRole, path);
     item->setData(0, LineRole, 0);
@@ -95,7 +105,7 @@ QTreeWidgetItem *ResultsPane::fileItem(const QString &path, int hits)
 QTreeWidgetItem *ResultsPane::hitItem(QTreeWidgetItem *file, const QString &path, int line,
                                       int column, const QString &text)
 {
-    auto *item = new QTreeWidgetItem(file);
+    auto *item = file ? new QTreeWidgetItem(file) : new QTreeWidgetItem;
     item->setText(0, QStringLiteral("%1:%2: %3").arg(line).arg(column).arg(oneLine(text)));
     item->setData(0, PathRole, path);
     item->setData(0, LineRole, line);
@@ -105,21 +115,78 @@ QTreeWidgetItem *ResultsPane::hitItem(QTreeWidgetItem *file, const QString &path
 
 void ResultsPane::addFiles(const QList<findinfiles::FileHits> &batch)
 {
+    m_queue << batch;
+    if (!m_sliceQueued) {
+        m_sliceQueued = true;
+        QTimer::singleShot(0, this, &ResultsPane::fillSlice);
+    }
+}
+
+void ResultsPane::fillSlice()
+{
+    m_sliceQueued = false;
+    // About a frame's worth of rows, then the window answers again.
+    constexpr int kRowsPerSlice = 2000;
+    QElapsedTimer clock;
+    clock.start();
+    int rows = 0;
     treeResults->setUpdatesEnabled(false);
-    for (const findinfiles::FileHits &f : batch) {
-        QTreeWidgetItem *file = fileItem(f.path, int(f.hits.size()));
-        for (const findinfiles::Hit &h : f.hits)
-            hitItem(file, f.path, h.line, h.column, h.lineText);
-        file->setExpanded(true);
+    while (!m_queue.isEmpty() && rows < kRowsPerSlice && clock.elapsed() < 15) {
+        const findinfiles::FileHits &f = m_queue.first();
+        if (m_queuedHits == 0 || !m_fillingItem) {
+            // Batches come in the order the workers finish: each file goes in at its place.
+            int lo = 0;
+            int hi = treeResults->topLevelItemCount();
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (treeResults->topLevelItem(mid)->data(0, PathRole).toString() < f.path)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            m_fillingItem = fileItem(f.path, int(f.hits.size()), lo);
+            m_fillingItem->setExpanded(true);
+        }
+        QTreeWidgetItem *file = m_fillingItem;
+        QList<QTreeWidgetItem *> items;
+        const qsizetype end = qMin(f.hits.size(), m_queuedHits + (kRowsPerSlice - rows));
+        for (qsizetype i = m_queuedHits; i < end; ++i) {
+            const findinfiles::Hit &h = f.hits[i];
+            items << hitItem(nullptr, f.path, h.line, h.column, h.lineText);
+        }
+        file->addChildren(items);
+        rows += int(items.size()) + 1;
+        m_queuedHits = end;
+        if (m_queuedHits >= f.hits.size()) {
+            m_queue.removeFirst();
+            m_queuedHits = 0;
+        }
     }
     treeResults->setUpdatesEnabled(true);
-    lblResultsCount->setText(QStringLiteral("Searching... %1").arg(countText()));
+    if (!m_queue.isEmpty()) {
+        m_sliceQueued = true;
+        QTimer::singleShot(0, this, &ResultsPane::fillSlice);
+        lblResultsCount->setText(QStringLiteral("Searching... %1").arg(countText()));
+        return;
+    }
+    if (m_finishQueued)
+        showSummary();
+    else
+        lblResultsCount->setText(QStringLiteral("Searching... %1").arg(countText()));
 }
 
 void ResultsPane::finishSearch(const findinfiles::Summary &summary)
 {
-    // Batches come in the order the workers finish: sorted once the search is over.
-    treeResults->sortItems(0, Qt::AscendingOrder);
+    m_summary = summary;
+    m_finishQueued = true;
+    if (!m_sliceQueued)
+        showSummary();
+}
+
+void ResultsPane::showSummary()
+{
+    m_finishQueued = false;
+    const findinfiles::Summary &summary = m_summary;
     QString text = countText();
     const int skipped = summary.skippedBinary + summary.skippedLarge + summary.skippedUnreadable;
     text += QStringLiteral("; %1 files searched").arg(summary.filesSearched);
@@ -130,7 +197,10 @@ void ResultsPane::finishSearch(const findinfiles::Summary &summary)
                     .arg(summary.skippedUnreadable);
     if (summary.cancelled)
         text += QStringLiteral(" (stopped)");
+    if (summary.limitReached)
+        text += QStringLiteral(" (stopped at the first %1 hits)").arg(summary.hits);
     lblResultsCount->setText(text);
+    emit filled();
 }
 
 void ResultsPane::showPlan(const replaceinfiles::Plan &plan, const QString &folder)
@@ -138,6 +208,10 @@ void ResultsPane::showPlan(const replaceinfiles::Plan &plan, const QString &fold
     m_folder = folder;
     m_plan = plan;
     m_planShown = true;
+    m_queue.clear();
+    m_queuedHits = 0;
+    m_fillingItem = nullptr;
+    m_finishQueued = false;
     m_filling = true;
     treeResults->clear();
     for (int fi = 0; fi < plan.files.size(); ++fi) {
@@ -189,6 +263,10 @@ void ResultsPane::showLinks(const QList<linkcheck::BrokenLink> &links, const QSt
 {
     m_folder = folder;
     m_planShown = false;
+    m_queue.clear();
+    m_queuedHits = 0;
+    m_fillingItem = nullptr;
+    m_finishQueued = false;
     cmdReplaceTicked->hide();
     treeResults->clear();
     QTreeWidgetItem *file = nullptr;

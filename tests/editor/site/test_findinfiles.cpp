@@ -79,6 +79,7 @@ private slots:
     void threadedRunStreamsTheSameHits();
     void cancelEndsTheRunOnce();
     void newStartDropsTheOldRun();
+    void runStopsAtTheHitLimit();
 
 private:
     QTemporaryDir m_site;
@@ -395,6 +396,29 @@ void TestFindInFiles::newStartDropsTheOldRun()
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(filesWithHits(root(), streamed), QStringList{"ru/page.html"});
+}
+
+void TestFindInFiles::runStopsAtTheHitLimit()
+{
+    Request r = request(root(), QStringLiteral("Menu"));
+    r.maxHits = 25;
+    Summary summary;
+    const QList<FileHits> files = findinfiles::searchNow(r, &summary);
+    QCOMPARE(hitList(root(), files).size(), 25);
+    QVERIFY(summary.limitReached);
+    QCOMPARE(summary.hits, qsizetype(25));
+
+    FindInFiles engine;
+    QList<FileHits> streamed;
+    connect(&engine, &FindInFiles::filesFound, this,
+            [&](const QList<FileHits> &batch) { streamed << batch; });
+    QSignalSpy finished(&engine, &FindInFiles::finished);
+    QVERIFY(engine.start(r));
+    QVERIFY(finished.wait(30000));
+    QCOMPARE(hitList(root(), streamed).size(), 25);
+    QCOMPARE(engine.summary().hits, qsizetype(25));
+    QVERIFY(engine.summary().limitReached);
+    QVERIFY(!engine.summary().cancelled);
 }
 
 QTEST_GUILESS_MAIN(TestFindInFiles)

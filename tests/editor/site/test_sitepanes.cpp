@@ -55,6 +55,7 @@ private slots:
     void checkLinksListsTheActivePage();
     void folderIsRemembered();
     void ctrlClickOpensTheLinkedPage();
+    void resultsKeepTheirOrderAcrossSlices();
 
 private:
     QTreeView *tree() const { return m_site->folderPane()->tree(); }
@@ -317,6 +318,7 @@ void TestSitePanes::findInFilesRunsOnEnterAndF8Jumps()
     ResultsPane *pane = m_site->findResults();
     QVERIFY(pane);
     QVERIFY(pane->isVisible());
+    QTRY_VERIFY(!pane->isFilling());
     // Even pages hold "again" on line 5; p100..p199 and p1x are left out by the pattern.
     int expected = 0;
     for (int i = 0; i < sitefixture::kPages; i += 2)
@@ -469,6 +471,41 @@ void TestSitePanes::ctrlClickOpensTheLinkedPage()
     QTest::mouseClick(field->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
     QTest::qWait(20);
     QCOMPARE(m_opened.size(), 1);
+}
+
+void TestSitePanes::resultsKeepTheirOrderAcrossSlices()
+{
+    // Files come in any order and a big one takes several slices of rows.
+    ResultsPane pane(QStringLiteral("dockFindResults"), QStringLiteral("Find Results"));
+    pane.startSearch(QStringLiteral("/site"), QStringLiteral("x"));
+    const auto file = [](const QString &path, int hits) {
+        findinfiles::FileHits f;
+        f.path = path;
+        for (int i = 1; i <= hits; ++i)
+            f.hits.append({i, 1, 0, 1, QStringLiteral("x")});
+        return f;
+    };
+    pane.addFiles(
+        {file(QStringLiteral("/site/c.html"), 3), file(QStringLiteral("/site/b.html"), 4500)});
+    pane.addFiles({file(QStringLiteral("/site/a.html"), 1)});
+    QVERIFY(pane.isFilling());
+    QSignalSpy filled(&pane, &ResultsPane::filled);
+    findinfiles::Summary summary;
+    summary.hits = 4504;
+    pane.finishSearch(summary);
+    QVERIFY(filled.wait(10000));
+    QVERIFY(!pane.isFilling());
+    auto *tree = pane.findChild<QTreeWidget *>(QStringLiteral("treeResults"));
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("a.html (1)"));
+    QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("b.html (4500)"));
+    QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("c.html (3)"));
+    QTreeWidgetItem *b = tree->topLevelItem(1);
+    QCOMPARE(b->childCount(), 4500);
+    for (int i = 0; i < b->childCount(); ++i)
+        QVERIFY2(b->child(i)->text(0).startsWith(QStringLiteral("%1:1: ").arg(i + 1)),
+                 qPrintable(b->child(i)->text(0)));
+    QCOMPARE(pane.hitCount(), 4504);
 }
 
 QTEST_MAIN(TestSitePanes)
