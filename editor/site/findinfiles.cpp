@@ -6,8 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include <mutex>
 #include <QRunnable>
 #include <QThread>
 
@@ -281,7 +280,7 @@ struct FindInFiles::Run {
     std::atomic<bool> cancelled{false};
     std::atomic<bool> limitReached{false};
     std::atomic<int> open{1}; // the walk plus each batch of files not yet searched
-    QMutex mutex;
+    std::mutex mutex;
     QList<FileHits> found; // not yet handed over
     Summary summary;       // counts from the workers, under mutex
     bool flushPosted = false;
@@ -350,7 +349,7 @@ bool FindInFiles::start(const Request &request)
                 break;
             FileHits f;
             const FileOutcome o = searchFile(path, run->request, searcher, &f);
-            QMutexLocker lock(&run->mutex);
+            std::lock_guard<std::mutex> lock(run->mutex);
             const qsizetype limit = run->request.maxHits;
             if (run->limitReached)
                 break;
@@ -392,7 +391,7 @@ bool FindInFiles::start(const Request &request)
             &walked, &run->cancelled);
         dispatch();
         {
-            QMutexLocker lock(&run->mutex);
+            std::lock_guard<std::mutex> lock(run->mutex);
             run->summary.skippedLarge += walked.skippedLarge;
             run->summary.skippedPaths << walked.skippedPaths;
         }
@@ -407,7 +406,7 @@ void FindInFiles::flush(quint64 generation)
         return;
     QList<FileHits> batch;
     {
-        QMutexLocker lock(&m_run->mutex);
+        std::lock_guard<std::mutex> lock(m_run->mutex);
         batch.swap(m_run->found);
         m_run->flushPosted = false;
     }
@@ -421,7 +420,7 @@ void FindInFiles::finish(quint64 generation)
         return;
     flush(generation);
     {
-        QMutexLocker lock(&m_run->mutex);
+        std::lock_guard<std::mutex> lock(m_run->mutex);
         m_summary = m_run->summary;
     }
     m_summary.limitReached = m_run->limitReached;
