@@ -206,6 +206,12 @@ void TestSitePanes::folderPaneOpensFilesAndFilters()
     QTRY_COMPARE(model->fileName(model->index(0, 0, tree()->rootIndex())), QStringLiteral("css"));
     QTRY_COMPARE(model->fileName(model->index(4, 0, tree()->rootIndex())),
                  QStringLiteral("about.html"));
+    // Kept current: a file made or removed by another program shows at once.
+    const QString other = m_root + QStringLiteral("/made-elsewhere.html");
+    QVERIFY(testenv::writeAll(other, "x"));
+    QTRY_VERIFY_WITH_TIMEOUT(names().contains(QStringLiteral("made-elsewhere.html")), 10000);
+    QVERIFY(QFile::remove(other));
+    QTRY_VERIFY_WITH_TIMEOUT(!names().contains(QStringLiteral("made-elsewhere.html")), 10000);
     pane->setShowHidden(true);
     QTRY_VERIFY(names().contains(QStringLiteral(".hidden")));
     pane->setShowHidden(false);
