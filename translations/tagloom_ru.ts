@@ -1092,6 +1092,22 @@ Do you want to replace it?</source>
         <translation>Сохранить в кодировке</translation>
     </message>
     <message>
+        <source>Open Folder...</source>
+        <translation>Открыть папку...</translation>
+    </message>
+    <message>
+        <source>Find in Files...</source>
+        <translation>Найти в файлах...</translation>
+    </message>
+    <message>
+        <source>Check Links</source>
+        <translation>Проверить ссылки</translation>
+    </message>
+    <message>
+        <source>Folder Pane</source>
+        <translation>Панель папки</translation>
+    </message>
+    <message>
         <source>L&amp;ine Ends</source>
         <translation>Концы с&amp;трок</translation>
     </message>

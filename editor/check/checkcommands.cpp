@@ -348,12 +348,16 @@ void CheckCommands::onJump(const QString &file, int line, int column)
 
 void CheckCommands::NextResult()
 {
+    if ((!m_pane || !m_pane->isVisible()) && m_otherResults && m_otherResults(true))
+        return;
     if (m_pane)
         m_pane->next();
 }
 
 void CheckCommands::PreviousResult()
 {
+    if ((!m_pane || !m_pane->isVisible()) && m_otherResults && m_otherResults(false))
+        return;
     if (m_pane)
         m_pane->previous();
 }

@@ -86,6 +86,13 @@ public:
     /** How long a check from the menu runs before its progress shows (400 ms). */
     void setProgressDelay(int milliseconds) { m_progressDelayMs = milliseconds; }
 
+    /** Asked first by F8 and Shift+F8 (forward or not): true when another pane that is
+     *  shown took the step (the results of Find in Files). */
+    void setOtherResults(std::function<bool(bool forward)> step)
+    {
+        m_otherResults = std::move(step);
+    }
+
     void CheckPage();
     void CancelCheck();
     void NextResult();
@@ -137,4 +144,5 @@ private:
     QList<QAction *> m_actions;
     std::function<bool(QPrinter &)> m_askPrinter;
     std::function<void(QPrinter &, const std::function<void(QPrinter *)> &)> m_showPreview;
+    std::function<bool(bool)> m_otherResults;
 };

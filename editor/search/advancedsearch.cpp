@@ -263,6 +263,25 @@ QString Searcher::replacementAt(const QString &text, qsizetype start, qsizetype 
     return out.isNull() ? QStringLiteral("") : out;
 }
 
+std::vector<Match> Searcher::findAll(const QString &text) const
+{
+    std::vector<Match> out;
+    if (!m_valid)
+        return out;
+    if (!m_options.regex) {
+        for (const qsizetype at : plainHits(text, 0, text.size(), true))
+            out.push_back({at, m_what.size()});
+        return out;
+    }
+    QRegularExpressionMatchIterator it = m_re.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength() > 0)
+            out.push_back({m.capturedStart(), m.capturedLength()});
+    }
+    return out;
+}
+
 ReplaceResult Searcher::replaceAll(const QString &text, const QString &with, qsizetype rangeStart,
                                    qsizetype rangeEnd,
                                    const std::function<bool(qint64, qint64)> &progress) const

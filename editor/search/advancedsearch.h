@@ -71,6 +71,9 @@ public:
      *  null string when that stretch is no match. */
     QString replacementAt(const QString &text, qsizetype start, qsizetype length,
                           const QString &with) const;
+    /** Every non-empty match of the whole text, in order, scanning on after each one as
+     *  replaceAll does (Find in Files lists them; one pass, not one search per match). */
+    std::vector<Match> findAll(const QString &text) const;
     /** Every match in [rangeStart, rangeEnd) replaced, scanning on after each one, so
      *  matches never overlap and replacements are not searched again; built in one pass.
      *  progress (when given) hears now and then how far a regular expression's scan has

@@ -25,6 +25,8 @@
 #include "preview/preferences.h"
 #include "preview/preview.h"
 #include "search/entitycommands.h"
+#include "site/sitecommands.h"
+#include "site/siteresultspane.h"
 #include "search/frmadvancedfind.h"
 #include "search/searchcommands.h"
 #include "tags/inserttag.h"
@@ -202,6 +204,42 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     viewMenu->addAction(m_assist->unfoldAllAction());
     m_assist->setField(m_main->txtMain);
     m_assist->LoadSettings();
+
+    // A whole site: Open Folder at the end of File, Find in Files at the end of Edit, the
+    // folder pane in View, Check Links in Tools. A hit opens its file in a tab.
+    m_site = new SiteCommands(m_main, m_dialogs, m_settings, this);
+    editMenu->addSeparator();
+    m_site->addMenuItems(fileMenu, editMenu, viewMenu,
+                         m_main->requireMenu(QStringLiteral("mnuTools")));
+    // One F8 and one Shift+F8 on the window: the check's, which hands the step on to the
+    // results of Find in Files or Check Links while its own pane is not shown.
+    for (const char *name : {"mnuEditNextResult", "mnuEditPreviousResult"}) {
+        if (QAction *a = m_site->findChild<QAction *>(QString::fromLatin1(name)))
+            m_main->removeAction(a);
+    }
+    m_check->setOtherResults([this](bool forward) {
+        SiteResultsPane *pane = m_site->findResults();
+        SiteResultsPane *links = m_site->linkResults();
+        if (!(pane && pane->isVisible()) && !(links && links->isVisible()))
+            return false;
+        forward ? m_site->NextResult() : m_site->PreviousResult();
+        return true;
+    });
+    m_site->setActivePath([this] { return documents()->fileName(); });
+    m_site->setOpenAt([this](const QString &path, int line, int column) {
+        if (!m_tabs->OpenInTab(path))
+            return;
+        TextField *f = m_main->txtMain;
+        const long pos = f->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN,
+                                          long(qMax(0, line - 1)), long(qMax(0, column - 1)));
+        f->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, pos);
+        f->setFocus(Qt::OtherFocusReason);
+    });
+    m_site->setOpenField([this](const QString &path) -> TextField * {
+        Document *d = m_docList->findFile(path);
+        return d ? d->field() : nullptr;
+    });
+    m_site->setField(m_main->txtMain);
 }
 
 Document *Editor::makeDocument(TextField *field)
@@ -317,6 +355,7 @@ void Editor::onActiveChanged(Document *now, Document *before)
     m_check->setField(&field);
     m_check->setFileName(now->fileName());
     m_assist->setField(&field);
+    m_site->setField(&field);
     setCaretInsideInsertedTags(field, m_assist->isOn(HtmlAssist::CaretInside));
     m_main->requireMenuItem(QStringLiteral("mnuEditUndo"))
         ->setEnabled(now->undoState()->isEnabled());

@@ -27,6 +27,7 @@ class ViewCommands;
 class WindowRegistry;
 class CheckCommands;
 class HtmlAssist;
+class SiteCommands;
 class Document;
 class DocumentList;
 class TabCommands;
@@ -74,6 +75,7 @@ public:
     TabCommands *tabs() const { return m_tabs; }
     CheckCommands *check() const { return m_check; }
     HtmlAssist *assist() const { return m_assist; }
+    SiteCommands *site() const { return m_site; }
     /** A new document on that field (made by the main window), with its file state,
      *  safety and undo history wired; added to the list after the active one. */
     Document *makeDocument(TextField *field);
@@ -132,6 +134,7 @@ private:
     TabCommands *m_tabs = nullptr;
     CheckCommands *m_check = nullptr;
     HtmlAssist *m_assist = nullptr;
+    SiteCommands *m_site = nullptr;
     bool m_manyUndoLevels = false;
     int m_nextJournalSlot = 0;
     bool m_advancedWired = false;

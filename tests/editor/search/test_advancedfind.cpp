@@ -118,8 +118,8 @@ void TestAdvancedFind::editMenuEndsWithTheAdditions()
         if (items.at(i)->objectName() == QLatin1String("mnuEditPreferences"))
             at = i;
     QVERIFY(at >= 0);
-    // Then HTML assistance: its submenu and two commands.
-    QCOMPARE(items.size(), at + 10);
+    // Then HTML assistance (its submenu and two commands) and Find in Files.
+    QCOMPARE(items.size(), at + 12);
     QCOMPARE(items.at(at + 7)->menu()->objectName(), QStringLiteral("mnuEditHtmlAssist"));
     QVERIFY(items.at(at + 1)->isSeparator());
     const struct {

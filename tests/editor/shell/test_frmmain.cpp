@@ -252,7 +252,8 @@ void TestFrmMain::menuBar_data()
                                          "mnuFileOpenInTabs|Open &Files in New Tabs|",
                                          "mnuFileLineEndsAction|L&ine Ends|", "-",
                                          "mnuFilePrint|&Print...|Ctrl+Shift+P",
-                                         "mnuFilePrintPreview|Print Pre&view|"};
+                                         "mnuFilePrintPreview|Print Pre&view|",
+                                         "mnuFileOpenFolder|Open Folder...|"};
     QTest::newRow("Edit")
         << "mnuEdit"
         << "&Edit"
@@ -270,7 +271,8 @@ void TestFrmMain::menuBar_data()
                        // HTML assistance, after them.
                        "mnuEditHtmlAssistAction|&HTML Assistance|",
                        "mnuEditGoToMatchingTag|Go to &Matching Tag|Ctrl+J",
-                       "mnuEditSelectElement|Select E&lement|Ctrl+Shift+J"};
+                       "mnuEditSelectElement|Select E&lement|Ctrl+Shift+J", "-",
+                       "mnuEditFindInFiles|Find in Files...|Ctrl+Shift+H"};
     QTest::newRow("Insert") << "mnuInsert"
                             << "&Insert"
                             << QStringList{"mnuInsertHTMLTemplate|HTML template|Ctrl+H",
@@ -283,20 +285,18 @@ void TestFrmMain::menuBar_data()
                                            "mnuInsertDateAndTime|Date && Time|",
                                            "mnuInsertDate|Date Only|",
                                            "mnuInsertTime|Time only|"};
-    QTest::newRow("Tools") << "mnuTools"
-                           << "&Tools"
-                           << QStringList{"mnuToolsFont|Font|", "mnuToolsDurAviri|DurAviri|",
-                                          "mnuToolsDidaVevavu|DidaVevavu|",
-                                          "mnuToolsRuzedAzerar|RuzedAzerar|", "-",
-                                          "mnuToolsSwatchly|Swatchly|",
-                                          "mnuToolsStylewright|Stylewright|",
-                                          "mnuToolsLeanpage|Leanpage|",
-                                          "mnuToolsGlyphbox|Glyphbox|",
-                                          "mnuToolsSnipforge|Snipforge|",
-                                          // Additions: checking the page.
-                                          "-", "mnuToolsCheckPage|Check &Page|F7",
-                                          "mnuToolsCheckAsIType|Check as I &Type|",
-                                          "mnuToolsSpellingAction|&Spelling|"};
+    QTest::newRow("Tools")
+        << "mnuTools"
+        << "&Tools"
+        << QStringList{"mnuToolsFont|Font|", "mnuToolsDurAviri|DurAviri|",
+                       "mnuToolsDidaVevavu|DidaVevavu|", "mnuToolsRuzedAzerar|RuzedAzerar|", "-",
+                       "mnuToolsSwatchly|Swatchly|", "mnuToolsStylewright|Stylewright|",
+                       "mnuToolsLeanpage|Leanpage|", "mnuToolsGlyphbox|Glyphbox|",
+                       "mnuToolsSnipforge|Snipforge|",
+                       // Additions: checking the page.
+                       "-", "mnuToolsCheckPage|Check &Page|F7",
+                       "mnuToolsCheckAsIType|Check as I &Type|",
+                       "mnuToolsSpellingAction|&Spelling|", "mnuToolsCheckLinks|Check Links|"};
     QTest::newRow("Other") << "mnuFunctions"
                            << "&Other"
                            << QStringList{"mnuFunctionsCaseAction|Case|",
