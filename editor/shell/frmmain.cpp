@@ -205,7 +205,10 @@ void frmMain::showField(TextField *field)
     for (const QMetaObject::Connection &c : std::as_const(m_fieldConnections))
         disconnect(c);
     TextField *old = txtMain;
-    const bool hadFocus = old && old->hasFocus();
+    // The keys go to the field shown whenever they went to a field before (also while the
+    // window is not shown yet): never to a hidden document.
+    QWidget *focused = focusWidget();
+    const bool hadFocus = !focused || focused == old || qobject_cast<TextField *>(focused);
     if (old) {
         field->setGeometry(old->geometry());
         old->setObjectName(QStringLiteral("txtMainHidden"));
@@ -220,7 +223,7 @@ void frmMain::showField(TextField *field)
                           connect(field, &TextField::keyDown, this, &frmMain::onKeyDown),
                           connect(field, &TextField::mouseUp, this, &frmMain::onMouseUp)};
     updateSizeLine();
-    if (hadFocus || isActiveWindow())
+    if (hadFocus)
         field->setFocus(Qt::OtherFocusReason);
 }
 

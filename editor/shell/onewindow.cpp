@@ -136,19 +136,20 @@ bool Server::listen(const QString &socket)
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &Server::onConnection);
     }
-    if (m_server->listen(socket))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // A socket file left by an editor that ended answers nobody: it is replaced. One that
-    // answers belongs to a running editor, and one that is not our own socket stays.
-    QLocalSocket probe;
-    probe.connectToServer(socket);
-    if (probe.waitForConnected(500))
-        return false;
-    if (!isOwnSocket(socket))
-        return false;
-    QLocalServer::removeServer(socket);
+    // Qt puts a socket with access options in place by a rename, over whatever is there:
+    // what stands at the path is looked at first. A socket that answers belongs to a
+    // running editor, and anything that is not our own socket stays; our own socket that
+    // answers nobody was left by an editor that ended and is replaced.
+    struct stat st = {};
+    if (lstat(nativepath::toNative(socket).constData(), &st) == 0) {
+        if (!isOwnSocket(socket))
+            return false;
+        QLocalSocket probe;
+        probe.connectToServer(socket);
+        if (probe.waitForConnected(500))
+            return false;
+        QLocalServer::removeServer(socket);
+    }
     return m_server->listen(socket);
 }
 

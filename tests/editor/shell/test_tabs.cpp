@@ -132,8 +132,9 @@ void TestTabs::twoFilesShowTwoTabsAndSwitch()
     QCOMPARE(bar->y(), designed.y());
     QCOMPARE(field()->y(), designed.y() + bar->height());
     QVERIFY(qAbs(field()->geometry().bottom() - designed.bottom()) <= 1);
-    // Only the field shown answers to the designed control name.
+    // Only the field shown answers to the designed control name, and it has the keys.
     QCOMPARE(main()->findChild<TextField *>(QStringLiteral("txtMain")), field());
+    QCOMPARE(main()->focusWidget(), field());
 
     item("mnuViewNextTab")->trigger();
     QCOMPARE(field()->Text(), QStringLiteral("<p>b</p>\n"));
