@@ -65,6 +65,9 @@ QString shortName(Encoding e)
         return QStringLiteral("1252");
     case Encoding::Iso8859_1:
         return QStringLiteral("8859-1");
+    case Encoding::External:
+        // The encodings of the system's converter go by their own short name.
+        return e.name().toUpper();
     }
     return e.displayName();
 }

@@ -132,16 +132,20 @@ void Preferences::SaveSettings()
 
 void Preferences::ApplyColors()
 {
-    frmPreferences *w = window();
-    TextField *field = m_field;
-    // Colouring is no change of the text: the field raises no change for it.
-    const qsizetype caret = field->SelStart();
-    field->SetSelStart(0);
-    field->SetSelLength(field->length());
-    field->SetSelColor(w->textColor());
-    field->SetSelStart(caret);
-    field->SetBackColor(w->backColor());
+    ColorField(*m_field);
     SaveSettings();
+}
+
+void Preferences::ColorField(TextField &field)
+{
+    frmPreferences *w = window();
+    // Colouring is no change of the text: the field raises no change for it.
+    const qsizetype caret = field.SelStart();
+    field.SetSelStart(0);
+    field.SetSelLength(field.length());
+    field.SetSelColor(w->textColor());
+    field.SetSelStart(caret);
+    field.SetBackColor(w->backColor());
 }
 
 void Preferences::showWindow()

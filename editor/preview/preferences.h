@@ -59,6 +59,8 @@ public:
                 std::function<void()> clearRecentList, QObject *parent);
     /** The field acted on from now on (the active document's). */
     void setField(TextField &field) { m_field = &field; }
+    /** The chosen colours on another document's field, storing nothing (a new tab). */
+    void ColorField(TextField &field);
 
     /** Reads the stored settings into the (hidden) preferences window and applies colours. */
     void LoadSettings();

@@ -237,7 +237,9 @@ QTabBar *frmMain::tabBar()
         m_tabBar->setMovable(true);
         m_tabBar->setExpanding(false);
         m_tabBar->setUsesScrollButtons(true);
-        m_tabBar->setElideMode(Qt::ElideMiddle);
+        // Names are shown whole, the bar scrolls: eliding them made every added tab lay out
+        // every other one again (most of opening a hundred files at once).
+        m_tabBar->setElideMode(Qt::ElideNone);
         m_tabBar->setFocusPolicy(Qt::NoFocus);
         m_tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
         m_tabBar->hide();

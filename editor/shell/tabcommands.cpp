@@ -218,7 +218,7 @@ Document *TabCommands::NewTab()
     m_editor.documentList()->activate(doc);
     // A new document as New makes it: the default encoding, CR LF, the chosen colours.
     doc->files()->NewDocument();
-    m_editor.preferences()->ApplyColors();
+    m_editor.preferences()->ColorField(*field);
     field->setFocus(Qt::OtherFocusReason);
     return doc;
 }
@@ -264,7 +264,7 @@ bool TabCommands::OpenInTab(const QString &path)
             closeDocument(target);
         return false;
     }
-    m_editor.preferences()->ApplyColors();
+    m_editor.preferences()->ColorField(*target->field());
     target->noteState();
     return true;
 }
@@ -547,7 +547,7 @@ void TabCommands::RestoreSession(bool nothingOpened)
                 gone << info.fileName();
                 continue;
             }
-            m_editor.preferences()->ApplyColors();
+            m_editor.preferences()->ColorField(*target->field());
             target->noteState();
             doc = target;
             doc->field()->SetSelStart(qMin(e.caret, doc->field()->length()));
@@ -632,9 +632,14 @@ void TabCommands::updateTab(Document *document)
     const int index = m_editor.documentList()->indexOf(document);
     if (!bar || index < 0 || index >= bar->count())
         return;
-    bar->setTabText(index, document->title()
-                               + (document->text_is_changed ? QStringLiteral(" *") : QString()));
-    bar->setTabToolTip(index, document->description());
+    // Only what differs: each change lays the bar out again.
+    const QString text = document->title()
+                       + (document->text_is_changed ? QStringLiteral(" *") : QString());
+    if (bar->tabText(index) != text)
+        bar->setTabText(index, text);
+    const QString tip = document->description();
+    if (bar->tabToolTip(index) != tip)
+        bar->setTabToolTip(index, tip);
 }
 
 void TabCommands::updateTabBar()
