@@ -520,7 +520,14 @@ void Editor::wireMenus()
 
 Editor::~Editor()
 {
-    // The documents go before the window whose widgets their fields are.
+    // What watches the documents' fields goes first, then the documents, then the window
+    // whose widgets their fields are.
+    delete m_site;
+    delete m_assist;
+    delete m_check;
+    m_site = nullptr;
+    m_assist = nullptr;
+    m_check = nullptr;
     delete m_docList;
     m_docList = nullptr;
     delete m_main;
