@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <fcntl.h>
 #include <signal.h>
@@ -324,7 +325,15 @@ FolderResult ensurePrivateFolder(const QString &dir)
 
 ProcessStamp ProcessStamp::current()
 {
-    return of(qint64(::getpid()));
+    // Read from /proc once per process: every document's journal asks for it. A forked
+    // child is a process of its own and reads its own.
+    static std::mutex lock;
+    static ProcessStamp own;
+    const qint64 pid = qint64(::getpid());
+    const std::lock_guard<std::mutex> guard(lock);
+    if (own.pid != pid || own.start == 0)
+        own = of(pid);
+    return own;
 }
 
 ProcessStamp ProcessStamp::of(qint64 pid)
