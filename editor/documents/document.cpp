@@ -50,7 +50,7 @@ QString Document::canonicalPath() const
 QString Document::title() const
 {
     const QString name = fileName();
-    const QString shown = name.isEmpty() ? QStringLiteral("Untitled")
+    const QString shown = name.isEmpty() ? tr("Untitled")
                                          : nativepath::display(QFileInfo(name).fileName());
     // Unsaved typing that no journal holds: a crash now would lose it.
     if (m_safety && !m_safety->isProtected())

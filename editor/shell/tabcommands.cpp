@@ -249,7 +249,7 @@ Document *TabCommands::NewTab(bool show)
 void TabCommands::OpenInNewTab()
 {
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Open");
+    request.title = tr("Open");
     request.startName = m_editor.documents()->fileName();
     const QString path = m_editor.dialogs().openFile(m_editor.main(), request);
     if (!path.isEmpty())
@@ -445,9 +445,11 @@ bool TabCommands::CloseTab(Document *document)
         return false;
     if (doc->text_is_changed) {
         list->activate(doc);
-        const Dialogs::Answer answer = m_editor.dialogs().message(
-            m_editor.main(), QStringLiteral("Save document?"), QStringLiteral("Document Not Saved"),
-            Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
+        const Dialogs::Answer answer = m_editor.dialogs().message(m_editor.main(),
+                                                                  tr("Save document?"),
+                                                                  tr("Document Not Saved"),
+                                                                  Dialogs::Buttons::YesNoCancel,
+                                                                  Dialogs::Icon::None);
         if (answer == Dialogs::Answer::Cancel)
             return false;
         if (answer == Dialogs::Answer::Yes) {
@@ -597,7 +599,7 @@ void TabCommands::RestoreSession(bool nothingOpened)
         list->activate(shown);
     if (!gone.isEmpty())
         m_editor.main()->ShowStatus(
-            QStringLiteral("Not found, so not reopened: %1").arg(gone.join(QStringLiteral(", "))));
+            tr("Not found, so not reopened: %1").arg(gone.join(QStringLiteral(", "))));
 }
 
 QString TabCommands::windowTitle() const
@@ -772,15 +774,15 @@ void TabCommands::showTabMenu(const QPoint &pos)
     auto *menu = new QMenu(bar);
     menu->setObjectName(QStringLiteral("mnuPopUpTab"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *others = menu->addAction(QStringLiteral("Close &Others"));
+    QAction *others = menu->addAction(tr("Close &Others"));
     others->setObjectName(QStringLiteral("mnuPopUpTabCloseOthers"));
     connect(others, &QAction::triggered, this, [this, doc] { CloseOthers(doc); });
-    QAction *copy = menu->addAction(QStringLiteral("&Copy Path"));
+    QAction *copy = menu->addAction(tr("&Copy Path"));
     copy->setObjectName(QStringLiteral("mnuPopUpTabCopyPath"));
     copy->setEnabled(!doc->fileName().isEmpty());
     connect(copy, &QAction::triggered, this,
             [doc] { QGuiApplication::clipboard()->setText(doc->fileName()); });
-    QAction *folder = menu->addAction(QStringLiteral("Open Containing &Folder"));
+    QAction *folder = menu->addAction(tr("Open Containing &Folder"));
     folder->setObjectName(QStringLiteral("mnuPopUpTabOpenFolder"));
     folder->setEnabled(!doc->fileName().isEmpty());
     connect(folder, &QAction::triggered, this, [doc] {
