@@ -3,7 +3,9 @@ a page with one missing end tag; F7 lists it in the pane and puts the caret on i
 Tools > Check Page does the same; Enter on the row in the pane puts the caret there again
 (each time a letter typed and saved lands right before the unclosed <b>, byte for byte);
 Tools > Spelling > Check Spelling as I Type draws a squiggle under a misspelt Russian
-word. TAGLOOM_SHOT=<prefix> keeps the shots (<prefix>-pane.png, <prefix>-squiggle.png)."""
+word. TAGLOOM_SHOT=<prefix> keeps the shots (<prefix>-pane.png, <prefix>-squiggle.png) and
+takes one more of the pane under the Russian interface (<prefix>-ru.png; needs the
+built catalogue, target tagloom_translations)."""
 import os
 import shutil
 import subprocess
@@ -96,4 +98,21 @@ with Session() as s:
     # The text's first lines, in the shot's own coordinates (the shot is the window).
     reds = red_pixels(shot, 0, 0, w, h // 3)
     check(reds > 10, "no squiggle under the misspelt word (%d red pixels)" % reds)
+
+if os.environ.get("TAGLOOM_SHOT"):
+    # The same page checked under the Russian interface: tidy's messages in Russian.
+    with Session() as s:
+        for var in ("LC_ALL", "LC_MESSAGES", "LANGUAGE"):
+            s.env.pop(var, None)
+        s.env["LANG"] = "ru_RU.UTF-8"
+        page = os.path.join(s.tmp, "page.html")
+        with open(page, "wb") as f:
+            f.write(PAGE)
+        s.start("tagloom", page)
+        win = s.wait_window("Tagloom")
+        s.activate(win)
+        s.key("F7")
+        time.sleep(1.5)
+        check(s.screenshot(os.environ["TAGLOOM_SHOT"] + "-ru.png", win) is not None,
+              "no screenshot of the Russian pane")
 print("1 passed, 0 failed")
