@@ -186,6 +186,13 @@ void TestTidyMessages::everyTidyKeyHasRussian()
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     QVERIFY2(misfit.isEmpty(), qPrintable(misfit.join(QLatin1Char(' '))));
+
+    // A key misspelt in the table would never be found: each is tidy's, or the editor's own.
+    QStringList unknown;
+    for (const QString &key : tidymessages::russianKeys())
+        if (!keys.contains(key) && key != QLatin1String("LI_OUTSIDE_LIST"))
+            unknown << key;
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(' '))));
 }
 
 void TestTidyMessages::fillReplacesInOnePass_data()
