@@ -1929,5 +1929,69 @@ Do you want to start it now?</source>
         <source>Tagloom, an editor for writing web pages by hand.</source>
         <translation>Tagloom — редактор для написания веб-страниц вручную.</translation>
     </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts...</source>
+        <translation>&amp;Клавиши команд...</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>Руководство</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Клавиши команд</translation>
+    </message>
+    <message>
+        <source>&amp;Find command:</source>
+        <translation>&amp;Найти команду:</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Команда</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиши</translation>
+    </message>
+    <message>
+        <source>&amp;New key:</source>
+        <translation>Н&amp;овая клавиша:</translation>
+    </message>
+    <message>
+        <source>&amp;Assign</source>
+        <translation>&amp;Применить</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Убрать</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to Designed</source>
+        <translation>&amp;Вернуть исходные</translation>
+    </message>
+    <message>
+        <source>Designed: %1</source>
+        <translation>Исходные: %1</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(нет)</translation>
+    </message>
+    <message>
+        <source>%1 is already the key of &quot;%2&quot;.
+
+Take it from &quot;%2&quot; and give it to &quot;%3&quot;?</source>
+        <translation>%1 уже назначено команде «%2».
+
+Забрать у «%2» и отдать команде «%3»?</translation>
+    </message>
+    <message>
+        <source>The guide was not found (looked for %1 and in share/doc/tagloom).</source>
+        <translation>Руководство не найдено (искали %1 и в share/doc/tagloom).</translation>
+    </message>
+    <message>
+        <source>The guide %1 could not be opened in a browser.</source>
+        <translation>Не удалось открыть руководство %1 в браузере.</translation>
+    </message>
 </context>
 </TS>
