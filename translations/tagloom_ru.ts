@@ -1521,5 +1521,21 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
         <source>&amp;Unfold All</source>
         <translation>&amp;Развернуть всё</translation>
     </message>
+    <message>
+        <source>Dar&amp;k Look</source>
+        <translation>&amp;Тёмное оформление</translation>
+    </message>
+    <message>
+        <source>Follow the &amp;Desktop</source>
+        <translation>Как у &amp;рабочего стола</translation>
+    </message>
+    <message>
+        <source>Always &amp;Light</source>
+        <translation>Всегда &amp;светлое</translation>
+    </message>
+    <message>
+        <source>Always D&amp;ark</source>
+        <translation>Всегда &amp;тёмное</translation>
+    </message>
 </context>
 </TS>

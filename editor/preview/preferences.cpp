@@ -2,6 +2,7 @@
 
 #include "frmpreferences.h"
 #include "webbrowser.h"
+#include "common/darklook.h"
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
@@ -102,8 +103,11 @@ void Preferences::LoadSettings()
     w->Text1->setText(stored(prefs::kIEPath));
     w->Text2->setText(stored(prefs::kOperaPath));
     w->Text3->setText(stored(prefs::kMurzillaPath));
-    // With nothing stored, the colours follow the desktop's palette; stored ones stand.
-    const prefs::Colors fallback = prefs::defaultColors(QGuiApplication::palette());
+    // With nothing stored, the colours follow the desktop's palette; stored ones stand. In
+    // the dark look the designed pair is stored, which the field shows dark (darklook).
+    const prefs::Colors fallback = darklook::inForce()
+                                     ? prefs::Colors{0x000000, 0xFFFFFF}
+                                     : prefs::defaultColors(QGuiApplication::palette());
     const auto read = [this](const prefs::Setting &s, quint32 value) {
         return prefs::colorFromSetting(m_settings.ReadSetting(kApp, kSection,
                                                               QString::fromLatin1(s.key),
