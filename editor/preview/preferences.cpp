@@ -46,7 +46,21 @@ Preferences::Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *win
                          TextField &field, std::function<void()> clearRecentList, QObject *parent)
     : QObject(parent), m_settings(settings), m_dialogs(dialogs), m_mainWindow(window),
       m_field(&field), m_clearRecentList(std::move(clearRecentList))
-{}
+{
+    // A switch of the look turns swatches of the designed or the dark pair with it; chosen
+    // colours stay. The fields follow the look by themselves.
+    connect(&darklook::Look::instance(), &darklook::Look::changed, this, [this](bool dark) {
+        frmPreferences *w = m_window;
+        if (!w)
+            return;
+        const darklook::FieldColors now{w->textColor(), w->backColor()};
+        const darklook::FieldColors shown = darklook::shownColors(now, dark);
+        if (shown != now) {
+            w->setTextColor(shown.text);
+            w->setBackColor(shown.back);
+        }
+    });
+}
 
 QString Preferences::stored(const prefs::Setting &setting) const
 {
@@ -114,8 +128,12 @@ void Preferences::LoadSettings()
                                                               QString::number(value)),
                                        value);
     };
-    w->setTextColor(read(prefs::kTextColor, fallback.text));
-    w->setBackColor(read(prefs::kBGColor, fallback.back));
+    // The swatches show what the field shows: the designed pair is dark in the dark look.
+    const darklook::FieldColors shown = darklook::shownColors(
+        {read(prefs::kTextColor, fallback.text), read(prefs::kBGColor, fallback.back)},
+        darklook::inForce());
+    w->setTextColor(shown.text);
+    w->setBackColor(shown.back);
     ApplyColors();
 }
 

@@ -2,6 +2,8 @@
 // on the window and on every document's field, margins included; a user's colours win.
 #include "shell/editor.h"
 #include "shell/frmmain.h"
+#include "preview/frmpreferences.h"
+#include "preview/preferences.h"
 #include "view/lookcommands.h"
 #include "common/darklook.h"
 #include "common/settingsstore.h"
@@ -168,9 +170,10 @@ void TestDarkLookMenu::choiceAppliesEverywhereAndIsRemembered()
     QVERIFY(bar);
     QCOMPARE(bar->palette().color(QPalette::Window).lightness() < 128, dark);
     QCOMPARE(bar->palette().color(QPalette::ButtonText).lightness() >= 128, dark);
-    // Nothing but the choice is stored dark: the preference colours stay the designed ones.
-    QCOMPARE(first->TextColor(), quint32(0x000000));
-    QCOMPARE(first->BackColor(), quint32(0xFFFFFF));
+    // The preferences' swatches show what the field shows.
+    frmPreferences *prefsWindow = m_editor->preferences()->window();
+    QCOMPARE(prefsWindow->textColor(), want.text);
+    QCOMPARE(prefsWindow->backColor(), want.back);
 
     QCOMPARE(m_store->ReadSetting(QStringLiteral("Tagloom"), QStringLiteral("DarkLook"),
                                   QStringLiteral("Look"), QString()),
@@ -207,6 +210,7 @@ void TestDarkLookMenu::chosenColoursWin()
     QCOMPARE(styleBack(field(), Sci::STYLE_DEFAULT), quint32(0x800000));
     QCOMPARE(styleFore(field(), Sci::STYLE_DEFAULT), quint32(0x00FFFF));
     QCOMPARE(styleBack(field(), Sci::STYLE_LINENUMBER), quint32(0x800000));
+    QCOMPARE(m_editor->preferences()->window()->backColor(), quint32(0x800000));
     // A new document's field gets them too.
     item("mnuFileNewTab")->trigger();
     QCOMPARE(styleBack(field(), Sci::STYLE_DEFAULT), quint32(0x800000));
