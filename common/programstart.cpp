@@ -3,6 +3,8 @@
 #include "appicon.h"
 #include "classicfont.h"
 #include "commandline.h"
+#include "darklook.h"
+#include "settingsstore.h"
 #include "textfile.h"
 #include "translation.h"
 
@@ -30,6 +32,8 @@ void prepare(QApplication &app, const QString &applicationName, const QString &d
     appicon::apply(desktopName);
     classicfont::loadClassicFaces();
     translation::install(app, desktopName);
+    // The look the editor's View menu chose, before the first window is made.
+    darklook::Look::instance().start(SettingsStore());
 }
 
 int runCompanion(int argc, char *argv[], const Companion &companion,

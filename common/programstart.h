@@ -19,7 +19,7 @@ void keepLargeBlocks();
 /** Names the application (applicationName, as the settings store and message boxes see it)
  *  and its menu entry (desktopName, by which desktops find the entry and its icon), makes
  *  the program's icon every window's, loads the classic faces the windows were drawn for,
- *  and installs the user's language. */
+ *  installs the user's language and puts the stored dark or light look in force. */
 void prepare(QApplication &app, const QString &applicationName, const QString &desktopName);
 
 /** A companion program: its menu entry's name ("swatchly"), its application name

@@ -1,5 +1,7 @@
 #include "textfield.h"
 
+#include "darklook.h"
+
 #include "longlines.h"
 #include "utf8text.h"
 
@@ -185,6 +187,15 @@ TextField::TextField(QWidget *parent) : QsciScintilla(parent)
                    int) { onModified(type, position, text, length); });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, [this](int ch) { m_charAdded = ch; });
     m_longLines = new LongLines(*this);
+
+    // The program's look, now and whenever it changes. Indicators set later by their
+    // owners are made readable before the next paint.
+    connect(&darklook::Look::instance(), &darklook::Look::changed, this, &TextField::setDarkLook);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        if (m_dark)
+            applyIndicatorColors();
+    });
+    setDarkLook(darklook::inForce());
 }
 
 void TextField::clearClashingKeys()
@@ -226,13 +237,84 @@ void TextField::clearClashingKeys()
 
 void TextField::applyBaseStyle()
 {
+    const quint32 text = shownTextColor();
+    const quint32 back = shownBackColor();
     for (int style : {int(STYLE_DEFAULT), 0, kPartColorStyle}) {
-        SendScintilla(SCI_STYLESETFORE, style, long(m_textColor));
-        SendScintilla(SCI_STYLESETBACK, style, long(m_backColor));
+        SendScintilla(SCI_STYLESETFORE, style, long(text));
+        SendScintilla(SCI_STYLESETBACK, style, long(back));
     }
-    SendScintilla(SCI_SETCARETFORE, long(m_textColor));
-    setPaper(QColor(m_backColor & 0xFF, (m_backColor >> 8) & 0xFF, (m_backColor >> 16) & 0xFF));
+    SendScintilla(SCI_SETCARETFORE, long(text));
+    setPaper(QColor(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF));
     emit colorsChanged();
+}
+
+quint32 TextField::shownTextColor() const
+{
+    return darklook::shownColors({m_textColor, m_backColor}, m_dark).text;
+}
+
+quint32 TextField::shownBackColor() const
+{
+    return darklook::shownColors({m_textColor, m_backColor}, m_dark).back;
+}
+
+void TextField::setDarkLook(bool dark)
+{
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    applyBaseStyle();
+    applyFoldColors();
+    applyIndicatorColors();
+}
+
+void TextField::setFolding(FoldStyle style, int margin)
+{
+    QsciScintilla::setFolding(style, margin);
+    if (m_dark)
+        applyFoldColors();
+}
+
+void TextField::applyFoldColors()
+{
+    if (!m_dark) {
+        // As QsciScintilla leaves them: the margin's own shade and white boxes, black lines.
+        resetFoldMarginColors();
+        for (int m = int(SC_MARKNUM_FOLDEREND); m <= int(SC_MARKNUM_FOLDEROPEN); ++m) {
+            SendScintilla(SCI_MARKERSETFORE, m, 0xFFFFFFL);
+            SendScintilla(SCI_MARKERSETBACK, m, 0x000000L);
+        }
+        return;
+    }
+    SendScintilla(SCI_SETFOLDMARGINCOLOUR, 1L, long(darklook::kDarkMargin));
+    SendScintilla(SCI_SETFOLDMARGINHICOLOUR, 1L, long(darklook::kDarkMargin));
+    for (int m = int(SC_MARKNUM_FOLDEREND); m <= int(SC_MARKNUM_FOLDEROPEN); ++m) {
+        SendScintilla(SCI_MARKERSETFORE, m, long(darklook::kDarkMargin));
+        SendScintilla(SCI_MARKERSETBACK, m, long(darklook::kDarkFoldLines));
+    }
+}
+
+void TextField::applyIndicatorColors()
+{
+    // Owners set their indicators' colours when they take a field; a colour that is not
+    // the one shown here was set since, and is the owner's.
+    for (int i = 0; i < kIndicators; ++i) {
+        const long style = SendScintilla(SCI_INDICGETSTYLE, i);
+        if (i == kColorIndicator || style == INDIC_TEXTFORE || style == INDIC_HIDDEN)
+            continue;
+        const quint32 now = quint32(SendScintilla(SCI_INDICGETFORE, i)) & 0xFFFFFF;
+        if (!m_indicatorLifted[i] || now != m_indicatorShown[i])
+            m_indicatorOwn[i] = now;
+        if (m_dark) {
+            m_indicatorShown[i] = darklook::readableOnDark(m_indicatorOwn[i]);
+            m_indicatorLifted[i] = true;
+        } else {
+            m_indicatorShown[i] = m_indicatorOwn[i];
+            m_indicatorLifted[i] = false;
+        }
+        if (m_indicatorShown[i] != now)
+            SendScintilla(SCI_INDICSETFORE, i, long(m_indicatorShown[i]));
+    }
 }
 
 void TextField::setStyleBytes(bool on)

@@ -137,6 +137,19 @@ public:
     /** The field's text colour: what the whole text was last coloured with. */
     quint32 TextColor() const { return m_textColor; }
     void SetBackColor(quint32 bgr);
+    /** The colours the field shows for TextColor() and BackColor() in the look in force
+     *  (darklook::shownColors): the designed black on white is dark in the dark look. */
+    quint32 shownTextColor() const;
+    quint32 shownBackColor() const;
+
+    /** Shows the field in the dark look or the light one: paper, text and caret (unless
+     *  chosen colours stand), the fold margin and its marks, and line-drawn indicators
+     *  readable on dark paper. Each field follows the program's look by itself
+     *  (darklook::Look::changed); light is the look the field had before. */
+    void setDarkLook(bool dark);
+    bool darkLook() const { return m_dark; }
+    /** QsciScintilla's, with fold marks coloured for the look in force. */
+    void setFolding(FoldStyle style, int margin = 2) override;
 
     /** Case-insensitive search from an offset to the end; a match becomes the selection.
      *  Returns the match's offset, or -1 (an empty search text, or a start past the end,
@@ -325,6 +338,14 @@ private:
     bool m_styleBytes = false;
     quint32 m_textColor = 0x000000;
     quint32 m_backColor = 0xFFFFFF;
+    bool m_dark = false;
+    /** Indicator colours as their owners set them, and as shown on dark paper. */
+    static constexpr int kIndicators = 36;
+    quint32 m_indicatorOwn[kIndicators] = {};
+    quint32 m_indicatorShown[kIndicators] = {};
+    bool m_indicatorLifted[kIndicators] = {};
+    void applyFoldColors();
+    void applyIndicatorColors();
     Bytes m_bytes{this};
     // Filled in by the mappings, which read as const; told of every modification before
     // Scintilla makes it (onModified).

@@ -8,6 +8,7 @@ area, menu bar included).
     scripts/screenshots.py --keys [--out docs/screenshots]          (Keyboard Shortcuts only)
     scripts/screenshots.py --scale 2 [--out docs/screenshots/scale2]
         (the main window and Preferences on a 2560x1440 screen at QT_SCALE_FACTOR=2)
+    scripts/screenshots.py --dark [--out docs/screenshots/dark]    (View > Dark Look, Always Dark)
 
 Needs Xvfb, xdotool, xclip and ImageMagick (import, convert)."""
 import argparse
@@ -359,6 +360,15 @@ def companion_windows(sh, s):
     sh.shot("leanpage", lean)
 
 
+def choose_dark_look(s):
+    """Stores View > Dark Look > Always Dark in the session's settings, as the editor does;
+    the companions read the same choice."""
+    folder = os.path.join(s.env["XDG_CONFIG_HOME"], "Tagloom")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Tagloom.conf"), "w", encoding="utf-8") as f:
+        f.write("[DarkLook]\nLook=dark\n")
+
+
 def find_named(s, title, timeout=20):
     """A visible window titled title, compared as UTF-8 (xdotool's own name search goes
     through the C library's locale and cannot match Cyrillic without a generated one)."""
@@ -376,6 +386,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--russian", action="store_true",
                     help="every window with the Russian interface (default out: docs/screenshots/ru)")
+    ap.add_argument("--dark", action="store_true",
+                    help="every window in the dark look (default out: docs/screenshots/dark)")
     ap.add_argument("--bin", default=os.environ.get("TAGLOOM_BIN_DIR",
                                                     os.path.join(ROOT, "build", "bin")))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
@@ -420,11 +432,17 @@ def main():
                 taken += len(sh.taken)
         print("%d pictures in %s" % (taken, out))
         return 0
+    if args.dark and args.out == os.path.join(ROOT, "docs", "screenshots"):
+        args.out = os.path.join(ROOT, "docs", "screenshots", "dark")
     os.makedirs(args.out, exist_ok=True)
     with Session(width=1024, height=768) as s:
+        if args.dark:
+            choose_dark_look(s)
         sh = Shooter(s, args.out)
         editor_windows(sh, s)
     with Session(width=1024, height=768) as s:
+        if args.dark:
+            choose_dark_look(s)
         sh2 = Shooter(s, args.out)
         companion_windows(sh2, s)
     with Session(width=1024, height=768) as s:

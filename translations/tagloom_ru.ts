@@ -541,6 +541,25 @@ Take it from &quot;%2&quot; and give it to &quot;%3&quot;?</source>
     </message>
 </context>
 <context>
+    <name>LookCommands</name>
+    <message>
+        <source>Follow the &amp;Desktop</source>
+        <translation>Как у &amp;рабочего стола</translation>
+    </message>
+    <message>
+        <source>Always &amp;Light</source>
+        <translation>Всегда &amp;светлое</translation>
+    </message>
+    <message>
+        <source>Always D&amp;ark</source>
+        <translation>Всегда &amp;тёмное</translation>
+    </message>
+    <message>
+        <source>Dar&amp;k Look</source>
+        <translation>&amp;Тёмное оформление</translation>
+    </message>
+</context>
+<context>
     <name>Preferences</name>
     <message>
         <source>Browse</source>

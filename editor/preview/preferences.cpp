@@ -2,6 +2,7 @@
 
 #include "frmpreferences.h"
 #include "webbrowser.h"
+#include "common/darklook.h"
 #include "common/dialogs.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
@@ -45,7 +46,21 @@ Preferences::Preferences(SettingsStore &settings, Dialogs &dialogs, QWidget *win
                          TextField &field, std::function<void()> clearRecentList, QObject *parent)
     : QObject(parent), m_settings(settings), m_dialogs(dialogs), m_mainWindow(window),
       m_field(&field), m_clearRecentList(std::move(clearRecentList))
-{}
+{
+    // A switch of the look turns swatches of the designed or the dark pair with it; chosen
+    // colours stay. The fields follow the look by themselves.
+    connect(&darklook::Look::instance(), &darklook::Look::changed, this, [this](bool dark) {
+        frmPreferences *w = m_window;
+        if (!w)
+            return;
+        const darklook::FieldColors now{w->textColor(), w->backColor()};
+        const darklook::FieldColors shown = darklook::shownColors(now, dark);
+        if (shown != now) {
+            w->setTextColor(shown.text);
+            w->setBackColor(shown.back);
+        }
+    });
+}
 
 QString Preferences::stored(const prefs::Setting &setting) const
 {
@@ -102,16 +117,23 @@ void Preferences::LoadSettings()
     w->Text1->setText(stored(prefs::kIEPath));
     w->Text2->setText(stored(prefs::kOperaPath));
     w->Text3->setText(stored(prefs::kMurzillaPath));
-    // With nothing stored, the colours follow the desktop's palette; stored ones stand.
-    const prefs::Colors fallback = prefs::defaultColors(QGuiApplication::palette());
+    // With nothing stored, the colours follow the desktop's palette; stored ones stand. In
+    // the dark look the designed pair is stored, which the field shows dark (darklook).
+    const prefs::Colors fallback = darklook::inForce()
+                                     ? prefs::Colors{0x000000, 0xFFFFFF}
+                                     : prefs::defaultColors(QGuiApplication::palette());
     const auto read = [this](const prefs::Setting &s, quint32 value) {
         return prefs::colorFromSetting(m_settings.ReadSetting(kApp, kSection,
                                                               QString::fromLatin1(s.key),
                                                               QString::number(value)),
                                        value);
     };
-    w->setTextColor(read(prefs::kTextColor, fallback.text));
-    w->setBackColor(read(prefs::kBGColor, fallback.back));
+    // The swatches show what the field shows: the designed pair is dark in the dark look.
+    const darklook::FieldColors shown = darklook::shownColors(
+        {read(prefs::kTextColor, fallback.text), read(prefs::kBGColor, fallback.back)},
+        darklook::inForce());
+    w->setTextColor(shown.text);
+    w->setBackColor(shown.back);
     ApplyColors();
 }
 

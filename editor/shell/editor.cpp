@@ -34,6 +34,7 @@
 #include "tags/inserttag.h"
 #include "tags/tagcommands.h"
 #include "tags/tagtexts.h"
+#include "view/lookcommands.h"
 #include "view/viewcommands.h"
 
 #include <QAction>
@@ -213,6 +214,11 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
     editMenu->addSeparator();
     m_site->addMenuItems(fileMenu, editMenu, viewMenu,
                          m_main->requireMenu(QStringLiteral("mnuTools")));
+    // The dark look, last in View: every window and field of the program follows it.
+    m_look = new LookCommands(m_settings, this);
+    viewMenu->addSeparator();
+    viewMenu->addMenu(m_look->buildMenu(m_main));
+    m_look->LoadSettings();
     // One F8 and one Shift+F8 on the window: the check's, which hands the step on to the
     // results of Find in Files or Check Links while its own pane is not shown.
     for (const char *name : {"mnuEditNextResult", "mnuEditPreviousResult"}) {

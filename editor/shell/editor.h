@@ -24,6 +24,7 @@ class Builders;
 class Preview;
 class Launcher;
 class ViewCommands;
+class LookCommands;
 class WindowRegistry;
 class CheckCommands;
 class HtmlAssist;
@@ -95,6 +96,8 @@ public:
     Preview *preview() const { return m_preview; }
     Launcher *launcher() const { return m_launcher; }
     ViewCommands *view() const { return m_view; }
+    /** View > Dark Look. */
+    LookCommands *look() const { return m_look; }
     /** The program's top-level windows in the order they came into being. */
     WindowRegistry *windows() const { return m_windows; }
 
@@ -157,6 +160,7 @@ private:
     Preview *m_preview = nullptr;
     Launcher *m_launcher = nullptr;
     ViewCommands *m_view = nullptr;
+    LookCommands *m_look = nullptr;
     WindowRegistry *m_windows = nullptr;
     QRect m_screenOverride;
     bool m_startupEnded = false;

@@ -225,8 +225,9 @@ void ViewCommands::applyHighlighting()
 
 void ViewCommands::applyStyleColors()
 {
-    const long text = long(m_field->TextColor());
-    const long back = long(m_field->BackColor());
+    // As the field shows them: the dark look turns the designed colours dark.
+    const long text = long(m_field->shownTextColor());
+    const long back = long(m_field->shownBackColor());
     // The line numbers take the field's colours too.
     m_field->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, QsciScintillaBase::STYLE_LINENUMBER,
                            text);

@@ -118,11 +118,12 @@ void TestView::menuSitsBetweenPreviewAndHelp()
     QStringList items;
     for (QAction *a : m_editor->main()->requireMenu(QStringLiteral("mnuView"))->actions())
         items << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(items, (QStringList{"Syntax &Highlighting", "Line &Numbers", "&Caret Position",
-                                 "&Live Preview", "-", "&Remember Window Size",
-                                 "Show File Name in &Title", "Restore Open &Documents",
-                                 "Use One &Window", "-", "Ne&xt Tab", "&Previous Tab", "-",
-                                 "Code &Folding", "Fold &All", "&Unfold All", "Folder Pane"}));
+    QCOMPARE(items,
+             (QStringList{"Syntax &Highlighting", "Line &Numbers", "&Caret Position",
+                          "&Live Preview", "-", "&Remember Window Size", "Show File Name in &Title",
+                          "Restore Open &Documents", "Use One &Window", "-", "Ne&xt Tab",
+                          "&Previous Tab", "-", "Code &Folding", "Fold &All", "&Unfold All",
+                          "Folder Pane", "-", "Dar&k Look"}));
 }
 
 void TestView::switchesStartAsDesignedAndAreRemembered_data()
