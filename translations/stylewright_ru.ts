@@ -173,6 +173,10 @@
         <source>replaced by a symbolic link</source>
         <translation>заменён символической ссылкой</translation>
     </message>
+    <message>
+        <source>The file was changed on disk since it was opened. Overwrite it?</source>
+        <translation>Файл изменён на диске после открытия. Перезаписать его?</translation>
+    </message>
 </context>
 <context>
     <name>recovery</name>
@@ -259,6 +263,10 @@
     <message>
         <source>Could not remove %1</source>
         <translation>Не удалось удалить %1</translation>
+    </message>
+    <message>
+        <source>The file was changed on disk by another program. Do you want to reload it?</source>
+        <translation>Файл изменён на диске другой программой. Загрузить его заново?</translation>
     </message>
 </context>
 <context>

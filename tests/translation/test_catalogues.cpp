@@ -131,8 +131,7 @@ void TestCatalogues::catalogueIsComplete_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("folders");
     // The editor's catalogue also covers its quick preview helper.
-    QTest::newRow("tagloom") << "tagloom"
-                             << QStringList{"editor", "common", "quickpreview"};
+    QTest::newRow("tagloom") << "tagloom" << QStringList{"editor", "common", "quickpreview"};
     for (const char *p : {"swatchly", "glyphbox", "stylewright", "snipforge", "leanpage"})
         QTest::newRow(p) << QString::fromLatin1(p)
                          << QStringList{QString::fromLatin1(p), QStringLiteral("common")};
@@ -143,8 +142,8 @@ void TestCatalogues::catalogueIsComplete()
     QFETCH(QString, program);
     QFETCH(QStringList, folders);
     const QString source = qEnvironmentVariable("TAGLOOM_SOURCE_DIR");
-    const QString catalogue =
-        QDir(source).filePath(QStringLiteral("translations/%1_ru.ts").arg(program));
+    const QString catalogue = QDir(source).filePath(
+        QStringLiteral("translations/%1_ru.ts").arg(program));
     QVERIFY2(QFileInfo::exists(catalogue), qPrintable(catalogue));
     const QStringList found = problems(source, catalogue, folders);
     QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 (run scripts/update_translations.sh "
@@ -203,12 +202,12 @@ void TestCatalogues::checkFindsFaults()
  *  comment and "(none: ...)" line of data/codes is listed, and nothing else. */
 void TestCatalogues::shippedSnippetTextsAreListed()
 {
-    const QDir codes(QDir(qEnvironmentVariable("TAGLOOM_SOURCE_DIR"))
-                         .filePath(QStringLiteral("data/codes")));
+    const QDir codes(
+        QDir(qEnvironmentVariable("TAGLOOM_SOURCE_DIR")).filePath(QStringLiteral("data/codes")));
     QSet<QString> shipped;
     for (int n = 1; QFileInfo::exists(codes.filePath(QString::number(n))); ++n) {
-        const QStringList lines = QString::fromUtf8(testenv::readAll(
-                                                        codes.filePath(QString::number(n))))
+        const QStringList lines = QString::fromUtf8(
+                                      testenv::readAll(codes.filePath(QString::number(n))))
                                       .split(QStringLiteral("\r\n"));
         QVERIFY(lines.size() >= 2);
         shipped.insert(lines.at(0));

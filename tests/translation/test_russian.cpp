@@ -7,6 +7,9 @@
 #include "common/commandline.h"
 #include "common/dialogs.h"
 #include "common/encoding.h"
+#include "common/fileidentity.h"
+#include "common/recoveryjournal.h"
+#include "common/textfile.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
 #include "common/translation.h"
@@ -703,6 +706,45 @@ private slots:
         QVERIFY2(shown.contains(dir.path()), qPrintable(shown));
         QVERIFY2(shown.contains(reason) || hasCyrillic(shown.section(QStringLiteral(": "), -1)),
                  qPrintable(shown));
+    }
+
+    /** The shared code's messages in Russian, with the paths, dates and numbers they quote
+     *  as they are. */
+    void sharedMessages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("quoted"); // what the Russian text still holds
+        QTest::newRow("reload question") << "reload" << QString();
+        QTest::newRow("overwrite question") << "overwrite" << QString();
+        QTest::newRow("restore, named") << "restore"
+                                        << "/home/u/Save 2.htm";
+        QTest::newRow("failed save") << "save"
+                                     << "/no such folder/File Info.htm";
+    }
+
+    void sharedMessages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, quoted);
+        auto message = [&] {
+            if (kind == QLatin1String("reload"))
+                return QCoreApplication::translate("recovery", recovery::kReloadQuestion);
+            if (kind == QLatin1String("overwrite"))
+                return QCoreApplication::translate("fileidentity", kChangedOnDiskQuestion);
+            if (kind == QLatin1String("restore"))
+                return recovery::restoreQuestion(quoted,
+                                                 QDateTime(QDate(2026, 3, 4), QTime(10, 5)));
+            return textfile::writeBytes(m_appDir.path() + quoted, QByteArrayLiteral("x")).message;
+        };
+        const QString english = message();
+        QVERIFY2(!hasCyrillic(english), qPrintable(english));
+        QVERIFY(translation::installFor(*qApp, QStringLiteral("stylewright"),
+                                        QLocale(QStringLiteral("ru_RU")), catalogueDir()));
+        const QString russian = message();
+        QVERIFY2(hasCyrillic(russian), qPrintable(russian));
+        QVERIFY2(russian.contains(quoted), qPrintable(russian));
+        if (kind == QLatin1String("restore"))
+            QVERIFY2(russian.contains(QStringLiteral("2026-03-04 10:05")), qPrintable(russian));
     }
 
     /** The real message box: the texts the program gives in Russian, Qt's buttons from
