@@ -202,7 +202,7 @@
     </message>
     <message>
         <source>Registered Trademark</source>
-        <translation>Зарегистрированный товарный знак</translation>
+        <translation>Товарный знак</translation>
     </message>
     <message>
         <source>Non-breaking space</source>

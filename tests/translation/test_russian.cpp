@@ -4,6 +4,7 @@
 // onto the clipboard, into a file or into a document the same bytes as in English.
 #include "shell/editor.h"
 #include "shell/frmmain.h"
+#include "common/classicfont.h"
 #include "common/commandline.h"
 #include "common/dialogs.h"
 #include "common/encoding.h"
@@ -42,6 +43,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -279,6 +281,8 @@ private slots:
     {
         QVERIFY(m_config.isValid());
         testenv::isolateSettings(m_config);
+        // The faces the programs load at start, so that widths are measured as shown.
+        classicfont::loadClassicFaces();
         for (const char *p :
              {"tagloom", "swatchly", "glyphbox", "stylewright", "snipforge", "leanpage"}) {
             const QString qm = catalogueDir() + QStringLiteral("/%1_ru.qm").arg(QLatin1String(p));
@@ -518,9 +522,16 @@ private slots:
         QCOMPARE(list->count(), int(glyphbox::entities().size()));
         QCOMPARE(list->item(0)->text(), QStringLiteral("Левая угловая скобка"));
         QCOMPARE(list->item(54)->text(), QStringLiteral("Евро"));
-        QStringList english;
+        QStringList english, cut;
+        // The list shows no horizontal scroll bar's worth of room: each name fits its width.
+        const int room = list->viewport()->width()
+                       - 2
+                             * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                          list);
         for (int i = 0; i < list->count(); ++i) {
             const QString name = list->item(i)->text();
+            if (list->fontMetrics().horizontalAdvance(name) > room)
+                cut << name;
             if (hasWord(name)
                 || (!hasCyrillic(name)
                     && name.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))))
@@ -529,6 +540,7 @@ private slots:
             QCOMPARE(text->text().toUtf8(), codes.at(i).toUtf8());
         }
         QVERIFY2(english.isEmpty(), qPrintable(english.join(QStringLiteral(", "))));
+        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("cut off: ") + cut.join(", ")));
     }
 
     /** Snipforge shows the shipped titles, "(none: the whole file)" and comments in Russian;
