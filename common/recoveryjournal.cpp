@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <fcntl.h>
 #include <signal.h>
@@ -330,7 +331,15 @@ FolderResult ensurePrivateFolder(const QString &dir)
 
 ProcessStamp ProcessStamp::current()
 {
-    return of(qint64(::getpid()));
+    // Read from /proc once per process: every document's journal asks for it. A forked
+    // child is a process of its own and reads its own.
+    static std::mutex lock;
+    static ProcessStamp own;
+    const qint64 pid = qint64(::getpid());
+    const std::lock_guard<std::mutex> guard(lock);
+    if (own.pid != pid || own.start == 0)
+        own = of(pid);
+    return own;
 }
 
 ProcessStamp ProcessStamp::of(qint64 pid)
@@ -763,8 +772,21 @@ FolderResult JournalStore::write(const QString &journalFile, const Journal &jour
 
 JournalWriter::JournalWriter(const JournalStore &store, QObject *parent)
     : QObject(parent), m_store(store)
+{}
+
+bool JournalWriter::hasStarted() const
 {
-    m_thread = std::thread([this] { run(); });
+    QMutexLocker lock(&m_mutex);
+    return m_thread.joinable();
+}
+
+void JournalWriter::wakeLocked()
+{
+    // The thread starts with the first request: a hundred documents opened and never
+    // typed in keep no hundred threads.
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    m_wake.wakeAll();
 }
 
 JournalWriter::~JournalWriter()
@@ -774,7 +796,8 @@ JournalWriter::~JournalWriter()
         m_stop = true;
         m_wake.wakeAll();
     }
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void JournalWriter::submit(const QString &journalFile, const Journal &journal)
@@ -797,7 +820,7 @@ void JournalWriter::submit(const QString &journalFile, const Journal &journal)
     job.file = journalFile;
     job.journal = journal;
     m_jobs.append(std::move(job));
-    m_wake.wakeAll();
+    wakeLocked();
 }
 
 void JournalWriter::submitEdits(const std::shared_ptr<TextMirror> &mirror,
@@ -821,12 +844,15 @@ void JournalWriter::submitEdits(const std::shared_ptr<TextMirror> &mirror,
     job.edits = std::move(edits);
     job.write = write;
     m_jobs.append(std::move(job));
-    m_wake.wakeAll();
+    wakeLocked();
 }
 
 void JournalWriter::discard(const QString &journalFile)
 {
     QMutexLocker lock(&m_mutex);
+    // Nothing was ever asked of this writer and there is no file: nothing to remove.
+    if (!m_thread.joinable() && m_jobs.isEmpty() && !QFileInfo::exists(journalFile))
+        return;
     // Edits still go to their mirrors; only their writes are dropped.
     for (Job &job : m_jobs) {
         if (job.file == journalFile && job.mirror)
@@ -846,7 +872,7 @@ void JournalWriter::discard(const QString &journalFile)
     job.file = journalFile;
     job.remove = true;
     m_jobs.append(std::move(job));
-    m_wake.wakeAll();
+    wakeLocked();
 }
 
 void JournalWriter::removeOnceWritten(const QString &journalFile, const QStringList &files)
@@ -856,7 +882,7 @@ void JournalWriter::removeOnceWritten(const QString &journalFile, const QStringL
     job.file = journalFile;
     job.removeAfter = files;
     m_jobs.append(std::move(job));
-    m_wake.wakeAll();
+    wakeLocked();
 }
 
 void JournalWriter::waitForIdle()
@@ -1143,7 +1169,8 @@ void DocumentJournal::discard()
         m_beforeWrite();
     m_scheduler->cancel();
     // The writer's copy of the text still follows every edit: the next journal needs it.
-    if (m_tracking && !m_edits.isEmpty())
+    // Before the writer's first request the edits stay here: that journal hands them over.
+    if (m_tracking && !m_edits.isEmpty() && m_writer.hasStarted())
         m_writer.submitEdits(m_mirror, journalFile(), Journal(), std::exchange(m_edits, {}), false);
     m_writer.discard(journalFile());
     // The text they held is saved or let go too.

@@ -185,6 +185,8 @@ public:
     void removeOnceWritten(const QString &journalFile, const QStringList &files);
     /** Waits until every request handed over so far is done. */
     void waitForIdle();
+    /** Whether anything was ever handed over (the thread starts with the first request). */
+    bool hasStarted() const;
 
 signals:
     /** From the writer thread, so queued to receivers in other threads. */
@@ -204,9 +206,11 @@ private:
     };
     void runMirror(Job &job, bool *ok, QString *error);
     void run();
+    /** Wakes the thread for a new request, starting it first if need be (m_mutex held). */
+    void wakeLocked();
 
     JournalStore m_store;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QWaitCondition m_wake;
     QWaitCondition m_idle;
     QList<Job> m_jobs;

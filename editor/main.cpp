@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -31,12 +32,13 @@ int main(int argc, char *argv[])
     if (!joined.isEmpty()) {
         files << commandline::absolutePath(joined, cwd);
     } else {
-        const commandline::Result r =
-            commandline::parse({QStringLiteral("tagloom"),
-                                QStringLiteral("Tagloom, an editor for writing web pages by hand."),
-                                true,
-                                {}},
-                               args);
+        const commandline::Result r = commandline::parse(
+            {QStringLiteral("tagloom"),
+             QCoreApplication::translate("main",
+                                         "Tagloom, an editor for writing web pages by hand."),
+             true,
+             {}},
+            args);
         if (r.exit)
             return commandline::finish(r);
         // An empty argument names no file (as an empty command line opens nothing).

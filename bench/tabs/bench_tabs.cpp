@@ -115,6 +115,9 @@ int main(int argc, char **argv)
                 auto editor = freshEditor(dialogs, settings);
                 editor->LoadApplication(QStringList{small.first()});
                 const qint64 before = statusKb("VmRSS:");
+                const qsizetype threadsBefore = QDir(QStringLiteral("/proc/self/task"))
+                                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                                    .size();
                 QElapsedTimer t;
                 t.start();
                 editor->tabs()->OpenFurtherFiles(small.mid(1));
@@ -131,8 +134,12 @@ int main(int argc, char **argv)
                     for (QTimer *timer : d->field()->findChildren<QTimer *>())
                         running += timer->isActive() ? 1 : 0;
                 }
+                const qsizetype threadsAfter = QDir(QStringLiteral("/proc/self/task"))
+                                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                                   .size();
                 if (round == 0)
-                    std::printf("timers running in the 99 idle tabs: %d\n", running);
+                    std::printf("timers running in the 99 idle tabs: %d; threads they added: %d\n",
+                                running, int(threadsAfter - threadsBefore));
             }
         }
         std::printf("open one 1 MB file: median %.1f ms; 99 more files of 10 KB in tabs: "

@@ -1,5 +1,7 @@
 #include "fontmodule.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace fontmodule {
@@ -83,13 +85,14 @@ bool isRudeWord(const QString &text)
 
 QString rudeWordMessage()
 {
-    return QStringLiteral("\"Fuck\" is a very bad word. Don't use it.");
+    return QCoreApplication::translate("frmFontTool", "\"Fuck\" is a very bad word. Don't use it.");
 }
 
 QString tipMessage()
 {
-    return QStringLiteral("To get colors in #xxxxxx format, use Swatchly.") + kCrLf
-         + QStringLiteral("Do you want to start it now?");
+    return QCoreApplication::translate(
+        "frmFontTool",
+        "To get colors in #xxxxxx format, use Swatchly.\r\nDo you want to start it now?");
 }
 
 } // namespace fontmodule

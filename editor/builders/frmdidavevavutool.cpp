@@ -32,8 +32,8 @@ frmDidaVevavuTool::frmDidaVevavuTool(Builders &builders)
     Combo1 = place(new QComboBox(this), "Combo1", 1080, 120, 1455, 315);
     Combo1->addItems({QStringLiteral("name"), QStringLiteral("http-equiv")});
     Combo1->setCurrentIndex(-1);
-    Combo1->setToolTip(QStringLiteral(
-        "Select whether a meta tag will be transmitted as a part of HTTP header or not."));
+    Combo1->setToolTip(
+        tr("Select whether a meta tag will be transmitted as a part of HTTP header or not."));
     Label2 = label(this, QString(), "Label2", 120, 525, 975, 375);
     Text1 = place(new QLineEdit(this), "Text1", 1080, 480, 1455, 285);
     Label3 = label(this, QString(), "Label3", 120, 1245, 975, 375);

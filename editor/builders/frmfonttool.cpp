@@ -179,9 +179,8 @@ void frmFontTool::Command2_Click()
 
 void frmFontTool::Command4_Click()
 {
-    const Dialogs::Answer answer = m_dialogs.message(this, fontmodule::tipMessage(),
-                                                     QStringLiteral("Tip"), Dialogs::Buttons::YesNo,
-                                                     Dialogs::Icon::None);
+    const Dialogs::Answer answer = m_dialogs.message(this, fontmodule::tipMessage(), tr("Tip"),
+                                                     Dialogs::Buttons::YesNo, Dialogs::Icon::None);
     if (answer == Dialogs::Answer::Yes)
         m_builders.startColorPicker();
 }
@@ -217,7 +216,7 @@ frmFontToolEnterObject::frmFontToolEnterObject(Builders &builders)
     const QStringList objects = fontmodule::cssObjects();
     txtObject->addItems(objects);
     txtObject->setCurrentIndex(int(objects.indexOf(QStringLiteral("span"))));
-    Command1 = place(new QPushButton(QStringLiteral("OK"), this), "Command1", 4200, 240, 615, 315);
+    Command1 = place(new QPushButton(tr("OK"), this), "Command1", 4200, 240, 615, 315);
     Command1->setDefault(true);
     setWindowTitle(LoadResString(134));
     placeAtStoredPosition();

@@ -1,5 +1,6 @@
 #include "imagetool.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 
@@ -31,15 +32,18 @@ QSize pictureSize(const QString &path)
 
 QStringList pictureFilters()
 {
-    return {QStringLiteral("All picture files (*.bmp *.jpg *.gif)"),
-            QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("JPEGs (*.jpg)"),
-            QStringLiteral("GIFs (*.gif)")};
+    return {QCoreApplication::translate("frmDurAviriTool", "All picture files (*.bmp *.jpg *.gif)"),
+            QCoreApplication::translate("frmDurAviriTool", "Bitmaps (*.bmp)"),
+            QCoreApplication::translate("frmDurAviriTool", "JPEGs (*.jpg)"),
+            QCoreApplication::translate("frmDurAviriTool", "GIFs (*.gif)")};
 }
 
 QStringList addedPictureFilters()
 {
-    return {QStringLiteral("PNG pictures (*.png)"), QStringLiteral("JPEG pictures (*.jpeg)"),
-            QStringLiteral("WebP pictures (*.webp)"), QStringLiteral("SVG pictures (*.svg)")};
+    return {QCoreApplication::translate("frmDurAviriTool", "PNG pictures (*.png)"),
+            QCoreApplication::translate("frmDurAviriTool", "JPEG pictures (*.jpeg)"),
+            QCoreApplication::translate("frmDurAviriTool", "WebP pictures (*.webp)"),
+            QCoreApplication::translate("frmDurAviriTool", "SVG pictures (*.svg)")};
 }
 
 } // namespace imagetool

@@ -1,5 +1,7 @@
 #include "mdlruzedazerar.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <utility>
 
@@ -30,7 +32,9 @@ CountResult readCount(const QString &text, const QLocale &locale, int *count)
 
 QString countMessage()
 {
-    return QStringLiteral("Rows and Cols must be numbers not greater than %1.").arg(kMaxCount);
+    return QCoreApplication::translate("frmRuzedAzerar",
+                                       "Rows and Cols must be numbers not greater than %1.")
+        .arg(kMaxCount);
 }
 
 } // namespace ruzedazerar

@@ -8,6 +8,7 @@
 #include "common/textfield.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -28,10 +29,10 @@ const QString kSpellAsYouTypeKey = QStringLiteral("SpellAsIType");
 QString problemsTitle(int n)
 {
     if (n == 0)
-        return QStringLiteral("Check Page: no problems found");
-    return QStringLiteral("Check Page: %1 %2")
-        .arg(n)
-        .arg(n == 1 ? QStringLiteral("problem") : QStringLiteral("problems"));
+        return QCoreApplication::translate("CheckCommands", "Check Page: no problems found");
+    if (n == 1)
+        return QCoreApplication::translate("CheckCommands", "Check Page: 1 problem");
+    return QCoreApplication::translate("CheckCommands", "Check Page: %1 problems").arg(n);
 }
 
 } // namespace
@@ -54,10 +55,10 @@ CheckCommands::CheckCommands(QMainWindow &window, SettingsStore &settings, QObje
     });
 
     // F8 and Shift+F8 step through whatever the pane lists.
-    auto *next = new QAction(QStringLiteral("Next Result"), &window);
+    auto *next = new QAction(tr("Next Result"), &window);
     next->setObjectName(QStringLiteral("mnuNextResult"));
     next->setShortcut(QKeySequence(Qt::Key_F8));
-    auto *previous = new QAction(QStringLiteral("Previous Result"), &window);
+    auto *previous = new QAction(tr("Previous Result"), &window);
     previous->setObjectName(QStringLiteral("mnuPreviousResult"));
     previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     window.addAction(next);
@@ -123,25 +124,25 @@ void CheckCommands::setFileName(const QString &fileName)
 void CheckCommands::addToolsItems(QMenu *tools)
 {
     tools->addSeparator();
-    QAction *check = tools->addAction(QStringLiteral("Check &Page"));
+    QAction *check = tools->addAction(tr("Check &Page"));
     check->setObjectName(QStringLiteral("mnuToolsCheckPage"));
     check->setShortcut(QKeySequence(Qt::Key_F7));
     connect(check, &QAction::triggered, this, &CheckCommands::CheckPage);
-    QAction *asYouType = tools->addAction(QStringLiteral("Check as I &Type"));
+    QAction *asYouType = tools->addAction(tr("Check as I &Type"));
     asYouType->setObjectName(QStringLiteral("mnuToolsCheckAsIType"));
     asYouType->setCheckable(true);
     asYouType->setChecked(m_checkAsYouType);
     connect(asYouType, &QAction::toggled, this, &CheckCommands::setCheckAsYouType);
 
-    QMenu *spelling = tools->addMenu(QStringLiteral("&Spelling"));
+    QMenu *spelling = tools->addMenu(tr("&Spelling"));
     spelling->setObjectName(QStringLiteral("mnuToolsSpelling"));
     spelling->menuAction()->setObjectName(QStringLiteral("mnuToolsSpellingAction"));
-    QAction *spellAsYouType = spelling->addAction(QStringLiteral("Check Spelling as I Type"));
+    QAction *spellAsYouType = spelling->addAction(tr("Check Spelling as I Type"));
     spellAsYouType->setObjectName(QStringLiteral("mnuToolsSpellingAsIType"));
     spellAsYouType->setCheckable(true);
     spellAsYouType->setChecked(m_marker->asYouType());
     connect(spellAsYouType, &QAction::toggled, this, &CheckCommands::setSpellAsYouType);
-    QAction *spellOnce = spelling->addAction(QStringLiteral("Check Spelling"));
+    QAction *spellOnce = spelling->addAction(tr("Check Spelling"));
     spellOnce->setObjectName(QStringLiteral("mnuToolsSpellingCheck"));
     connect(spellOnce, &QAction::triggered, this, &CheckCommands::CheckSpelling);
     m_actions << check << asYouType << spellAsYouType << spellOnce;
@@ -151,7 +152,7 @@ void CheckCommands::addToolsItems(QMenu *tools)
         spellOnce->setEnabled(false);
         spelling->addSeparator();
         QAction *none = spelling->addAction(
-            QStringLiteral("No dictionary installed (hunspell-ru, hunspell-en-us)"));
+            tr("No dictionary installed (hunspell-ru, hunspell-en-us)"));
         none->setObjectName(QStringLiteral("mnuToolsSpellingNone"));
         none->setEnabled(false);
         m_actions << none;
@@ -160,11 +161,11 @@ void CheckCommands::addToolsItems(QMenu *tools)
 
 void CheckCommands::addPrintItems(QMenu *file, QAction *before)
 {
-    auto *print = new QAction(QStringLiteral("&Print..."), file);
+    auto *print = new QAction(tr("&Print..."), file);
     print->setObjectName(QStringLiteral("mnuFilePrint"));
     // Ctrl+P is Preferences.
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    auto *preview = new QAction(QStringLiteral("Print Pre&view"), file);
+    auto *preview = new QAction(tr("Print Pre&view"), file);
     preview->setObjectName(QStringLiteral("mnuFilePrintPreview"));
     file->insertAction(before, print);
     file->insertAction(before, preview);
@@ -201,10 +202,10 @@ void CheckCommands::connectAdvancedFind(frmAdvancedFind *window)
                 entries.reserve(hits.size());
                 for (const frmAdvancedFind::FoundHit &h : hits)
                     entries.append({QString(), QString(), h.line, h.column, h.lineText});
-                QString title = total == 1 ? QStringLiteral("Find All: 1 hit")
-                                           : QStringLiteral("Find All: %1 hits").arg(total);
+                QString title = total == 1 ? tr("Find All: 1 hit")
+                                           : tr("Find All: %1 hits").arg(total);
                 if (total > hits.size())
-                    title += QStringLiteral(" (the first %1 listed)").arg(hits.size());
+                    title += tr(" (the first %1 listed)").arg(hits.size());
                 showResults(title, entries);
             });
 }
@@ -229,10 +230,10 @@ void CheckCommands::startCheck(bool fromCommand)
     QTimer::singleShot(m_progressDelayMs, this, [this] {
         if (!m_runner.isRunning() || m_progress || !m_fromCommand)
             return;
-        m_progress = new QProgressDialog(QStringLiteral("Checking the page..."),
-                                         QStringLiteral("Cancel"), 0, 100, &m_window, Qt::Tool);
+        m_progress = new QProgressDialog(tr("Checking the page..."), tr("Cancel"), 0, 100,
+                                         &m_window, Qt::Tool);
         m_progress->setObjectName(QStringLiteral("dlgCheckProgress"));
-        m_progress->setWindowTitle(QStringLiteral("Check Page"));
+        m_progress->setWindowTitle(tr("Check Page"));
         m_progress->setAttribute(Qt::WA_ShowWithoutActivating);
         m_progress->setAutoClose(false);
         m_progress->setAutoReset(false);
@@ -399,11 +400,11 @@ void CheckCommands::CheckSpelling()
         const long line = m_field->SendScintilla(Sci::SCI_LINEFROMPOSITION, pos);
         const long lineStart = m_field->SendScintilla(Sci::SCI_POSITIONFROMLINE, line);
         const long column = m_field->SendScintilla(Sci::SCI_COUNTCHARACTERS, lineStart, pos);
-        entries.append(
-            {QStringLiteral("Spelling"), QString(), int(line + 1), int(column + 1), w.word});
+        entries.append({QString::fromUtf8(QT_TRANSLATE_NOOP("ResultsPane", "Spelling")), QString(),
+                        int(line + 1), int(column + 1), w.word});
     }
-    showResults(wrong.isEmpty() ? QStringLiteral("Check Spelling: no misspelt words")
-                                : QStringLiteral("Check Spelling: %1 misspelt").arg(wrong.size()),
+    showResults(wrong.isEmpty() ? tr("Check Spelling: no misspelt words")
+                                : tr("Check Spelling: %1 misspelt").arg(wrong.size()),
                 entries);
 }
 
@@ -434,7 +435,7 @@ void CheckCommands::Print()
     if (!m_field)
         return;
     FieldPrinter printer;
-    printer.setDocName(m_fileName.isEmpty() ? QStringLiteral("Untitled") : m_fileName);
+    printer.setDocName(m_fileName.isEmpty() ? tr("Untitled") : m_fileName);
     if (!m_askPrinter(printer))
         return;
     printOn(printer);

@@ -2,6 +2,7 @@
 
 #include "common/textfield.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -13,9 +14,9 @@ FieldPrinter::FieldPrinter(PrinterMode mode) : QsciPrinter(mode)
 
 QString FieldPrinter::headerText(int page) const
 {
-    const QString name = m_name.isEmpty() ? QStringLiteral("Untitled")
+    const QString name = m_name.isEmpty() ? QCoreApplication::translate("FieldPrinter", "Untitled")
                                           : QFileInfo(m_name).fileName();
-    return QStringLiteral("%1 - page %2").arg(name).arg(page);
+    return QCoreApplication::translate("FieldPrinter", "%1 - page %2").arg(name).arg(page);
 }
 
 void FieldPrinter::formatPage(QPainter &painter, bool drawing, QRect &area, int pageNumber)

@@ -1,5 +1,6 @@
 #include "resultspane.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -7,9 +8,25 @@
 namespace {
 enum Column { SeverityColumn, FileColumn, LineColumn, ColumnColumn, TextColumn };
 constexpr int kIndexRole = Qt::UserRole + 1;
+
+// The severities the page check and the speller give, shown in the user's language.
+const char *const kSeverityNames[] = {QT_TRANSLATE_NOOP("ResultsPane", "Info"),
+                                      QT_TRANSLATE_NOOP("ResultsPane", "Warning"),
+                                      QT_TRANSLATE_NOOP("ResultsPane", "Error"),
+                                      QT_TRANSLATE_NOOP("ResultsPane", "Spelling")};
+
+QString severityCaption(const QString &severity)
+{
+    for (const char *name : kSeverityNames) {
+        if (severity == QLatin1String(name))
+            return QCoreApplication::translate("ResultsPane", name);
+    }
+    return severity;
+}
+
 } // namespace
 
-ResultsPane::ResultsPane(QWidget *parent) : QDockWidget(QStringLiteral("Results"), parent)
+ResultsPane::ResultsPane(QWidget *parent) : QDockWidget(tr("Results"), parent)
 {
     setObjectName(QStringLiteral("dockResults"));
     setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
@@ -18,9 +35,7 @@ ResultsPane::ResultsPane(QWidget *parent) : QDockWidget(QStringLiteral("Results"
     layout->setContentsMargins(2, 2, 2, 2);
     lstResults = new QTreeWidget(body);
     lstResults->setObjectName(QStringLiteral("lstResults"));
-    lstResults->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("File"),
-                                 QStringLiteral("Line"), QStringLiteral("Column"),
-                                 QStringLiteral("Text")});
+    lstResults->setHeaderLabels({tr("Severity"), tr("File"), tr("Line"), tr("Column"), tr("Text")});
     lstResults->setRootIsDecorated(false);
     lstResults->setUniformRowHeights(true);
     lstResults->setAllColumnsShowFocus(true);
@@ -46,7 +61,7 @@ void ResultsPane::setResults(const QString &title, const QList<ResultEntry> &ent
     m_entries = entries;
     m_current = -1;
     m_title = title;
-    setWindowTitle(title.isEmpty() ? QStringLiteral("Results") : title);
+    setWindowTitle(title.isEmpty() ? tr("Results") : title);
 
     bool severities = false;
     QStringList files;
@@ -61,7 +76,7 @@ void ResultsPane::setResults(const QString &title, const QList<ResultEntry> &ent
     for (int i = 0; i < entries.size(); ++i) {
         const ResultEntry &e = entries[i];
         auto *item = new QTreeWidgetItem;
-        item->setText(SeverityColumn, e.severity);
+        item->setText(SeverityColumn, severityCaption(e.severity));
         item->setText(FileColumn, e.file);
         item->setText(LineColumn, QString::number(e.line));
         item->setText(ColumnColumn, QString::number(e.column));
@@ -71,8 +86,7 @@ void ResultsPane::setResults(const QString &title, const QList<ResultEntry> &ent
             QTreeWidgetItem *&group = groups[e.file];
             if (!group) {
                 group = new QTreeWidgetItem(lstResults);
-                group->setText(SeverityColumn,
-                               e.file.isEmpty() ? QStringLiteral("(this document)") : e.file);
+                group->setText(SeverityColumn, e.file.isEmpty() ? tr("(this document)") : e.file);
                 group->setFirstColumnSpanned(true);
                 group->setData(0, kIndexRole, -1);
                 group->setExpanded(true);

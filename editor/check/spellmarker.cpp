@@ -213,19 +213,19 @@ QMenu *SpellMarker::menuAt(qsizetype offset, QWidget *parent)
         });
     }
     if (suggestions.isEmpty()) {
-        QAction *none = menu->addAction(QStringLiteral("(no suggestions)"));
+        QAction *none = menu->addAction(tr("(no suggestions)"));
         none->setObjectName(QStringLiteral("mnuSpellingNoSuggestions"));
         none->setEnabled(false);
     }
     menu->addSeparator();
-    QAction *add = menu->addAction(QStringLiteral("Add to Dictionary"));
+    QAction *add = menu->addAction(tr("Add to Dictionary"));
     add->setObjectName(QStringLiteral("mnuSpellingAdd"));
     connect(add, &QAction::triggered, this, [this, word] {
         m_speller.addToPersonal(word);
         markScreen();
         emit wordsAccepted();
     });
-    QAction *ignore = menu->addAction(QStringLiteral("Ignore"));
+    QAction *ignore = menu->addAction(tr("Ignore"));
     ignore->setObjectName(QStringLiteral("mnuSpellingIgnore"));
     connect(ignore, &QAction::triggered, this, [this, word] {
         m_speller.ignore(word);

@@ -36,10 +36,21 @@ QString Document::fileName() const
     return m_files ? m_files->fileName() : QString();
 }
 
+QString Document::canonicalPath() const
+{
+    const QString name = fileName();
+    // Looked up each time until it resolves: a page still to be written has no target yet.
+    if (name != m_canonicalFor || m_canonical.isEmpty()) {
+        m_canonicalFor = name;
+        m_canonical = name.isEmpty() ? QString() : QFileInfo(name).canonicalFilePath();
+    }
+    return m_canonical;
+}
+
 QString Document::title() const
 {
     const QString name = fileName();
-    const QString shown = name.isEmpty() ? QStringLiteral("Untitled")
+    const QString shown = name.isEmpty() ? tr("Untitled")
                                          : nativepath::display(QFileInfo(name).fileName());
     // Unsaved typing that no journal holds: a crash now would lose it.
     if (m_safety && !m_safety->isProtected())
@@ -109,7 +120,7 @@ Document *DocumentList::findFile(const QString &path) const
             continue;
         if (name == path)
             return d;
-        if (!canonical.isEmpty() && QFileInfo(name).canonicalFilePath() == canonical)
+        if (!canonical.isEmpty() && d->canonicalPath() == canonical)
             return d;
     }
     return nullptr;
@@ -117,8 +128,13 @@ Document *DocumentList::findFile(const QString &path) const
 
 void DocumentList::add(Document *document)
 {
-    const int index = m_active ? indexOf(m_active) + 1 : count();
+    // Right after the active document; documents opened in the back one after another keep
+    // their order behind it.
+    Document *after = m_addedBehind ? m_addedBehind.data() : m_active;
+    const int index = after ? indexOf(after) + 1 : count();
     m_documents.insert(index, document);
+    if (m_active)
+        m_addedBehind = document;
     emit added(document, index);
     if (!m_active)
         activate(document);
@@ -130,6 +146,8 @@ void DocumentList::remove(Document *document)
     if (index < 0)
         return;
     m_documents.removeAt(index);
+    if (m_addedBehind == document)
+        m_addedBehind = nullptr;
     if (m_active == document) {
         // The tab to the right takes its place, else the one to the left.
         Document *next = at(qMin(index, count() - 1));
@@ -145,6 +163,7 @@ void DocumentList::remove(Document *document)
 
 void DocumentList::activate(Document *document)
 {
+    m_addedBehind = nullptr;
     if (document == m_active || indexOf(document) < 0)
         return;
     Document *before = m_active;

@@ -40,6 +40,9 @@ public:
 
     /** The document's file name (full path), empty for a document without one. */
     QString fileName() const;
+    /** The file name with links resolved, kept until the name changes; empty when the
+     *  file cannot be resolved. */
+    QString canonicalPath() const;
     /** What a tab shows: the file's own name, or "Untitled" for a new document. */
     QString title() const;
     /** The full path and the encoding, for the tab's tooltip. */
@@ -75,6 +78,8 @@ private:
     QAction m_redoState;
     bool m_active = false;
     QString m_lastName;
+    mutable QString m_canonicalFor;
+    mutable QString m_canonical;
     size_t m_storedHash = 0;
     qsizetype m_storedBytes = -1; // -1: nothing stored to compare with
     bool m_lastChanged = false;
@@ -100,7 +105,8 @@ public:
     /** The open document of that file (same file, however the path is spelt), or nullptr. */
     Document *findFile(const QString &path) const;
 
-    /** Adds a document after the active one (first of all when it is the first). */
+    /** Adds a document after the active one (first of all when it is the first); several
+     *  added without a switch in between follow each other in the order added. */
     void add(Document *document);
     /** Takes a document out (it is not deleted); another becomes active if it was. */
     void remove(Document *document);
@@ -118,4 +124,5 @@ signals:
 private:
     QList<Document *> m_documents;
     Document *m_active = nullptr;
+    QPointer<Document> m_addedBehind; // the last one added since the active one was chosen
 };

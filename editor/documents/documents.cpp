@@ -10,6 +10,7 @@
 #include "common/textfield.h"
 #include "common/textfile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <limits>
@@ -311,7 +312,7 @@ constexpr qsizetype kEncodeBlock = qsizetype(4) << 20;
 
 QString savingCaption(const QString &path)
 {
-    return QStringLiteral("Saving %1...").arg(QFileInfo(path).fileName());
+    return QCoreApplication::translate("Documents", "Saving %1...").arg(QFileInfo(path).fileName());
 }
 
 /** The file's bytes for the field's text, encoded straight from the field's UTF-8 into one
@@ -366,8 +367,9 @@ QString unencodableMessage(const QString &text, qsizetype offset, const QString 
         code = QChar::surrogateToUcs4(text.at(offset), text.at(offset + 1));
         shown = text.mid(offset, 2);
     }
-    return QStringLiteral("The document was not saved: the character \"%1\" (U+%2) cannot be "
-                          "written in the %3 code page. Replace it and save again.")
+    return QCoreApplication::translate(
+               "Documents", "The document was not saved: the character \"%1\" (U+%2) cannot be "
+                            "written in the %3 code page. Replace it and save again.")
         .arg(shown, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper(),
              codePage);
 }
@@ -402,18 +404,18 @@ QString Documents::formatLabel() const
 
 QString Documents::formatDescription() const
 {
-    return QStringLiteral("Encoding: ") + m_format.encoding.displayName()
-         + QStringLiteral(", line ends: ") + lineEndName(m_format.lineEnd);
+    return tr("Encoding: %1, line ends: %2")
+        .arg(m_format.encoding.displayName(), lineEndName(m_format.lineEnd));
 }
 
 QString Documents::reopenTitle()
 {
-    return QStringLiteral("Reopen with Encoding");
+    return tr("Reopen with Encoding");
 }
 
 QString Documents::saveWithEncodingTitle()
 {
-    return QStringLiteral("Save with Encoding");
+    return tr("Save with Encoding");
 }
 
 namespace {
@@ -490,7 +492,8 @@ std::unique_ptr<BusyWork> busyOpening(QWidget *window, const QString &path, Piec
     const QFileInfo info(path);
     if (info.size() < pieces.fromBytes)
         return nullptr;
-    return std::make_unique<BusyWork>(window, QStringLiteral("Opening %1...").arg(info.fileName()));
+    return std::make_unique<BusyWork>(
+        window, QCoreApplication::translate("Documents", "Opening %1...").arg(info.fileName()));
 }
 
 std::function<void(qint64, qint64)> progressOf(BusyWork *busy)
@@ -548,18 +551,18 @@ bool Documents::putText(const QString &path, const DocumentText &text, DocumentF
 
 QString Documents::savePromptText()
 {
-    return QStringLiteral("This document was changed. Do you want to save it?");
+    return tr("This document was changed. Do you want to save it?");
 }
 
 QString Documents::savePromptTitle()
 {
-    return QStringLiteral("Warning!");
+    return tr("Warning!");
 }
 
 QString Documents::notTextFileMessage()
 {
-    return QStringLiteral("The file you are trying to open doesn't seem to be a text file. "
-                          "The file cannot be opened.");
+    return tr("The file you are trying to open doesn't seem to be a text file. "
+              "The file cannot be opened.");
 }
 
 bool Documents::askToSave()
@@ -576,7 +579,7 @@ bool Documents::askToSave()
 QString Documents::askSaveName()
 {
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Save As");
+    request.title = tr("Save As");
     request.startName = m_fileName;
     return m_dialogs.saveFile(m_window, request);
 }
@@ -605,7 +608,7 @@ bool Documents::NewDocumentUnlessCancelled()
 void Documents::OpenDocument()
 {
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Open");
+    request.title = tr("Open");
     request.startName = m_fileName;
     const QString path = m_dialogs.openFile(m_window, request);
     if (path.isEmpty())
@@ -669,9 +672,9 @@ bool Documents::mayChangeUneditedBytes()
         return true;
     return m_dialogs.messageWithDefault(
                m_window,
-               QStringLiteral("Saving in %1 will also change bytes of %2 that you did not "
-                              "edit: some characters have more than one form in this encoding. "
-                              "Save anyway?")
+               tr("Saving in %1 will also change bytes of %2 that you did not "
+                  "edit: some characters have more than one form in this encoding. "
+                  "Save anyway?")
                    .arg(m_format.encoding.displayName(), nativepath::display(m_fileName)),
                QString(), Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, Dialogs::Answer::No)
         == Dialogs::Answer::Yes;

@@ -158,7 +158,7 @@ recovery::ReadResult DocumentSafety::readJournal(const QString &journalFile)
     {
         // No other question (a reload offer) comes while the events run.
         const bool asking = std::exchange(m_asking, true);
-        BusyWork busy(m_window, QStringLiteral("Reading the unsaved text..."));
+        BusyWork busy(m_window, tr("Reading the unsaved text..."));
         while (!done) {
             busy.progress(0, 1);
             ::usleep(2000);
@@ -181,9 +181,8 @@ bool DocumentSafety::offerJournal(const QString &journalFile, const QString &doc
         if (r.damaged) {
             const QString aside = m_store.setAside(journalFile);
             if (!aside.isEmpty())
-                emit statusMessage(
-                    QStringLiteral("A damaged recovery journal was set aside in %1 (%2)")
-                        .arg(QFileInfo(aside).path(), r.error));
+                emit statusMessage(tr("A damaged recovery journal was set aside in %1 (%2)")
+                                       .arg(QFileInfo(aside).path(), r.error));
         }
         return false;
     }
@@ -247,8 +246,8 @@ void DocumentSafety::journalWritten(const QString &file, bool ok, const QString 
 
 QString DocumentSafety::unprotectedStatus(const QString &reason)
 {
-    return QStringLiteral("Not protected against a crash: the unsaved text could not be kept "
-                          "for recovery (%1)")
+    return tr("Not protected against a crash: the unsaved text could not be kept "
+              "for recovery (%1)")
         .arg(reason);
 }
 
@@ -271,25 +270,25 @@ QString DocumentSafety::whatPathIsNow(const QString &path)
     if (S_ISREG(st.st_mode))
         return QString();
     if (S_ISDIR(st.st_mode))
-        return QStringLiteral("a folder");
+        return QString::fromUtf8(QT_TR_NOOP("a folder"));
     if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("a FIFO (named pipe)");
+        return QString::fromUtf8(QT_TR_NOOP("a FIFO (named pipe)"));
     if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("a socket");
+        return QString::fromUtf8(QT_TR_NOOP("a socket"));
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("a device");
-    return QStringLiteral("not a regular file");
+        return QString::fromUtf8(QT_TR_NOOP("a device"));
+    return QString::fromUtf8(QT_TR_NOOP("not a regular file"));
 }
 
 QString DocumentSafety::notRegularFileQuestion(const QString &path, const QString &what)
 {
     if (what == QLatin1String("gone"))
-        return QStringLiteral("%1 is gone. The text in the editor is the only copy. Do you want "
-                              "to save it under another name?")
+        return tr("%1 is gone. The text in the editor is the only copy. Do you want "
+                  "to save it under another name?")
             .arg(path);
-    return QStringLiteral("%1 is now %2, not the file that was opened. The text in the editor "
-                          "is the only copy. Do you want to save it under another name?")
-        .arg(path, what);
+    return tr("%1 is now %2, not the file that was opened. The text in the editor "
+              "is the only copy. Do you want to save it under another name?")
+        .arg(path, tr(what.toUtf8().constData()));
 }
 
 bool DocumentSafety::mayWrite(const QString &path)

@@ -89,7 +89,7 @@ public:
     /** Why the last journal could not be written; empty while protected. */
     QString unprotectedReason() const { return m_unprotectedReason; }
     /** What the window title (or the document's tab) adds while isProtected() is false. */
-    static QString unprotectedMark() { return QStringLiteral(" [not protected]"); }
+    static QString unprotectedMark() { return tr(" [not protected]"); }
     /** The status line text while a journal cannot be written. */
     static QString unprotectedStatus(const QString &reason);
     /** How often that text is shown again while it lasts. */

@@ -4,6 +4,7 @@
 #include "common/dialogs.h"
 #include "common/textfield.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -29,27 +30,27 @@ QString FileAttributesText(int attributes)
 {
     switch (attributes) {
     case 0:
-        return QStringLiteral("None");
+        return QCoreApplication::translate("FileInfo", "None");
     case 1:
-        return QStringLiteral("Read-only");
+        return QCoreApplication::translate("FileInfo", "Read-only");
     case 2:
-        return QStringLiteral("Hidden");
+        return QCoreApplication::translate("FileInfo", "Hidden");
     case 3:
-        return QStringLiteral("Read-only, Hidden");
+        return QCoreApplication::translate("FileInfo", "Read-only, Hidden");
     case 4:
-        return QStringLiteral("System");
+        return QCoreApplication::translate("FileInfo", "System");
     case 5:
-        return QStringLiteral("Read-only, System");
+        return QCoreApplication::translate("FileInfo", "Read-only, System");
     case 6:
-        return QStringLiteral("Hidden, System");
+        return QCoreApplication::translate("FileInfo", "Hidden, System");
     case 32:
-        return QStringLiteral("Archive");
+        return QCoreApplication::translate("FileInfo", "Archive");
     case 33:
-        return QStringLiteral("Read-only, Archive");
+        return QCoreApplication::translate("FileInfo", "Read-only, Archive");
     case 34:
-        return QStringLiteral("Hidden, Archive");
+        return QCoreApplication::translate("FileInfo", "Hidden, Archive");
     case 36:
-        return QStringLiteral("System, Archive");
+        return QCoreApplication::translate("FileInfo", "System, Archive");
     default:
         return QString();
     }
@@ -73,17 +74,21 @@ QString report(const QDateTime &lastChanged, qint64 size, const QString &attribu
                const QString &text)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Last changed: ")
-         + QLocale::system().toString(lastChanged, QLocale::ShortFormat) + crlf
-         + QStringLiteral("File size: ") + QString::number(size) + QStringLiteral(" byte(s).")
-         + crlf + QStringLiteral("File attributes: ") + attributes + crlf
-         + QStringLiteral("Number of paragraphs: ") + QString::number(paragraphCount(text)) + crlf
-         + QStringLiteral("Number of words (approx.): ") + QString::number(wordCount(text)) + crlf;
+    auto line = [](const char *source) { return QCoreApplication::translate("FileInfo", source); };
+    return line(QT_TRANSLATE_NOOP("FileInfo", "Last changed: %1"))
+               .arg(QLocale::system().toString(lastChanged, QLocale::ShortFormat))
+         + crlf + line(QT_TRANSLATE_NOOP("FileInfo", "File size: %1 byte(s).")).arg(size) + crlf
+         + line(QT_TRANSLATE_NOOP("FileInfo", "File attributes: %1")).arg(attributes) + crlf
+         + line(QT_TRANSLATE_NOOP("FileInfo", "Number of paragraphs: %1")).arg(paragraphCount(text))
+         + crlf
+         + line(QT_TRANSLATE_NOOP("FileInfo", "Number of words (approx.): %1")).arg(wordCount(text))
+         + crlf;
 }
 
 QString errorMessage()
 {
-    return QStringLiteral("An error occured. Make sure that the necessary file exists.");
+    return QCoreApplication::translate(
+        "FileInfo", "An error occured. Make sure that the necessary file exists.");
 }
 
 } // namespace fileinfo

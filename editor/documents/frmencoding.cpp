@@ -30,7 +30,7 @@ frmEncoding::frmEncoding(QWidget *parent, const QString &title, Encoding current
         }
     }
     layout->addWidget(lstEncodings);
-    chkUseForNew = new QCheckBox(QStringLiteral("&Use for new documents"), this);
+    chkUseForNew = new QCheckBox(tr("&Use for new documents"), this);
     chkUseForNew->setObjectName(QStringLiteral("chkUseForNew"));
     chkUseForNew->setVisible(offerUseForNew);
     layout->addWidget(chkUseForNew);

@@ -97,7 +97,7 @@ frmPreferences::frmPreferences(QWidget *parent)
 
     Frame1 = place(new QGroupBox(this), "Frame1", 120, 2880, 4455, 735);
     Command7 = button(Frame1, preferencesString(112), "Command7", 360, 240, 1215, 375);
-    Command1 = button(Frame1, QStringLiteral("OK"), "Command1", 1680, 240, 1215, 375);
+    Command1 = button(Frame1, tr("OK"), "Command1", 1680, 240, 1215, 375);
     Command1->setDefault(true);
     Command1->setAutoDefault(true);
     Command2 = button(Frame1, preferencesString(113), "Command2", 3000, 240, 1335, 375);

@@ -62,8 +62,8 @@ bool Launcher::StartCompanion(const QString &name, QString *error)
 
 QString Launcher::failureMessage(const QString &description)
 {
-    return QStringLiteral("Error: ") + description + QStringLiteral("\r\n")
-         + QStringLiteral("The required program must be in the same directory as Tagloom");
+    return tr("Error: %1").arg(description) + QStringLiteral("\r\n")
+         + tr("The required program must be in the same directory as Tagloom");
 }
 
 bool Launcher::StartCompanionOrReport(const QString &name)

@@ -196,10 +196,10 @@ void Preferences::choosePath(int index)
     frmPreferences *w = window();
     QLineEdit *edit = index == 1 ? w->Text1 : index == 2 ? w->Text2 : w->Text3;
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Browse");
+    request.title = tr("Browse");
     // Linux programs carry no extension, so the first choice lists every file a program
     // may be; the second is everything.
-    request.filters = {QStringLiteral("Programs (*)"), QStringLiteral("All files (*)")};
+    request.filters = {tr("Programs (*)"), tr("All files (*)")};
     request.startName = edit->text();
     if (!QFileInfo(edit->text()).isAbsolute())
         request.startDir = QStringLiteral("/usr/bin");

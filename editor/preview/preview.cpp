@@ -73,7 +73,7 @@ bool Preview::WritePreviewFile()
     const bool ok = writePreviewFile(&error);
     if (!ok) {
         m_dialogs.message(m_window,
-                          QStringLiteral("The preview file %1 cannot be written: %2")
+                          tr("The preview file %1 cannot be written: %2")
                               .arg(QDir::toNativeSeparators(m_previewPath), error),
                           QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     }
@@ -100,7 +100,7 @@ bool Preview::writePreviewFile(QString *errorOut)
             // Nothing is written rather than a page with a character lost.
             const QString ch = QString::fromUtf8(utf8.mid(bad, 4)).left(1);
             ok = false;
-            error = QStringLiteral("the character \"%1\" (U+%2) cannot be written in %3")
+            error = tr("the character \"%1\" (U+%2) cannot be written in %3")
                         .arg(ch)
                         .arg(ch.isEmpty() ? 0u : uint(ch.at(0).unicode()), 4, 16, QLatin1Char('0'))
                         .arg(e.displayName());
@@ -174,11 +174,11 @@ void Preview::startQuickPreview()
         if (m_helper == helper)
             m_helper = nullptr;
         helper->deleteLater();
-        m_dialogs.message(
-            m_window,
-            QStringLiteral("The quick preview cannot be shown: %1 cannot be started (%2).")
-                .arg(QDir::toNativeSeparators(helper->program()), helper->errorString()),
-            QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        m_dialogs.message(m_window,
+                          tr("The quick preview cannot be shown: %1 cannot be started (%2).")
+                              .arg(QDir::toNativeSeparators(helper->program()),
+                                   helper->errorString()),
+                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     });
     helper->start(quickPreviewProgram(m_appDir), {QStringLiteral("--caption"), LoadResString(141)});
 }

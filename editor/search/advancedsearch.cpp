@@ -2,6 +2,7 @@
 
 #include "textsearch.h"
 
+#include <QCoreApplication>
 #include <QByteArrayMatcher>
 #include <QStringMatcher>
 
@@ -49,7 +50,8 @@ Searcher::Searcher(const QString &what, const Options &options, const QLocale &l
         // The user's pattern alone first, so an error's offset is an offset into it.
         const QRegularExpression check(what, po);
         if (!check.isValid()) {
-            m_error = QStringLiteral("Invalid regular expression at offset %1: %2")
+            m_error = QCoreApplication::translate("AdvancedSearch",
+                                                  "Invalid regular expression at offset %1: %2")
                           .arg(check.patternErrorOffset())
                           .arg(check.errorString());
             return;
@@ -61,7 +63,9 @@ Searcher::Searcher(const QString &what, const Options &options, const QLocale &l
         // Line ends as the document has them: CR, LF or CR LF.
         m_re = QRegularExpression(QStringLiteral("(*ANYCRLF)") + pattern, po);
         if (!m_re.isValid()) {
-            m_error = QStringLiteral("Invalid regular expression: %1").arg(m_re.errorString());
+            m_error = QCoreApplication::translate("AdvancedSearch",
+                                                  "Invalid regular expression: %1")
+                          .arg(m_re.errorString());
             return;
         }
         m_re.optimize();

@@ -5,6 +5,7 @@
 #include "common/textfile.h"
 #include "common/utf8text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,7 +21,8 @@ CharsetTable::ReadResult CharsetTable::fromLines(const QStringList &lines, const
     ReadResult r;
     table = CharsetTable();
     if (lines.size() < kLines) {
-        r.error = QStringLiteral("The charset table %1 has %2 lines; it needs %3.")
+        r.error = QCoreApplication::translate("CharsetTable",
+                                              "The charset table %1 has %2 lines; it needs %3.")
                       .arg(name)
                       .arg(lines.size())
                       .arg(kLines);
@@ -31,7 +33,8 @@ CharsetTable::ReadResult CharsetTable::fromLines(const QStringList &lines, const
         const QString &line = lines.at(i);
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0) {
-            r.error = QStringLiteral("Line %1 of the charset table %2 has no \"=\".")
+            r.error = QCoreApplication::translate("CharsetTable",
+                                                  "Line %1 of the charset table %2 has no \"=\".")
                           .arg(i + 1)
                           .arg(name);
             return r;
@@ -54,10 +57,14 @@ CharsetTable::ReadResult CharsetTable::read(const QString &path, CharsetTable &t
     // Only a regular file is opened, so a FIFO or a device cannot block the editor.
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         ReadResult r;
-        const QString why = !info.exists() ? QStringLiteral("it does not exist")
-                          : !info.isFile() ? QStringLiteral("it is not a regular file")
+        const QString why = !info.exists()
+                              ? QCoreApplication::translate("CharsetTable", "it does not exist")
+                          : !info.isFile() ? QCoreApplication::translate("CharsetTable",
+                                                                         "it is not a regular file")
                                            : file.errorString();
-        r.error = QStringLiteral("The charset table %1 could not be read: %2.").arg(path, why);
+        r.error = QCoreApplication::translate("CharsetTable",
+                                              "The charset table %1 could not be read: %2.")
+                      .arg(path, why);
         return r;
     }
     textfile::LineReader reader(&file, page);
@@ -67,7 +74,8 @@ CharsetTable::ReadResult CharsetTable::read(const QString &path, CharsetTable &t
         lines << line;
     if (file.error() != QFileDevice::NoError) {
         ReadResult r;
-        r.error = QStringLiteral("The charset table %1 could not be read: %2.")
+        r.error = QCoreApplication::translate("CharsetTable",
+                                              "The charset table %1 could not be read: %2.")
                       .arg(path, file.errorString());
         return r;
     }

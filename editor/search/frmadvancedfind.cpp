@@ -20,10 +20,11 @@ using advancedsearch::Searcher;
 
 namespace {
 
-const char kRegexTip[] =
+const char kRegexTip[] = QT_TRANSLATE_NOOP(
+    "frmAdvancedFind",
     "Perl-style regular expression; ^ and $ match at every line end.\n"
     "In the replacement: \\1 to \\9 put in what the groups caught, \\0 the whole match,\n"
-    "\\\\ a backslash, \\n \\r \\t a line feed, a carriage return, a tab.";
+    "\\\\ a backslash, \\n \\r \\t a line feed, a carriage return, a tab.");
 
 } // namespace
 
@@ -36,38 +37,38 @@ frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     setModal(false);
     QThreadPool::globalInstance()->start(
         [locale = QLocale()] { textsearch::prepareFolding(locale); });
-    setWindowTitle(QStringLiteral("Advanced Find & Replace"));
+    setWindowTitle(tr("Advanced Find & Replace"));
 
-    auto *lblFindWhat = new QLabel(QStringLiteral("Fi&nd what:"), this);
+    auto *lblFindWhat = new QLabel(tr("Fi&nd what:"), this);
     lblFindWhat->setObjectName(QStringLiteral("lblFindWhat"));
     txtFindWhat = new QLineEdit(this);
     txtFindWhat->setObjectName(QStringLiteral("txtFindWhat"));
     lblFindWhat->setBuddy(txtFindWhat);
-    auto *lblReplaceWith = new QLabel(QStringLiteral("Re&place with:"), this);
+    auto *lblReplaceWith = new QLabel(tr("Re&place with:"), this);
     lblReplaceWith->setObjectName(QStringLiteral("lblReplaceWith"));
     txtReplaceWith = new QLineEdit(this);
     txtReplaceWith->setObjectName(QStringLiteral("txtReplaceWith"));
     lblReplaceWith->setBuddy(txtReplaceWith);
 
     auto check = [this](const char *name, const char *caption) {
-        auto *c = new QCheckBox(QString::fromUtf8(caption), this);
+        auto *c = new QCheckBox(tr(caption), this);
         c->setObjectName(QString::fromLatin1(name));
         return c;
     };
-    chkMatchCase = check("chkMatchCase", "Match &case");
-    chkWholeWord = check("chkWholeWord", "&Whole words only");
-    chkRegex = check("chkRegex", "Regular e&xpression");
-    chkRegex->setToolTip(QString::fromUtf8(kRegexTip));
+    chkMatchCase = check("chkMatchCase", QT_TR_NOOP("Match &case"));
+    chkWholeWord = check("chkWholeWord", QT_TR_NOOP("&Whole words only"));
+    chkRegex = check("chkRegex", QT_TR_NOOP("Regular e&xpression"));
+    chkRegex->setToolTip(tr(kRegexTip));
     // Alt+P is "Re&place with".
-    chkWrapAround = check("chkWrapAround", "Wrap ar&ound");
+    chkWrapAround = check("chkWrapAround", QT_TR_NOOP("Wrap ar&ound"));
     chkWrapAround->setChecked(true);
-    chkInSelection = check("chkInSelection", "In &selection only");
+    chkInSelection = check("chkInSelection", QT_TR_NOOP("In &selection only"));
 
-    auto *direction = new QGroupBox(QStringLiteral("Direction"), this);
+    auto *direction = new QGroupBox(tr("Direction"), this);
     direction->setObjectName(QStringLiteral("fraDirection"));
-    optUp = new QRadioButton(QStringLiteral("&Up"), direction);
+    optUp = new QRadioButton(tr("&Up"), direction);
     optUp->setObjectName(QStringLiteral("optUp"));
-    optDown = new QRadioButton(QStringLiteral("&Down"), direction);
+    optDown = new QRadioButton(tr("&Down"), direction);
     optDown->setObjectName(QStringLiteral("optDown"));
     optDown->setChecked(true);
     auto *directionLayout = new QHBoxLayout(direction);
@@ -75,18 +76,18 @@ frmAdvancedFind::frmAdvancedFind(QWidget &window, TextField &field)
     directionLayout->addWidget(optDown);
 
     auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        auto *b = new QPushButton(tr(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         return b;
     };
-    cmdFindNext = button("cmdFindNext", "&Find Next");
+    cmdFindNext = button("cmdFindNext", QT_TR_NOOP("&Find Next"));
     cmdFindNext->setDefault(true);
-    cmdFindPrevious = button("cmdFindPrevious", "Find Pre&vious");
-    cmdFindAll = button("cmdFindAll", "Find A&ll");
-    cmdReplace = button("cmdReplace", "&Replace");
-    cmdReplaceAll = button("cmdReplaceAll", "Replace &All");
-    cmdClose = button("cmdClose", "Close");
+    cmdFindPrevious = button("cmdFindPrevious", QT_TR_NOOP("Find Pre&vious"));
+    cmdFindAll = button("cmdFindAll", QT_TR_NOOP("Find A&ll"));
+    cmdReplace = button("cmdReplace", QT_TR_NOOP("&Replace"));
+    cmdReplaceAll = button("cmdReplaceAll", QT_TR_NOOP("Replace &All"));
+    cmdClose = button("cmdClose", QT_TR_NOOP("Close"));
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
@@ -203,9 +204,8 @@ std::unique_ptr<Searcher> frmAdvancedFind::searcher()
     auto s = std::make_unique<Searcher>(txtFindWhat->text(), options);
     if (s->isValid())
         return s;
-    setStatus(txtFindWhat->text().isEmpty()
-                  ? QStringLiteral("Nothing to find: the search text is empty")
-                  : s->errorMessage());
+    setStatus(txtFindWhat->text().isEmpty() ? tr("Nothing to find: the search text is empty")
+                                            : s->errorMessage());
     return nullptr;
 }
 
@@ -240,8 +240,8 @@ QString frmAdvancedFind::countOf(const Searcher &s, Match m)
     const qsizetype n = m_state.hitNumber(m.start);
     const qsizetype total = qsizetype(m_state.hits().size());
     if (n > 0)
-        return QStringLiteral("%1 of %2").arg(n).arg(total);
-    return total == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(total);
+        return tr("%1 of %2").arg(n).arg(total);
+    return total == 1 ? tr("1 match") : tr("%1 matches").arg(total);
 }
 
 void frmAdvancedFind::find(bool backwards)
@@ -256,11 +256,11 @@ void frmAdvancedFind::find(bool backwards)
                                               chkWrapAround->isChecked(), backwards);
     switch (step.outcome) {
     case FindState::Outcome::NoScope:
-        setStatus(QStringLiteral("Select the text to search in first"));
+        setStatus(tr("Select the text to search in first"));
         return;
     case FindState::Outcome::NotFound:
         m_notFound = true;
-        setStatus(QStringLiteral("not found"));
+        setStatus(tr("not found"));
         return;
     case FindState::Outcome::Found:
     case FindState::Outcome::Wrapped:
@@ -270,8 +270,8 @@ void frmAdvancedFind::find(bool backwards)
     const QString count = countOf(*s, step.match);
     if (step.outcome == FindState::Outcome::Wrapped)
         setStatus(count + QStringLiteral("; ")
-                  + (backwards ? QStringLiteral("passed the top; went on from the end")
-                               : QStringLiteral("passed the end; went on from the top")));
+                  + (backwards ? tr("passed the top; went on from the end")
+                               : tr("passed the end; went on from the top")));
     else
         setStatus(count);
 }
@@ -313,7 +313,7 @@ void frmAdvancedFind::Replace()
         select(sel.start, 0);
     find(optUp->isChecked());
     if (m_notFound)
-        setStatus(QStringLiteral("1 replaced; no further match"));
+        setStatus(tr("1 replaced; no further match"));
 }
 
 void frmAdvancedFind::ReplaceAll()
@@ -329,7 +329,7 @@ void frmAdvancedFind::ReplaceAll()
     qsizetype count = 0;
     // A long run keeps the windows painted and shows its progress; keys and clicks wait
     // until it is over, and the field takes none meanwhile.
-    BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
+    BusyWork busy(&m_window, tr("Replacing..."), busyTiming);
     const bool wasReadOnly = field->isReadOnly();
     field->setReadOnly(true);
     if (!chkInSelection->isChecked() && s->worksOnUtf8()) {
@@ -341,7 +341,7 @@ void frmAdvancedFind::ReplaceAll()
         Range range;
         if (!m_state.searchRange(chkInSelection->isChecked(), text().size(), selection(), &range)) {
             field->setReadOnly(wasReadOnly);
-            setStatus(QStringLiteral("Select the text to search in first"));
+            setStatus(tr("Select the text to search in first"));
             return;
         }
         // A timer answered while the windows repaint may still write the text: the run
@@ -369,7 +369,7 @@ void frmAdvancedFind::ReplaceAll()
     }
     if (alive)
         field->setReadOnly(wasReadOnly);
-    setStatus(count > 0 ? QStringLiteral("%1 replaced").arg(count) : QStringLiteral("not found"));
+    setStatus(count > 0 ? tr("%1 replaced").arg(count) : tr("not found"));
 }
 
 void frmAdvancedFind::clearFoundMarks()
@@ -390,7 +390,7 @@ qsizetype frmAdvancedFind::FindAll()
         return 0;
     Range range;
     if (!m_state.searchRange(chkInSelection->isChecked(), text().size(), selection(), &range)) {
-        setStatus(QStringLiteral("Select the text to search in first"));
+        setStatus(tr("Select the text to search in first"));
         return 0;
     }
     TextField *field = m_field;
@@ -400,7 +400,7 @@ qsizetype frmAdvancedFind::FindAll()
     bool touched = false;
     std::vector<Match> hits;
     {
-        BusyWork busy(&m_window, QStringLiteral("Finding..."), busyTiming);
+        BusyWork busy(&m_window, tr("Finding..."), busyTiming);
         hits = s->findAll(current, range.start, range.end, [&](qint64 done, qint64 total) {
             busy.progress(done, total);
             touched = m_version != version || m_field != field;
@@ -408,7 +408,7 @@ qsizetype frmAdvancedFind::FindAll()
         });
     }
     if (touched || !m_field) {
-        setStatus(QStringLiteral("The text changed; Find All stopped"));
+        setStatus(tr("The text changed; Find All stopped"));
         return 0;
     }
     m_state.setHits(searchKey(range), m_version, hits);
@@ -439,9 +439,9 @@ qsizetype frmAdvancedFind::FindAll()
         listed.append(hit);
     }
     const qsizetype total = qsizetype(hits.size());
-    setStatus(total == 0   ? QStringLiteral("not found")
-              : total == 1 ? QStringLiteral("1 found")
-                           : QStringLiteral("%1 found").arg(total));
+    setStatus(total == 0   ? tr("not found")
+              : total == 1 ? tr("1 found")
+                           : tr("%1 found").arg(total));
     emit foundAll(total, listed);
     return total;
 }

@@ -8,13 +8,13 @@ frmEntityOptions::frmEntityOptions(QWidget *parent, const htmlentities::EntityOp
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEntityOptions"));
-    setWindowTitle(QStringLiteral("Characters to Entities"));
-    chkLeaveAscii = new QCheckBox(QStringLiteral("Leave &ASCII alone"), this);
+    setWindowTitle(tr("Characters to Entities"));
+    chkLeaveAscii = new QCheckBox(tr("Leave &ASCII alone"), this);
     chkLeaveAscii->setObjectName(QStringLiteral("chkLeaveAscii"));
-    chkLeaveAscii->setToolTip(QStringLiteral("When off, & < > \" become &amp; &lt; &gt; &quot;"));
+    chkLeaveAscii->setToolTip(tr("When off, & < > \" become &amp; &lt; &gt; &quot;"));
     chkLeaveAscii->setChecked(options.leaveAscii);
-    chkLeaveEncodable =
-        new QCheckBox(QStringLiteral("Leave characters the page's &encoding can hold alone"), this);
+    chkLeaveEncodable = new QCheckBox(tr("Leave characters the page's &encoding can hold alone"),
+                                      this);
     chkLeaveEncodable->setObjectName(QStringLiteral("chkLeaveEncodable"));
     chkLeaveEncodable->setChecked(options.leaveEncodable);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -24,11 +24,11 @@ frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
         [locale = QLocale()] { textsearch::prepareFolding(locale); });
     // The close box unloads the window; its Close button only hides it.
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Find & Replace"));
+    setWindowTitle(tr("Find & Replace"));
     setFont(searchcaptions::dialogFont());
     setFixedSize(twips::toPixels(5040), twips::toPixels(1500));
 
-    lblFindWhat = new QLabel(QStringLiteral("Find What:"), this);
+    lblFindWhat = new QLabel(tr("Find What:"), this);
     lblFindWhat->setObjectName(QStringLiteral("lblFindWhat"));
     twips::place(lblFindWhat, 120, 240, 1095, 255);
     lblFindWhat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -37,7 +37,7 @@ frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
     txtFindWhat->setObjectName(QStringLiteral("txtFindWhat"));
     twips::place(txtFindWhat, 1320, 210, 3615, 285);
 
-    lblReplace = new QLabel(QStringLiteral("Replace with:"), this);
+    lblReplace = new QLabel(tr("Replace with:"), this);
     lblReplace->setObjectName(QStringLiteral("lblReplace"));
     twips::place(lblReplace, 120, 600, 1095, 255);
     lblReplace->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -47,16 +47,16 @@ frmFindReplace::frmFindReplace(QWidget &window, TextField &field)
     twips::place(txtReplace, 1320, 600, 3615, 285);
 
     auto button = [this](const char *name, const char *caption, int left) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        auto *b = new QPushButton(tr(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         twips::place(b, left, 1080, 1215, 375);
         b->setAutoDefault(false);
         return b;
     };
-    cmdFindNext = button("cmdFindNext", "&Find Next", 120);
-    cmdReplace = button("cmdReplace", "&Replace", 1320);
-    cmdReplaceAll = button("cmdReplaceAll", "Replace &All", 2520);
-    cmdClose = button("cmdClose", "&Close", 3720);
+    cmdFindNext = button("cmdFindNext", QT_TR_NOOP("&Find Next"), 120);
+    cmdReplace = button("cmdReplace", QT_TR_NOOP("&Replace"), 1320);
+    cmdReplaceAll = button("cmdReplaceAll", QT_TR_NOOP("Replace &All"), 2520);
+    cmdClose = button("cmdClose", QT_TR_NOOP("&Close"), 3720);
 
     connect(cmdFindNext, &QPushButton::clicked, this, &frmFindReplace::onFindNext);
     connect(cmdReplace, &QPushButton::clicked, this, &frmFindReplace::onReplace);
@@ -100,7 +100,7 @@ void frmFindReplace::onReplaceAll()
     TextField *field = m_field;
     // A long run keeps the windows painted and shows its progress; keys and clicks wait
     // until it is over, and the field takes none meanwhile.
-    BusyWork busy(&m_window, QStringLiteral("Replacing..."), busyTiming);
+    BusyWork busy(&m_window, tr("Replacing..."), busyTiming);
     const bool wasReadOnly = field->isReadOnly();
     field->setReadOnly(true);
     if (hitsInOneHalf(what)) {

@@ -159,8 +159,7 @@ std::optional<Result> SearchCommands::runConversion(
     {
         // Repaints and the window system's questions go on, with a progress window once the
         // run is long; keys and clicks wait until it is over.
-        BusyWork busy(m_window, QStringLiteral("Converting the charset..."),
-                      BusyWork::Timing{m_yieldMs, 300});
+        BusyWork busy(m_window, tr("Converting the charset..."), BusyWork::Timing{m_yieldMs, 300});
         ConversionGuard guard(m_converting, m_field, m_conversionItems);
         // The table is read completely before the document is looked at.
         CharsetTable table;

@@ -254,7 +254,12 @@ Document *Editor::makeDocument(TextField *field)
     auto *safety = new DocumentSafety(
         m_dialogs, m_main, *field, doc->text_is_changed,
         [files](const QString &path) { files->OpenDocumentByPath(path); }, doc);
-    safety->setBeforeQuestion([this] { m_splash->hide(); });
+    // A question about a document opened in the back shows that document first.
+    safety->setBeforeQuestion([this, doc] {
+        m_splash->hide();
+        if (!doc->isActive() && m_docList->indexOf(doc) >= 0)
+            m_docList->activate(doc);
+    });
     // Each new document of this editor journals to a file of its own.
     safety->journal().setSlot(m_nextJournalSlot++);
     files->setSafety(safety);

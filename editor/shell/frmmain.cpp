@@ -138,7 +138,7 @@ void frmMain::buildControls()
     Label1->setFont(plain);
     twips::place(Label1, 0, 6650, 6735, 255);
 
-    Label2 = new QLabel(QStringLiteral("File size:"), central);
+    Label2 = new QLabel(tr("File size:"), central);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label2->setFont(plain);
@@ -269,29 +269,28 @@ void frmMain::buildMenus()
                 menu->addSeparator();
                 continue;
             }
-            QAction *a = menu->addAction(QString::fromUtf8(it.caption));
+            QAction *a = menu->addAction(tr(it.caption));
             a->setObjectName(QString::fromLatin1(it.name));
             if (it.shortcut[0])
                 a->setShortcut(QKeySequence(QString::fromLatin1(it.shortcut)));
         }
     };
     auto addMenu = [this](QMenu *parentMenu, const char *name, const char *caption) {
-        QMenu *m = parentMenu ? parentMenu->addMenu(QString::fromUtf8(caption))
-                              : menuBar()->addMenu(QString::fromUtf8(caption));
+        QMenu *m = parentMenu ? parentMenu->addMenu(tr(caption)) : menuBar()->addMenu(tr(caption));
         m->setObjectName(QString::fromLatin1(name));
         m->menuAction()->setObjectName(QString::fromLatin1(name) + QStringLiteral("Action"));
         return m;
     };
 
-    QMenu *file = addMenu(nullptr, "mnuFile", "&File");
-    addItems(file, {{"mnuFileNew", "&New", "Ctrl+N"},
-                    {"mnuFileOpen", "&Open...", "Ctrl+O"},
+    QMenu *file = addMenu(nullptr, "mnuFile", QT_TR_NOOP("&File"));
+    addItems(file, {{"mnuFileNew", QT_TR_NOOP("&New"), "Ctrl+N"},
+                    {"mnuFileOpen", QT_TR_NOOP("&Open..."), "Ctrl+O"},
                     {"", "", ""},
-                    {"mnuFileSave", "Save", "Ctrl+S"},
-                    {"mnuFileSaveAs", "Save &As...", ""},
+                    {"mnuFileSave", QT_TR_NOOP("Save"), "Ctrl+S"},
+                    {"mnuFileSaveAs", QT_TR_NOOP("Save &As..."), ""},
                     // Added after the designed items: the document's own encoding.
-                    {"mnuFileReopenEncoding", "Reopen with En&coding...", ""},
-                    {"mnuFileSaveEncoding", "Save with Encodin&g...", ""},
+                    {"mnuFileReopenEncoding", QT_TR_NOOP("Reopen with En&coding..."), ""},
+                    {"mnuFileSaveEncoding", QT_TR_NOOP("Save with Encodin&g..."), ""},
                     {"", "", ""}});
     // The recent files go between these two separators (hidden while empty).
     QAction *recentSep = file->addSeparator();
@@ -299,46 +298,48 @@ void frmMain::buildMenus()
     recentSep->setVisible(false);
     QAction *sep6 = file->addSeparator();
     sep6->setObjectName(QStringLiteral("sep6"));
-    addItems(file, {{"mnuFileInfo", "File Info", ""}, {"", "", ""}, {"mnuFileExit", "E&xit", ""}});
+    addItems(file, {{"mnuFileInfo", QT_TR_NOOP("File Info"), ""},
+                    {"", "", ""},
+                    {"mnuFileExit", QT_TR_NOOP("E&xit"), ""}});
     // Added at the end, so that no designed item moves: several documents in tabs.
     addItems(file, {{"", "", ""},
-                    {"mnuFileNewTab", "New &Tab", "Ctrl+T"},
-                    {"mnuFileOpenInNewTab", "Open in New Ta&b...", "Ctrl+Shift+O"},
-                    {"mnuFileSaveAll", "Save A&ll", "Ctrl+Shift+S"},
-                    {"mnuFileCloseTab", "Clos&e Tab", "Ctrl+W"},
-                    {"mnuFileOpenInTabs", "Open &Files in New Tabs", ""}});
+                    {"mnuFileNewTab", QT_TR_NOOP("New &Tab"), "Ctrl+T"},
+                    {"mnuFileOpenInNewTab", QT_TR_NOOP("Open in New Ta&b..."), "Ctrl+Shift+O"},
+                    {"mnuFileSaveAll", QT_TR_NOOP("Save A&ll"), "Ctrl+Shift+S"},
+                    {"mnuFileCloseTab", QT_TR_NOOP("Clos&e Tab"), "Ctrl+W"},
+                    {"mnuFileOpenInTabs", QT_TR_NOOP("Open &Files in New Tabs"), ""}});
     requireMenuItem(QStringLiteral("mnuFileOpenInTabs"))->setCheckable(true);
     // Added with them: the document's line breaks made one kind.
-    QMenu *lineEnds = addMenu(file, "mnuFileLineEnds", "L&ine Ends");
-    addItems(lineEnds, {{"mnuFileLineEndsLf", "&LF (Linux, macOS)", ""},
-                        {"mnuFileLineEndsCrLf", "&CR LF (Windows)", ""},
-                        {"mnuFileLineEndsCr", "C&R (old Mac)", ""}});
-    connect(file, &QMenu::aboutToShow, this,
-            [this] { ShowStatus(QStringLiteral("File operations")); });
+    QMenu *lineEnds = addMenu(file, "mnuFileLineEnds", QT_TR_NOOP("L&ine Ends"));
+    addItems(lineEnds, {{"mnuFileLineEndsLf", QT_TR_NOOP("&LF (Linux, macOS)"), ""},
+                        {"mnuFileLineEndsCrLf", QT_TR_NOOP("&CR LF (Windows)"), ""},
+                        {"mnuFileLineEndsCr", QT_TR_NOOP("C&R (old Mac)"), ""}});
+    connect(file, &QMenu::aboutToShow, this, [this] { ShowStatus(tr("File operations")); });
     connect(requireMenuItem(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
             &QWidget::close);
 
-    QMenu *edit = addMenu(nullptr, "mnuEdit", "&Edit");
-    addItems(edit, {{"mnuEditUndo", "Undo", "Ctrl+Z"},
-                    {"mnuEditRedo", "Redo", ""},
+    QMenu *edit = addMenu(nullptr, "mnuEdit", QT_TR_NOOP("&Edit"));
+    addItems(edit, {{"mnuEditUndo", QT_TR_NOOP("Undo"), "Ctrl+Z"},
+                    {"mnuEditRedo", QT_TR_NOOP("Redo"), ""},
                     {"", "", ""},
-                    {"mnuEditCut", "Cut", "Ctrl+X"},
-                    {"mnuEditCopy", "Copy", "Ctrl+C"},
-                    {"mnuEditPaste", "Paste", "Ctrl+V"},
+                    {"mnuEditCut", QT_TR_NOOP("Cut"), "Ctrl+X"},
+                    {"mnuEditCopy", QT_TR_NOOP("Copy"), "Ctrl+C"},
+                    {"mnuEditPaste", QT_TR_NOOP("Paste"), "Ctrl+V"},
                     {"", "", ""},
-                    {"mnuEditSelectAll", "Select All", "Ctrl+A"},
+                    {"mnuEditSelectAll", QT_TR_NOOP("Select All"), "Ctrl+A"},
                     {"", "", ""},
-                    {"mnuEditFind", "Find...", "F3"},
-                    {"mnuEditFindReplace", "Find && Replace", "Ctrl+F3"},
+                    {"mnuEditFind", QT_TR_NOOP("Find..."), "F3"},
+                    {"mnuEditFindReplace", QT_TR_NOOP("Find && Replace"), "Ctrl+F3"},
                     {"", "", ""},
-                    {"mnuEditPreferences", "Preferences...", "Ctrl+P"}});
+                    {"mnuEditPreferences", QT_TR_NOOP("Preferences..."), "Ctrl+P"}});
     // Additions, after the designed items.
-    addItems(edit, {{"", "", ""},
-                    {"mnuEditManyUndo", "Many &Undo Levels", ""},
-                    {"mnuEditTagsWrap", "Tags &Wrap Selection", ""},
-                    {"mnuEditAdvancedFind", "&Advanced Find && Replace...", "Ctrl+Shift+F"},
-                    {"mnuEditCharsToEntities", "Characters to &Entities", ""},
-                    {"mnuEditEntitiesToChars", "E&ntities to Characters", ""}});
+    addItems(edit,
+             {{"", "", ""},
+              {"mnuEditManyUndo", QT_TR_NOOP("Many &Undo Levels"), ""},
+              {"mnuEditTagsWrap", QT_TR_NOOP("Tags &Wrap Selection"), ""},
+              {"mnuEditAdvancedFind", QT_TR_NOOP("&Advanced Find && Replace..."), "Ctrl+Shift+F"},
+              {"mnuEditCharsToEntities", QT_TR_NOOP("Characters to &Entities"), ""},
+              {"mnuEditEntitiesToChars", QT_TR_NOOP("E&ntities to Characters"), ""}});
     for (const char *n : {"mnuEditManyUndo", "mnuEditTagsWrap"})
         requireMenuItem(QString::fromLatin1(n))->setCheckable(true);
     requireMenuItem(QStringLiteral("mnuEditUndo"))->setEnabled(false);
@@ -353,96 +354,99 @@ void frmMain::buildMenus()
         txtMain->SetSelLength(txtMain->length());
     });
 
-    QMenu *insert = addMenu(nullptr, "mnuInsert", "&Insert");
-    addItems(insert, {{"mnuInsertHTMLTemplate", "HTML template", "Ctrl+H"},
+    QMenu *insert = addMenu(nullptr, "mnuInsert", QT_TR_NOOP("&Insert"));
+    addItems(insert, {{"mnuInsertHTMLTemplate", QT_TR_NOOP("HTML template"), "Ctrl+H"},
                       {"", "", ""},
                       {"mnuInsertQuot", "&&quot;", "Ctrl+Q"},
                       {"mnuInsertLt", "&&lt;", "Ctrl+L"},
                       {"mnuInsertNdash", "&&ndash;", "Ctrl+D"},
                       {"mnuInsertAmpersand", "&&amp;", "Ctrl+U"},
                       {"", "", ""},
-                      {"mnuInsertDateAndTime", "Date && Time", ""},
-                      {"mnuInsertDate", "Date Only", ""},
-                      {"mnuInsertTime", "Time only", ""}});
+                      {"mnuInsertDateAndTime", QT_TR_NOOP("Date && Time"), ""},
+                      {"mnuInsertDate", QT_TR_NOOP("Date Only"), ""},
+                      {"mnuInsertTime", QT_TR_NOOP("Time only"), ""}});
 
-    QMenu *tools = addMenu(nullptr, "mnuTools", "&Tools");
-    addItems(tools, {{"mnuToolsFont", "Font", ""},
-                     {"mnuToolsDurAviri", "DurAviri", ""},
-                     {"mnuToolsDidaVevavu", "DidaVevavu", ""},
-                     {"mnuToolsRuzedAzerar", "RuzedAzerar", ""},
+    QMenu *tools = addMenu(nullptr, "mnuTools", QT_TR_NOOP("&Tools"));
+    addItems(tools, {{"mnuToolsFont", QT_TR_NOOP("Font"), ""},
+                     {"mnuToolsDurAviri", QT_TR_NOOP("DurAviri"), ""},
+                     {"mnuToolsDidaVevavu", QT_TR_NOOP("DidaVevavu"), ""},
+                     {"mnuToolsRuzedAzerar", QT_TR_NOOP("RuzedAzerar"), ""},
                      {"", "", ""},
-                     {"mnuToolsSwatchly", "Swatchly", ""},
-                     {"mnuToolsStylewright", "Stylewright", ""},
-                     {"mnuToolsLeanpage", "Leanpage", ""},
-                     {"mnuToolsGlyphbox", "Glyphbox", ""},
-                     {"mnuToolsSnipforge", "Snipforge", ""}});
+                     {"mnuToolsSwatchly", QT_TR_NOOP("Swatchly"), ""},
+                     {"mnuToolsStylewright", QT_TR_NOOP("Stylewright"), ""},
+                     {"mnuToolsLeanpage", QT_TR_NOOP("Leanpage"), ""},
+                     {"mnuToolsGlyphbox", QT_TR_NOOP("Glyphbox"), ""},
+                     {"mnuToolsSnipforge", QT_TR_NOOP("Snipforge"), ""}});
 
-    QMenu *other = addMenu(nullptr, "mnuFunctions", "&Other");
-    QMenu *caseMenu = addMenu(other, "mnuFunctionsCase", "Case");
-    addItems(caseMenu, {{"mnuFunctionsCaseTransformUpperCase", "Transform to uppercase", ""},
-                        {"mnuFunctionsCaseTransformLowerCase", "Transform to lowercase", ""},
-                        {"", "", ""},
-                        {"mnuFunctionsCaseRandom", "Random", ""}});
-    QMenu *charset = addMenu(other, "mnuOtherConvertCharset", "Convert Charset");
-    addItems(charset, {{"mnuOtherConvertCharsetWinKoi", "Windows-1251 --> KOI-8R", ""},
-                       {"mnuOtherConvertCharsetKoiWin", "KOI8-R --> Windows-1251", ""}});
+    QMenu *other = addMenu(nullptr, "mnuFunctions", QT_TR_NOOP("&Other"));
+    QMenu *caseMenu = addMenu(other, "mnuFunctionsCase", QT_TR_NOOP("Case"));
+    addItems(caseMenu,
+             {{"mnuFunctionsCaseTransformUpperCase", QT_TR_NOOP("Transform to uppercase"), ""},
+              {"mnuFunctionsCaseTransformLowerCase", QT_TR_NOOP("Transform to lowercase"), ""},
+              {"", "", ""},
+              {"mnuFunctionsCaseRandom", QT_TR_NOOP("Random"), ""}});
+    QMenu *charset = addMenu(other, "mnuOtherConvertCharset", QT_TR_NOOP("Convert Charset"));
+    addItems(charset,
+             {{"mnuOtherConvertCharsetWinKoi", QT_TR_NOOP("Windows-1251 --> KOI-8R"), ""},
+              {"mnuOtherConvertCharsetKoiWin", QT_TR_NOOP("KOI8-R --> Windows-1251"), ""}});
 
-    QMenu *preview = addMenu(nullptr, "mnuPreview", "&Preview");
-    addItems(preview, {{"mnuPreviewIE", "IE", ""},
-                       {"mnuPreviewOpera", "Opera", ""},
-                       {"mnuPreviewMozilla", "Mozilla", ""},
+    QMenu *preview = addMenu(nullptr, "mnuPreview", QT_TR_NOOP("&Preview"));
+    addItems(preview, {{"mnuPreviewIE", QT_TR_NOOP("IE"), ""},
+                       {"mnuPreviewOpera", QT_TR_NOOP("Opera"), ""},
+                       {"mnuPreviewMozilla", QT_TR_NOOP("Mozilla"), ""},
                        {"", "", ""},
-                       {"mnuPreviewQuick", "Quick Preview", "F12"}});
+                       {"mnuPreviewQuick", QT_TR_NOOP("Quick Preview"), "F12"}});
 
     // Additions: switches of how the field looks and of the window, each one remembered.
-    QMenu *view = addMenu(nullptr, "mnuView", "&View");
-    addItems(view, {{"mnuViewHighlighting", "Syntax &Highlighting", ""},
-                    {"mnuViewLineNumbers", "Line &Numbers", ""},
-                    {"mnuViewCaretPosition", "&Caret Position", ""},
-                    {"mnuViewLivePreview", "&Live Preview", ""},
+    QMenu *view = addMenu(nullptr, "mnuView", QT_TR_NOOP("&View"));
+    addItems(view, {{"mnuViewHighlighting", QT_TR_NOOP("Syntax &Highlighting"), ""},
+                    {"mnuViewLineNumbers", QT_TR_NOOP("Line &Numbers"), ""},
+                    {"mnuViewCaretPosition", QT_TR_NOOP("&Caret Position"), ""},
+                    {"mnuViewLivePreview", QT_TR_NOOP("&Live Preview"), ""},
                     {"", "", ""},
-                    {"mnuViewRememberSize", "&Remember Window Size", ""},
-                    {"mnuViewFileNameInTitle", "Show File Name in &Title", ""},
-                    {"mnuViewRestoreSession", "Restore Open &Documents", ""},
-                    {"mnuViewOneWindow", "Use One &Window", ""},
+                    {"mnuViewRememberSize", QT_TR_NOOP("&Remember Window Size"), ""},
+                    {"mnuViewFileNameInTitle", QT_TR_NOOP("Show File Name in &Title"), ""},
+                    {"mnuViewRestoreSession", QT_TR_NOOP("Restore Open &Documents"), ""},
+                    {"mnuViewOneWindow", QT_TR_NOOP("Use One &Window"), ""},
                     {"", "", ""},
-                    {"mnuViewNextTab", "Ne&xt Tab", "Ctrl+PgDown"},
-                    {"mnuViewPreviousTab", "&Previous Tab", "Ctrl+PgUp"}});
+                    {"mnuViewNextTab", QT_TR_NOOP("Ne&xt Tab"), "Ctrl+PgDown"},
+                    {"mnuViewPreviousTab", QT_TR_NOOP("&Previous Tab"), "Ctrl+PgUp"}});
     for (const char *n : {"mnuViewHighlighting", "mnuViewLineNumbers", "mnuViewCaretPosition",
                           "mnuViewLivePreview", "mnuViewRememberSize", "mnuViewFileNameInTitle",
                           "mnuViewRestoreSession", "mnuViewOneWindow"})
         requireMenuItem(QString::fromLatin1(n))->setCheckable(true);
 
-    QMenu *help = addMenu(nullptr, "mnuHelp", "&Help");
+    QMenu *help = addMenu(nullptr, "mnuHelp", QT_TR_NOOP("&Help"));
     // A box of text drawn with disabled items; the blanks line the bars up.
     addItems(help, {{"mnuHelp0", "/~~~~~~~~~\\", ""},
-                    {"mnuHelp1", "| Comments,     |", ""},
-                    {"mnuHelp2", "| questions,      |", ""},
-                    {"mnuHelp3", "| suggestions?  |", ""},
-                    {"mnuHelp4", "| Send them to |", ""},
+                    {"mnuHelp1", QT_TR_NOOP("| Comments,     |"), ""},
+                    {"mnuHelp2", QT_TR_NOOP("| questions,      |"), ""},
+                    {"mnuHelp3", QT_TR_NOOP("| suggestions?  |"), ""},
+                    {"mnuHelp4", QT_TR_NOOP("| Send them to |"), ""},
                     {"mnuHelp6", "| tagloom@example.org  |", ""},
                     {"mnuHelpDontremember", "\\___________ /", ""},
-                    {"mnuHelpAbout", "About", "F1"}});
+                    {"mnuHelpAbout", QT_TR_NOOP("About"), "F1"}});
     for (const char *n : {"mnuHelp0", "mnuHelp1", "mnuHelp2", "mnuHelp3", "mnuHelp4", "mnuHelp6",
                           "mnuHelpDontremember"})
         requireMenuItem(QString::fromLatin1(n))->setEnabled(false);
 
     mnuPopUpTXTMAIN = new QMenu(this);
     mnuPopUpTXTMAIN->setObjectName(QStringLiteral("mnuPopUpTXTMAIN"));
-    addItems(mnuPopUpTXTMAIN, {{"mnuPopUpTXTMAINCut", "Cut", ""},
-                               {"mnuPopUpTXTMAINCopy", "Copy", ""},
-                               {"mnuPopUpTXTMAINPaste", "Paste", ""},
+    addItems(mnuPopUpTXTMAIN, {{"mnuPopUpTXTMAINCut", QT_TR_NOOP("Cut"), ""},
+                               {"mnuPopUpTXTMAINCopy", QT_TR_NOOP("Copy"), ""},
+                               {"mnuPopUpTXTMAINPaste", QT_TR_NOOP("Paste"), ""},
                                {"", "", ""},
-                               {"mnuPopUpTXTMAINSave", "Save", ""},
+                               {"mnuPopUpTXTMAINSave", QT_TR_NOOP("Save"), ""},
                                {"", "", ""},
-                               {"mnuPopUpTXTMAINQuickPreview", "Quick Preview", ""}});
+                               {"mnuPopUpTXTMAINQuickPreview", QT_TR_NOOP("Quick Preview"), ""}});
     mnuPopUpTXTMAIN->setDefaultAction(requireMenuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
 
     // Added: a click on the encoding label offers the two encoding commands of the File menu.
     mnuPopUpEncoding = new QMenu(this);
     mnuPopUpEncoding->setObjectName(QStringLiteral("mnuPopUpEncoding"));
-    addItems(mnuPopUpEncoding, {{"mnuPopUpEncodingReopen", "Reopen with En&coding...", ""},
-                                {"mnuPopUpEncodingSave", "Save with Encodin&g...", ""}});
+    addItems(mnuPopUpEncoding,
+             {{"mnuPopUpEncodingReopen", QT_TR_NOOP("Reopen with En&coding..."), ""},
+              {"mnuPopUpEncodingSave", QT_TR_NOOP("Save with Encodin&g..."), ""}});
     lblEncoding->installEventFilter(this);
 }
 
@@ -501,8 +505,7 @@ void frmMain::onTextChanged()
 
 void frmMain::updateSizeLine()
 {
-    const QString sizeLine = QStringLiteral("File size: ") + QString::number(txtMain->length())
-                           + QStringLiteral(" bytes.");
+    const QString sizeLine = tr("File size: %1 bytes.").arg(txtMain->length());
     Label2->setText(sizeLine);
     // Eight digits and more do not fit the design's width in the stand-in face: the face
     // narrows step by step rather than cutting the line off.
@@ -664,8 +667,8 @@ void frmMain::mouseMoveEvent(QMouseEvent *event)
 
 QString frmMain::saveFailedOnCloseText()
 {
-    return QStringLiteral("The document could not be saved. The editor stays open, so that "
-                          "it can be saved under another name.");
+    return tr("The document could not be saved. The editor stays open, so that "
+              "it can be saved under another name.");
 }
 
 bool frmMain::confirmClose()
@@ -681,8 +684,8 @@ bool frmMain::confirmCloseOne()
         m_closeSteps.keep();
     if (!text_is_changed || !m_askOnClose)
         return true;
-    const Dialogs::Answer answer = m_dialogs.message(this, QStringLiteral("Save document?"),
-                                                     QStringLiteral("Document Not Saved"),
+    const Dialogs::Answer answer = m_dialogs.message(this, tr("Save document?"),
+                                                     tr("Document Not Saved"),
                                                      Dialogs::Buttons::YesNoCancel,
                                                      Dialogs::Icon::None);
     switch (answer) {

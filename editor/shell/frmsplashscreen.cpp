@@ -3,6 +3,7 @@
 #include "resources/strings.h"
 #include "common/twips.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -12,7 +13,10 @@
 namespace appversion {
 QString versionCaption(int major, int minor, int revision)
 {
-    return QStringLiteral("Version: %1.%2 build %3").arg(major).arg(minor).arg(revision);
+    return QCoreApplication::translate("frmSplashScreen", "Version: %1.%2 build %3")
+        .arg(major)
+        .arg(minor)
+        .arg(revision);
 }
 } // namespace appversion
 
@@ -74,8 +78,8 @@ frmSplashScreen::frmSplashScreen(QWidget *parent)
                        labelFont({QStringLiteral("Courier New")}, QFont::Monospace, 27.75),
                        QColor(255, 255, 128));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label2 = makeLabel(this, "Label2", QStringLiteral("is being loaded. Please wait..."), 240, 1200,
-                       4215, 375, labelFont({QStringLiteral("Tahoma")}, QFont::SansSerif, 12),
+    Label2 = makeLabel(this, "Label2", tr("is being loaded. Please wait..."), 240, 1200, 4215, 375,
+                       labelFont({QStringLiteral("Tahoma")}, QFont::SansSerif, 12),
                        QColor(128, 255, 128));
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     const QFont comic = labelFont({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"),
@@ -84,15 +88,15 @@ frmSplashScreen::frmSplashScreen(QWidget *parent)
                                   QFont::SansSerif, 9.75);
     Label3 = makeLabel(this, "Label3", QStringLiteral("version"), 2040, 1800, 2295, 495, comic,
                        QColor(192, 255, 255));
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Release date: "), 2040, 2040, 2535, 255,
-                       comic, QColor(192, 255, 255));
+    Label4 = makeLabel(this, "Label4", QString(), 2040, 2040, 2535, 255, comic,
+                       QColor(192, 255, 255));
     // Label4 is opaque: it covers whatever of Label3 wraps under it.
     Label4->setAutoFillBackground(true);
     QPalette opaque = Label4->palette();
     opaque.setColor(QPalette::Window, Qt::black);
     Label4->setPalette(opaque);
 
-    Label4->setText(Label4->text() + LoadResString(30001));
+    Label4->setText(tr("Release date: %1").arg(LoadResString(30001)));
     Label3->setText(
         appversion::versionCaption(appversion::kMajor, appversion::kMinor, appversion::kRevision));
     fitToWidth(Label3);

@@ -2,6 +2,8 @@
 
 #include "common/twips.h"
 
+#include <QCoreApplication>
+
 namespace screentest {
 
 bool screenHighEnough(int screenHeightTwips)
@@ -16,10 +18,12 @@ QString shortestNumber(double value)
 
 QString screenResolutionMessage(int screenWidthTwips, int screenHeightTwips)
 {
-    return QStringLiteral("Sorry. You need at least 800*600 monitor resolution to start the "
-                          "program.\r\nNow the resolution is ")
-         + shortestNumber(twips::toPixelsExact(screenWidthTwips)) + QLatin1Char('*')
-         + shortestNumber(twips::toPixelsExact(screenHeightTwips)) + QLatin1Char('.');
+    return QCoreApplication::translate("Editor",
+                                       "Sorry. You need at least %1*%2 monitor resolution to "
+                                       "start the program.\r\nNow the resolution is %3*%4.")
+        .arg(QStringLiteral("800"), QStringLiteral("600"),
+             shortestNumber(twips::toPixelsExact(screenWidthTwips)),
+             shortestNumber(twips::toPixelsExact(screenHeightTwips)));
 }
 
 } // namespace screentest

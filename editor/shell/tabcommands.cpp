@@ -211,22 +211,45 @@ void TabCommands::OpenRecent(const QString &path)
         undo->startNewDocument();
 }
 
+class TabCommands::Batch
+{
+public:
+    explicit Batch(TabCommands &tabs) : m_tabs(tabs) { ++m_tabs.m_batch; }
+    ~Batch()
+    {
+        if (--m_tabs.m_batch == 0 && std::exchange(m_tabs.m_barStale, false))
+            m_tabs.rebuildTabBar();
+    }
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+private:
+    TabCommands &m_tabs;
+};
+
 Document *TabCommands::NewTab()
+{
+    return NewTab(true);
+}
+
+Document *TabCommands::NewTab(bool show)
 {
     TextField *field = m_editor.main()->createTextField();
     Document *doc = m_editor.makeDocument(field);
-    m_editor.documentList()->activate(doc);
+    if (show)
+        m_editor.documentList()->activate(doc);
     // A new document as New makes it: the default encoding, CR LF, the chosen colours.
     doc->files()->NewDocument();
     m_editor.preferences()->ColorField(*field);
-    field->setFocus(Qt::OtherFocusReason);
+    if (show)
+        field->setFocus(Qt::OtherFocusReason);
     return doc;
 }
 
 void TabCommands::OpenInNewTab()
 {
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Open");
+    request.title = tr("Open");
     request.startName = m_editor.documents()->fileName();
     const QString path = m_editor.dialogs().openFile(m_editor.main(), request);
     if (!path.isEmpty())
@@ -243,30 +266,36 @@ Document *TabCommands::untouchedFirst() const
 
 bool TabCommands::OpenInTab(const QString &path)
 {
+    return openTab(path, true) != nullptr;
+}
+
+Document *TabCommands::openTab(const QString &path, bool show)
+{
     DocumentList *list = m_editor.documentList();
     if (Document *open = list->findFile(path)) {
-        list->activate(open);
-        return true;
+        if (show)
+            list->activate(open);
+        return open;
     }
     Document *target = untouchedFirst();
     const bool made = !target;
     if (made)
-        target = NewTab();
+        target = NewTab(show);
     if (!nativepath::exists(path)) {
         // A name for a page still to be written: Save writes it there.
         target->files()->NameNewDocument(path);
         target->noteState();
-        return true;
+        return target;
     }
     target->files()->OpenDocumentByPath(path);
     if (target->fileName().isEmpty()) {
         if (made)
             closeDocument(target);
-        return false;
+        return nullptr;
     }
     m_editor.preferences()->ColorField(*target->field());
     target->noteState();
-    return true;
+    return target;
 }
 
 void TabCommands::OpenCommandLineFile(const QString &path)
@@ -288,9 +317,10 @@ void TabCommands::OpenCommandLineFile(const QString &path)
 void TabCommands::OpenFurtherFiles(const QStringList &paths)
 {
     Document *first = m_editor.activeDocument();
+    const Batch batch(*this);
     for (const QString &p : paths) {
         if (!p.isEmpty())
-            OpenInTab(p);
+            openTab(p, false);
     }
     // The first file stays the one shown, as a single file would be.
     if (!paths.isEmpty() && first)
@@ -300,14 +330,17 @@ void TabCommands::OpenFurtherFiles(const QStringList &paths)
 void TabCommands::OpenHandedFiles(const QStringList &paths)
 {
     Document *last = nullptr;
-    for (const QString &p : paths) {
-        if (p.isEmpty())
-            continue;
-        if (OpenInTab(p))
-            last = m_editor.activeDocument();
+    {
+        const Batch batch(*this);
+        for (const QString &p : paths) {
+            if (p.isEmpty())
+                continue;
+            if (Document *d = openTab(p, false))
+                last = d;
+        }
+        if (last)
+            m_editor.documentList()->activate(last);
     }
-    if (last)
-        m_editor.documentList()->activate(last);
     frmMain *main = m_editor.main();
     if (main->isMinimized())
         main->showNormal();
@@ -412,9 +445,11 @@ bool TabCommands::CloseTab(Document *document)
         return false;
     if (doc->text_is_changed) {
         list->activate(doc);
-        const Dialogs::Answer answer = m_editor.dialogs().message(
-            m_editor.main(), QStringLiteral("Save document?"), QStringLiteral("Document Not Saved"),
-            Dialogs::Buttons::YesNoCancel, Dialogs::Icon::None);
+        const Dialogs::Answer answer = m_editor.dialogs().message(m_editor.main(),
+                                                                  tr("Save document?"),
+                                                                  tr("Document Not Saved"),
+                                                                  Dialogs::Buttons::YesNoCancel,
+                                                                  Dialogs::Icon::None);
         if (answer == Dialogs::Answer::Cancel)
             return false;
         if (answer == Dialogs::Answer::Yes) {
@@ -564,7 +599,7 @@ void TabCommands::RestoreSession(bool nothingOpened)
         list->activate(shown);
     if (!gone.isEmpty())
         m_editor.main()->ShowStatus(
-            QStringLiteral("Not found, so not reopened: %1").arg(gone.join(QStringLiteral(", "))));
+            tr("Not found, so not reopened: %1").arg(gone.join(QStringLiteral(", "))));
 }
 
 QString TabCommands::windowTitle() const
@@ -593,6 +628,10 @@ void TabCommands::updateTitle()
 void TabCommands::onAdded(Document *document, int index)
 {
     connect(document, &Document::stateChanged, this, &TabCommands::updateTab);
+    if (m_batch > 0) {
+        m_barStale = true;
+        return;
+    }
     if (QTabBar *bar = m_editor.main()->existingTabBar()) {
         const QSignalBlocker block(bar);
         bar->insertTab(index, document->title());
@@ -603,6 +642,10 @@ void TabCommands::onAdded(Document *document, int index)
 
 void TabCommands::onRemoved(Document *)
 {
+    if (m_batch > 0) {
+        m_barStale = true;
+        return;
+    }
     if (QTabBar *bar = m_editor.main()->existingTabBar()) {
         const QSignalBlocker block(bar);
         // The removed document is no longer in the list: rebuild the names from it.
@@ -617,7 +660,9 @@ void TabCommands::onRemoved(Document *)
 
 void TabCommands::onActive(Document *now)
 {
-    if (QTabBar *bar = m_editor.main()->existingTabBar()) {
+    if (m_batch > 0)
+        m_barStale = true;
+    else if (QTabBar *bar = m_editor.main()->existingTabBar()) {
         const QSignalBlocker block(bar);
         bar->setCurrentIndex(m_editor.documentList()->indexOf(now));
     }
@@ -628,6 +673,10 @@ void TabCommands::updateTab(Document *document)
 {
     if (document->isActive())
         updateTitle();
+    if (m_batch > 0) {
+        m_barStale = true;
+        return;
+    }
     QTabBar *bar = m_editor.main()->existingTabBar();
     const int index = m_editor.documentList()->indexOf(document);
     if (!bar || index < 0 || index >= bar->count())
@@ -657,8 +706,10 @@ void TabCommands::updateTabBar()
             const QSignalBlocker block(bar);
             while (bar->count() > 0)
                 bar->removeTab(0);
-            for (Document *d : list->all())
-                bar->addTab(d->title());
+            // Named afterwards: each insert lays every tab out, and an empty name costs
+            // nothing to measure.
+            for (int i = 0; i < list->count(); ++i)
+                bar->addTab(QString());
         }
         wireTabBar();
         for (Document *d : list->all())
@@ -667,6 +718,30 @@ void TabCommands::updateTabBar()
         bar->setCurrentIndex(list->indexOf(list->active()));
     }
     main->setTabBarShown(true);
+}
+
+void TabCommands::rebuildTabBar()
+{
+    DocumentList *list = m_editor.documentList();
+    QTabBar *bar = m_editor.main()->existingTabBar();
+    if (bar && m_tabBarWired) {
+        // A hidden bar only notes that its layout is due; it is laid out once when shown.
+        const bool wasShown = m_editor.main()->tabBarShown();
+        bar->hide();
+        {
+            const QSignalBlocker block(bar);
+            while (bar->count() > list->count())
+                bar->removeTab(bar->count() - 1);
+            while (bar->count() < list->count())
+                bar->addTab(QString());
+            for (Document *d : list->all())
+                updateTab(d);
+            bar->setCurrentIndex(list->indexOf(list->active()));
+        }
+        if (wasShown && list->count() >= 2)
+            bar->show();
+    }
+    updateTabBar();
 }
 
 void TabCommands::wireTabBar()
@@ -699,15 +774,15 @@ void TabCommands::showTabMenu(const QPoint &pos)
     auto *menu = new QMenu(bar);
     menu->setObjectName(QStringLiteral("mnuPopUpTab"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction *others = menu->addAction(QStringLiteral("Close &Others"));
+    QAction *others = menu->addAction(tr("Close &Others"));
     others->setObjectName(QStringLiteral("mnuPopUpTabCloseOthers"));
     connect(others, &QAction::triggered, this, [this, doc] { CloseOthers(doc); });
-    QAction *copy = menu->addAction(QStringLiteral("&Copy Path"));
+    QAction *copy = menu->addAction(tr("&Copy Path"));
     copy->setObjectName(QStringLiteral("mnuPopUpTabCopyPath"));
     copy->setEnabled(!doc->fileName().isEmpty());
     connect(copy, &QAction::triggered, this,
             [doc] { QGuiApplication::clipboard()->setText(doc->fileName()); });
-    QAction *folder = menu->addAction(QStringLiteral("Open Containing &Folder"));
+    QAction *folder = menu->addAction(tr("Open Containing &Folder"));
     folder->setObjectName(QStringLiteral("mnuPopUpTabOpenFolder"));
     folder->setEnabled(!doc->fileName().isEmpty());
     connect(folder, &QAction::triggered, this, [doc] {

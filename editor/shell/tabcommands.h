@@ -60,6 +60,8 @@ public:
     void OpenRecent(const QString &path);
     /** A new, empty document in a tab of its own, made the active one. */
     Document *NewTab();
+    /** The same, left in the back when show is false (many files opened at once). */
+    Document *NewTab(bool show);
     /** Asks for a file and opens it in a tab of its own (or shows its tab). */
     void OpenInNewTab();
     /** Opens path in a tab (its own, or the one that already holds that file, or the
@@ -119,10 +121,19 @@ private:
     Document *untouchedFirst() const;
     bool switchOn(const char *key) const;
     void closeDocument(Document *document);
+    /** OpenInTab's work; show: the document is made the active one (else it opens in the
+     *  back). The document that holds path, or nullptr. */
+    Document *openTab(const QString &path, bool show);
+    /** Many tabs at once: while one lives, the tab bar is left as it is and made anew once
+     *  at the end, since each change of a shown bar lays every tab out again. */
+    class Batch;
+    void rebuildTabBar();
 
     Editor &m_editor;
     QList<Document *> m_discards; // answered No in a close still under way
     bool m_confirming = false;
     bool m_tabBarWired = false;
     bool m_restoring = false;
+    int m_batch = 0;
+    bool m_barStale = false;
 };

@@ -3,6 +3,7 @@
 #include "documents/documents.h"
 #include "common/textfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -210,12 +211,14 @@ void count(Summary *summary, FileOutcome outcome, const QString &path, qsizetype
 QString validate(const Request &request, const advancedsearch::Searcher &searcher)
 {
     if (request.what.isEmpty())
-        return QStringLiteral("Nothing to find.");
+        return QCoreApplication::translate("FindInFiles", "Nothing to find.");
     if (!searcher.isValid())
-        return searcher.errorMessage().isEmpty() ? QStringLiteral("The search text is not valid.")
-                                                 : searcher.errorMessage();
+        return searcher.errorMessage().isEmpty()
+                 ? QCoreApplication::translate("FindInFiles", "The search text is not valid.")
+                 : searcher.errorMessage();
     if (request.folder.isEmpty() || !QFileInfo(request.folder).isDir())
-        return QStringLiteral("The folder %1 does not exist.").arg(request.folder);
+        return QCoreApplication::translate("FindInFiles", "The folder %1 does not exist.")
+            .arg(request.folder);
     return QString();
 }
 
@@ -250,17 +253,21 @@ Reread rereadIfUnchanged(const FileHits &file, qint64 maxFileSize)
 {
     Reread r;
     if (checkFileIdentity(file.identity, file.path) != FileChange::Unchanged) {
-        r.reason = QStringLiteral("changed on disk since it was searched");
+        r.reason = QCoreApplication::translate("FindInFiles",
+                                               "changed on disk since it was searched");
         return r;
     }
     textfile::ReadResult read = textfile::readBytesWithIdentity(file.path, &r.identity,
                                                                 maxFileSize);
     if (!read.ok) {
-        r.reason = read.error.isEmpty() ? QStringLiteral("could not be read") : read.error;
+        r.reason = read.error.isEmpty()
+                     ? QCoreApplication::translate("FindInFiles", "could not be read")
+                     : read.error;
         return r;
     }
     if (qHash(read.bytes) != file.bytesHash || !r.identity.sameContentAs(file.identity)) {
-        r.reason = QStringLiteral("changed on disk since it was searched");
+        r.reason = QCoreApplication::translate("FindInFiles",
+                                               "changed on disk since it was searched");
         return r;
     }
     r.bytes = std::move(read.bytes);

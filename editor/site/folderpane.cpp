@@ -4,6 +4,7 @@
 #include "common/textfile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,8 @@ public:
     QIcon icon(const QFileInfo &info) const override { return info.isDir() ? m_folder : m_file; }
     QString type(const QFileInfo &info) const override
     {
-        return info.isDir() ? QStringLiteral("Folder") : info.suffix().toLower();
+        return info.isDir() ? QCoreApplication::translate("FolderPane", "Folder")
+                            : info.suffix().toLower();
     }
 
 private:
@@ -64,7 +66,7 @@ FolderPane::~FolderPane()
 }
 
 FolderPane::FolderPane(Dialogs &dialogs, QWidget *parent)
-    : QDockWidget(QStringLiteral("Folder Pane"), parent), m_dialogs(dialogs)
+    : QDockWidget(tr("Folder Pane"), parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("dockFolderPane"));
     auto *body = new QWidget(this);
@@ -72,7 +74,7 @@ FolderPane::FolderPane(Dialogs &dialogs, QWidget *parent)
     layout->setContentsMargins(2, 2, 2, 2);
     txtFolderFilter = new QLineEdit(body);
     txtFolderFilter->setObjectName(QStringLiteral("txtFolderFilter"));
-    txtFolderFilter->setPlaceholderText(QStringLiteral("Filter: *.html *.css"));
+    txtFolderFilter->setPlaceholderText(tr("Filter: *.html *.css"));
     txtFolderFilter->setClearButtonEnabled(true);
     treeFolder = new QTreeView(body);
     treeFolder->setObjectName(QStringLiteral("treeFolder"));
@@ -98,13 +100,13 @@ FolderPane::FolderPane(Dialogs &dialogs, QWidget *parent)
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    mnuFolderNewFile = make("mnuFolderNewFile", QStringLiteral("New File..."));
-    mnuFolderNewFolder = make("mnuFolderNewFolder", QStringLiteral("New Folder..."));
-    mnuFolderRename = make("mnuFolderRename", QStringLiteral("Rename..."));
-    mnuFolderDelete = make("mnuFolderDelete", QStringLiteral("Delete"));
-    mnuFolderOpenInBrowser = make("mnuFolderOpenInBrowser", QStringLiteral("Open in Browser"));
-    mnuFolderCopyPath = make("mnuFolderCopyPath", QStringLiteral("Copy Path"));
-    mnuFolderShowHidden = make("mnuFolderShowHidden", QStringLiteral("Show Hidden Files"));
+    mnuFolderNewFile = make("mnuFolderNewFile", tr("New File..."));
+    mnuFolderNewFolder = make("mnuFolderNewFolder", tr("New Folder..."));
+    mnuFolderRename = make("mnuFolderRename", tr("Rename..."));
+    mnuFolderDelete = make("mnuFolderDelete", tr("Delete"));
+    mnuFolderOpenInBrowser = make("mnuFolderOpenInBrowser", tr("Open in Browser"));
+    mnuFolderCopyPath = make("mnuFolderCopyPath", tr("Copy Path"));
+    mnuFolderShowHidden = make("mnuFolderShowHidden", tr("Show Hidden Files"));
     mnuFolderShowHidden->setCheckable(true);
     connect(mnuFolderNewFile, &QAction::triggered, this, &FolderPane::NewFile);
     connect(mnuFolderNewFolder, &QAction::triggered, this, &FolderPane::NewFolder);
@@ -132,7 +134,7 @@ void FolderPane::setFolder(const QString &folder)
         return;
     m_folder = clean;
     treeFolder->setRootIndex(m_model->setRootPath(m_folder));
-    setWindowTitle(QStringLiteral("Folder Pane - %1").arg(QFileInfo(m_folder).fileName()));
+    setWindowTitle(tr("Folder Pane - %1").arg(QFileInfo(m_folder).fileName()));
     emit folderChanged(m_folder);
 }
 
@@ -208,17 +210,16 @@ void FolderPane::NewFile()
 {
     if (m_folder.isEmpty())
         return;
-    const QString name = askName(QStringLiteral("New File"), QStringLiteral("File name:"),
-                                 QStringLiteral("new.html"))
-                             .trimmed();
+    const QString name =
+        askName(tr("New File"), tr("File name:"), QStringLiteral("new.html")).trimmed();
     if (name.isEmpty())
         return;
     const QString path = targetFolder() + QLatin1Char('/') + name;
     if (!isPlainName(name) || QFileInfo::exists(path)) {
         m_dialogs.message(this,
-                          QStringLiteral("%1 cannot be created: %2.")
-                              .arg(name, isPlainName(name) ? QStringLiteral("it exists already")
-                                                           : QStringLiteral("not a file name")),
+                          tr("%1 cannot be created: %2.")
+                              .arg(name, isPlainName(name) ? tr("it exists already")
+                                                           : tr("not a file name")),
                           QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }
@@ -234,16 +235,15 @@ void FolderPane::NewFolder()
 {
     if (m_folder.isEmpty())
         return;
-    const QString name = askName(QStringLiteral("New Folder"), QStringLiteral("Folder name:"),
-                                 QStringLiteral("new folder"))
-                             .trimmed();
+    const QString name =
+        askName(tr("New Folder"), tr("Folder name:"), QStringLiteral("new folder")).trimmed();
     if (name.isEmpty())
         return;
     const QString parent = targetFolder();
     if (!isPlainName(name) || QFileInfo::exists(parent + QLatin1Char('/') + name)
         || !QDir(parent).mkdir(name))
-        m_dialogs.message(this, QStringLiteral("The folder %1 cannot be created.").arg(name),
-                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        m_dialogs.message(this, tr("The folder %1 cannot be created.").arg(name), QString(),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void FolderPane::RenameItem()
@@ -252,15 +252,13 @@ void FolderPane::RenameItem()
     if (path.isEmpty() || path == m_folder)
         return;
     const QFileInfo info(path);
-    const QString name =
-        askName(QStringLiteral("Rename"), QStringLiteral("New name:"), info.fileName()).trimmed();
+    const QString name = askName(tr("Rename"), tr("New name:"), info.fileName()).trimmed();
     if (name.isEmpty() || name == info.fileName())
         return;
     const QString to = info.absolutePath() + QLatin1Char('/') + name;
     // QFile::rename would not replace an existing file either; the check gives the reason.
     if (!isPlainName(name) || QFileInfo::exists(to) || !QFile::rename(path, to)) {
-        m_dialogs.message(this,
-                          QStringLiteral("%1 cannot be renamed to %2.").arg(info.fileName(), name),
+        m_dialogs.message(this, tr("%1 cannot be renamed to %2.").arg(info.fileName(), name),
                           QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }
@@ -273,14 +271,14 @@ void FolderPane::DeleteItem()
     if (path.isEmpty() || path == m_folder)
         return;
     const QString shown = QDir::toNativeSeparators(path);
-    if (m_dialogs.message(this, QStringLiteral("Move %1 to the trash?").arg(shown), QString(),
+    if (m_dialogs.message(this, tr("Move %1 to the trash?").arg(shown), QString(),
                           Dialogs::Buttons::YesNo, Dialogs::Icon::Question)
         != Dialogs::Answer::Yes)
         return;
     // Only ever to the trash: a plain delete could not be taken back.
     if (!QFile::moveToTrash(path))
-        m_dialogs.message(this, QStringLiteral("%1 could not be moved to the trash.").arg(shown),
-                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        m_dialogs.message(this, tr("%1 could not be moved to the trash.").arg(shown), QString(),
+                          Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void FolderPane::CopyPath()

@@ -19,7 +19,7 @@ frmFindInFiles::frmFindInFiles(Dialogs &dialogs, std::function<SiteResultsPane *
     : QWidget(parent, Qt::Window), m_dialogs(dialogs), m_resultsPane(std::move(results))
 {
     setObjectName(QStringLiteral("frmFindInFiles"));
-    setWindowTitle(QStringLiteral("Find in Files"));
+    setWindowTitle(tr("Find in Files"));
     const auto edit = [this](const char *name) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
@@ -43,26 +43,26 @@ frmFindInFiles::frmFindInFiles(Dialogs &dialogs, std::function<SiteResultsPane *
     txtFilter = edit("txtFilter");
     txtFilter->setPlaceholderText(QStringLiteral("*.html *.htm *.css !*.min.css"));
     cmdBrowse = button("cmdBrowse", QStringLiteral("..."));
-    chkMatchCase = check("chkMatchCase", QStringLiteral("Match case"), false);
-    chkWholeWord = check("chkWholeWord", QStringLiteral("Whole words only"), false);
-    chkRegex = check("chkRegex", QStringLiteral("Regular expression"), false);
-    chkSubFolders = check("chkSubFolders", QStringLiteral("In all sub-folders"), true);
-    chkHidden = check("chkHidden", QStringLiteral("Hidden files and folders"), false);
-    cmdFind = button("cmdFind", QStringLiteral("Find"));
-    cmdReplace = button("cmdReplace", QStringLiteral("Replace..."));
-    cmdStop = button("cmdStop", QStringLiteral("Stop"));
+    chkMatchCase = check("chkMatchCase", tr("Match case"), false);
+    chkWholeWord = check("chkWholeWord", tr("Whole words only"), false);
+    chkRegex = check("chkRegex", tr("Regular expression"), false);
+    chkSubFolders = check("chkSubFolders", tr("In all sub-folders"), true);
+    chkHidden = check("chkHidden", tr("Hidden files and folders"), false);
+    cmdFind = button("cmdFind", tr("Find"));
+    cmdReplace = button("cmdReplace", tr("Replace..."));
+    cmdStop = button("cmdStop", tr("Stop"));
     cmdStop->setEnabled(false);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Find what:"), txtFind);
-    form->addRow(QStringLiteral("Replace with:"), txtReplace);
+    form->addRow(tr("Find what:"), txtFind);
+    form->addRow(tr("Replace with:"), txtReplace);
     auto *folderRow = new QHBoxLayout;
     folderRow->addWidget(txtFolder, 1);
     folderRow->addWidget(cmdBrowse);
-    form->addRow(QStringLiteral("Folder:"), folderRow);
-    form->addRow(QStringLiteral("Files:"), txtFilter);
+    form->addRow(tr("Folder:"), folderRow);
+    form->addRow(tr("Files:"), txtFilter);
     auto *options = new QHBoxLayout;
     for (QCheckBox *c : {chkMatchCase, chkWholeWord, chkRegex})
         options->addWidget(c);
@@ -89,8 +89,7 @@ frmFindInFiles::frmFindInFiles(Dialogs &dialogs, std::function<SiteResultsPane *
         const QString start = txtFolder->text();
         const QString chosen = m_chooseFolder
                                  ? m_chooseFolder(this, start)
-                                 : QFileDialog::getExistingDirectory(this, QStringLiteral("Folder"),
-                                                                     start);
+                                 : QFileDialog::getExistingDirectory(this, tr("Folder"), start);
         if (!chosen.isEmpty())
             txtFolder->setText(QDir::toNativeSeparators(chosen));
     });
@@ -114,12 +113,11 @@ frmFindInFiles::frmFindInFiles(Dialogs &dialogs, std::function<SiteResultsPane *
         } else if (pane) {
             pane->finishSearch(summary);
         }
-        QString status = summary.cancelled ? QStringLiteral("Stopped")
-                                           : QStringLiteral("%1 hits in %2 files")
-                                                 .arg(summary.hits)
-                                                 .arg(summary.filesWithHits);
+        QString status = summary.cancelled
+                           ? tr("Stopped")
+                           : tr("%1 hits in %2 files").arg(summary.hits).arg(summary.filesWithHits);
         if (summary.limitReached)
-            status += QStringLiteral(" (the first %1 only)").arg(summary.hits);
+            status += tr(" (the first %1 only)").arg(summary.hits);
         setStatus(status);
         emit searchFinished(summary);
     });
@@ -171,7 +169,7 @@ void frmFindInFiles::run(bool forReplace)
     cmdStop->setEnabled(true);
     cmdFind->setEnabled(false);
     cmdReplace->setEnabled(false);
-    setStatus(QStringLiteral("Searching..."));
+    setStatus(tr("Searching..."));
 }
 
 void frmFindInFiles::Find()
@@ -197,11 +195,10 @@ void frmFindInFiles::ReplaceTicked()
     const replaceinfiles::Plan plan = pane->plan();
     const qsizetype hits = plan.tickedHits();
     if (hits == 0) {
-        m_dialogs.message(this, QStringLiteral("Nothing is ticked to replace."));
+        m_dialogs.message(this, tr("Nothing is ticked to replace."));
         return;
     }
-    const QString question = QStringLiteral(
-                                 "Replace %1 occurrence(s) of \"%2\" with \"%3\" in %4 file(s)?")
+    const QString question = tr("Replace %1 occurrence(s) of \"%2\" with \"%3\" in %4 file(s)?")
                                  .arg(hits)
                                  .arg(plan.what, plan.with)
                                  .arg(plan.tickedFiles());
@@ -213,7 +210,7 @@ void frmFindInFiles::ReplaceTicked()
     m_dialogs.message(this, summary.text(), QString(), Dialogs::Buttons::Ok,
                       summary.leftAlone.isEmpty() ? Dialogs::Icon::Information
                                                   : Dialogs::Icon::Warning);
-    setStatus(QStringLiteral("%1 replaced").arg(summary.replaced));
+    setStatus(tr("%1 replaced").arg(summary.replaced));
     emit replaced(summary);
 }
 

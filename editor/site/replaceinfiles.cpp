@@ -3,6 +3,7 @@
 #include "common/textfield.h"
 #include "common/textfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace replaceinfiles {
@@ -87,13 +88,16 @@ QString applyToText(const QString &text, const PlannedFile &file)
 
 QString Summary::text() const
 {
-    QString s =
-        QStringLiteral("%1 replaced in %2 file(s)").arg(replaced).arg(filesWritten + tabsChanged);
+    QString s = QCoreApplication::translate("ReplaceInFiles", "%1 replaced in %2 file(s)")
+                    .arg(replaced)
+                    .arg(filesWritten + tabsChanged);
     if (tabsChanged > 0)
-        s += QStringLiteral(" (%1 open in tabs, not saved yet)").arg(tabsChanged);
+        s += QCoreApplication::translate("ReplaceInFiles", " (%1 open in tabs, not saved yet)")
+                 .arg(tabsChanged);
     s += QLatin1Char('.');
     if (!leftAlone.isEmpty())
-        s += QStringLiteral("\n\nLeft alone:\n") + leftAlone.join(QLatin1Char('\n'));
+        s += QStringLiteral("\n\n") + QCoreApplication::translate("ReplaceInFiles", "Left alone:")
+           + QLatin1Char('\n') + leftAlone.join(QLatin1Char('\n'));
     return s;
 }
 
@@ -120,9 +124,10 @@ Summary apply(const Plan &plan, const OpenField &openField)
             const findinfiles::Reread disk = findinfiles::rereadIfUnchanged(pf.file);
             const QString text = field->Text();
             if (!disk.ok || disk.text != text) {
-                summary.leftAlone << shown(path)
-                                         + QStringLiteral(
-                                             ": changed in its tab since it was searched");
+                summary.leftAlone << shown(path) + QStringLiteral(": ")
+                                         + QCoreApplication::translate(
+                                             "ReplaceInFiles",
+                                             "changed in its tab since it was searched");
                 continue;
             }
             field->SetText(applyToText(text, pf));
@@ -139,8 +144,10 @@ Summary apply(const Plan &plan, const OpenField &openField)
         // encodeFile writes the byte order mark the file had; line ends are in the text.
         const QByteArray bytes = pf.file.encoding.encodeFile(applyToText(r.text, pf), &bad);
         if (bad >= 0) {
-            summary.leftAlone << shown(path)
-                                     + QStringLiteral(": the replacement cannot be written in %1")
+            summary.leftAlone << shown(path) + QStringLiteral(": ")
+                                     + QCoreApplication::translate(
+                                           "ReplaceInFiles",
+                                           "the replacement cannot be written in %1")
                                            .arg(pf.file.encoding.displayName());
             continue;
         }

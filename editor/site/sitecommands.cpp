@@ -38,15 +38,15 @@ SiteCommands::SiteCommands(QMainWindow *window, Dialogs &dialogs, SettingsStore 
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    mnuViewFolderPane = make("mnuViewFolderPane", QStringLiteral("Folder Pane"));
+    mnuViewFolderPane = make("mnuViewFolderPane", tr("Folder Pane"));
     mnuViewFolderPane->setCheckable(true);
-    mnuFileOpenFolder = make("mnuFileOpenFolder", QStringLiteral("Open Folder..."));
-    mnuEditFindInFiles = make("mnuEditFindInFiles", QStringLiteral("Find in Files..."));
+    mnuFileOpenFolder = make("mnuFileOpenFolder", tr("Open Folder..."));
+    mnuEditFindInFiles = make("mnuEditFindInFiles", tr("Find in Files..."));
     mnuEditFindInFiles->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-    mnuToolsCheckLinks = make("mnuToolsCheckLinks", QStringLiteral("Check Links"));
-    mnuEditNextResult = make("mnuEditNextResult", QStringLiteral("Next Result"));
+    mnuToolsCheckLinks = make("mnuToolsCheckLinks", tr("Check Links"));
+    mnuEditNextResult = make("mnuEditNextResult", tr("Next Result"));
     mnuEditNextResult->setShortcut(QKeySequence(Qt::Key_F8));
-    mnuEditPreviousResult = make("mnuEditPreviousResult", QStringLiteral("Previous Result"));
+    mnuEditPreviousResult = make("mnuEditPreviousResult", tr("Previous Result"));
     mnuEditPreviousResult->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     connect(mnuViewFolderPane, &QAction::toggled, this, &SiteCommands::ShowFolderPane);
     connect(mnuFileOpenFolder, &QAction::triggered, this, &SiteCommands::OpenFolder);
@@ -162,8 +162,8 @@ FolderPane *SiteCommands::ensureFolderPane()
 SiteResultsPane *SiteCommands::ensureFindResults()
 {
     if (!m_findResults) {
-        m_findResults = new SiteResultsPane(QStringLiteral("dockFindResults"),
-                                            QStringLiteral("Find Results"), m_window);
+        m_findResults = new SiteResultsPane(QStringLiteral("dockFindResults"), tr("Find Results"),
+                                            m_window);
         if (m_window)
             m_window->addDockWidget(Qt::BottomDockWidgetArea, m_findResults);
         connect(m_findResults, &SiteResultsPane::jump, this, &SiteCommands::jump);
@@ -180,8 +180,8 @@ SiteResultsPane *SiteCommands::ensureFindResults()
 SiteResultsPane *SiteCommands::ensureLinkResults()
 {
     if (!m_linkResults) {
-        m_linkResults = new SiteResultsPane(QStringLiteral("dockBrokenLinks"),
-                                            QStringLiteral("Broken Links"), m_window);
+        m_linkResults = new SiteResultsPane(QStringLiteral("dockBrokenLinks"), tr("Broken Links"),
+                                            m_window);
         if (m_window)
             m_window->addDockWidget(Qt::BottomDockWidgetArea, m_linkResults);
         connect(m_linkResults, &SiteResultsPane::jump, this, &SiteCommands::jump);
@@ -213,8 +213,7 @@ void SiteCommands::OpenFolder()
     const QString start = defaultFolder();
     const QString chosen = m_chooseFolder
                              ? m_chooseFolder(m_window, start)
-                             : QFileDialog::getExistingDirectory(m_window,
-                                                                 QStringLiteral("Open Folder"),
+                             : QFileDialog::getExistingDirectory(m_window, tr("Open Folder"),
                                                                  start);
     if (chosen.isEmpty())
         return;
@@ -251,8 +250,8 @@ void SiteCommands::CheckLinks()
     if (page.isEmpty()) {
         // No page of its own: every page of the folder.
         if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir()) {
-            m_dialogs.message(m_window, QStringLiteral("Save the page or open a folder first."),
-                              QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+            m_dialogs.message(m_window, tr("Save the page or open a folder first."), QString(),
+                              Dialogs::Buttons::Ok, Dialogs::Icon::Information);
             return;
         }
         ensureLinkResults()->showLinks(linkcheck::checkFolder(m_folder), m_folder);
@@ -267,9 +266,9 @@ void SiteCommands::CheckLinks()
         DocumentFormat format;
         if (readDocumentFile(page, &utf8, &format, encoding::defaultEncoding())
             != DocumentRead::Ok) {
-            m_dialogs.message(
-                m_window, QStringLiteral("%1 cannot be read.").arg(QDir::toNativeSeparators(page)),
-                QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            m_dialogs.message(m_window,
+                              tr("%1 cannot be read.").arg(QDir::toNativeSeparators(page)),
+                              QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
             return;
         }
         text = QString::fromUtf8(utf8);

@@ -36,7 +36,7 @@ SiteResultsPane::SiteResultsPane(const QString &objectName, const QString &title
     treeResults->setObjectName(QStringLiteral("treeResults"));
     treeResults->setHeaderHidden(true);
     treeResults->setUniformRowHeights(true);
-    cmdReplaceTicked = new QPushButton(QStringLiteral("Replace Ticked..."), body);
+    cmdReplaceTicked = new QPushButton(tr("Replace Ticked..."), body);
     cmdReplaceTicked->setObjectName(QStringLiteral("cmdReplaceTicked"));
     cmdReplaceTicked->hide();
     layout->addWidget(lblResultsCount);
@@ -85,7 +85,7 @@ void SiteResultsPane::startSearch(const QString &folder, const QString &what)
     m_plan = replaceinfiles::Plan();
     cmdReplaceTicked->hide();
     treeResults->clear();
-    lblResultsCount->setText(QStringLiteral("Searching for \"%1\"...").arg(what));
+    lblResultsCount->setText(tr("Searching for \"%1\"...").arg(what));
 }
 
 QTreeWidgetItem *SiteResultsPane::fileItem(const QString &path, int hits, int at)
@@ -166,13 +166,13 @@ void SiteResultsPane::fillSlice()
     if (!m_queue.isEmpty()) {
         m_sliceQueued = true;
         QTimer::singleShot(0, this, &SiteResultsPane::fillSlice);
-        lblResultsCount->setText(QStringLiteral("Searching... %1").arg(countText()));
+        lblResultsCount->setText(tr("Searching... %1").arg(countText()));
         return;
     }
     if (m_finishQueued)
         showSummary();
     else
-        lblResultsCount->setText(QStringLiteral("Searching... %1").arg(countText()));
+        lblResultsCount->setText(tr("Searching... %1").arg(countText()));
 }
 
 void SiteResultsPane::finishSearch(const findinfiles::Summary &summary)
@@ -189,16 +189,16 @@ void SiteResultsPane::showSummary()
     const findinfiles::Summary &summary = m_summary;
     QString text = countText();
     const int skipped = summary.skippedBinary + summary.skippedLarge + summary.skippedUnreadable;
-    text += QStringLiteral("; %1 files searched").arg(summary.filesSearched);
+    text += tr("; %1 files searched").arg(summary.filesSearched);
     if (skipped > 0)
-        text += QStringLiteral("; skipped: %1 binary, %2 too large, %3 unreadable")
+        text += tr("; skipped: %1 binary, %2 too large, %3 unreadable")
                     .arg(summary.skippedBinary)
                     .arg(summary.skippedLarge)
                     .arg(summary.skippedUnreadable);
     if (summary.cancelled)
-        text += QStringLiteral(" (stopped)");
+        text += tr(" (stopped)");
     if (summary.limitReached)
-        text += QStringLiteral(" (stopped at the first %1 hits)").arg(summary.hits);
+        text += tr(" (stopped at the first %1 hits)").arg(summary.hits);
     lblResultsCount->setText(text);
     emit filled();
 }
@@ -224,9 +224,8 @@ void SiteResultsPane::showPlan(const replaceinfiles::Plan &plan, const QString &
             const replaceinfiles::PlannedHit &ph = pf.hits[hi];
             const QString shown = QStringLiteral("%1  ->  %2")
                                       .arg(oneLine(ph.hit.lineText),
-                                           oneLine(ph.replacement).isEmpty()
-                                               ? QStringLiteral("(nothing)")
-                                               : ph.replacement);
+                                           oneLine(ph.replacement).isEmpty() ? tr("(nothing)")
+                                                                             : ph.replacement);
             QTreeWidgetItem *hit = hitItem(file, pf.file.path, ph.hit.line, ph.hit.column, shown);
             hit->setData(0, FileIndexRole, fi);
             hit->setData(0, HitIndexRole, hi);
@@ -286,12 +285,12 @@ void SiteResultsPane::showLinks(const QList<linkcheck::BrokenLink> &links, const
         }
         ++inPage;
         hitItem(file, b.page, b.link.line, b.link.column,
-                QStringLiteral("%1=\"%2\": %3 is missing")
+                tr("%1=\"%2\": %3 is missing")
                     .arg(b.link.attribute, b.link.value, QDir::toNativeSeparators(b.target)));
     }
     close();
-    lblResultsCount->setText(links.isEmpty() ? QStringLiteral("No broken links.")
-                                             : QStringLiteral("%1 broken links").arg(links.size()));
+    lblResultsCount->setText(links.isEmpty() ? tr("No broken links.")
+                                             : tr("%1 broken links").arg(links.size()));
 }
 
 QList<QTreeWidgetItem *> SiteResultsPane::hitItems() const
@@ -318,12 +317,12 @@ QString SiteResultsPane::countText() const
     const int files = treeResults->topLevelItemCount();
     if (m_planShown) {
         const replaceinfiles::Plan p = plan();
-        return QStringLiteral("%1 of %2 ticked to replace in %3 files")
+        return tr("%1 of %2 ticked to replace in %3 files")
             .arg(p.tickedHits())
             .arg(hitCount())
             .arg(p.tickedFiles());
     }
-    return QStringLiteral("%1 hits in %2 files").arg(hitCount()).arg(files);
+    return tr("%1 hits in %2 files").arg(hitCount()).arg(files);
 }
 
 bool SiteResultsPane::step(int direction)

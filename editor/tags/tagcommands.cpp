@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
@@ -150,7 +151,11 @@ void TagCommands::buildMenus(QWidget *window)
                 menu->addSeparator();
                 continue;
             }
-            QAction *action = menu->addAction(item.caption);
+            // An inserting item's caption is the markup it inserts; tips and tools are words.
+            QAction *action = menu->addAction(
+                item.kind == tagtexts::ItemKind::Tip || item.kind == tagtexts::ItemKind::Tool
+                    ? QCoreApplication::translate("TagTexts", item.caption.toUtf8().constData())
+                    : item.caption);
             action->setObjectName(item.name);
             switch (item.kind) {
             case tagtexts::ItemKind::Tip:
@@ -200,7 +205,8 @@ void TagCommands::wireButtons(const std::function<QPushButton *(const QString &)
         QPushButton *button = find ? find(def.name) : nullptr;
         if (!button)
             continue;
-        m_hints.insert(button, def.hint);
+        m_hints.insert(button,
+                       QCoreApplication::translate("TagTexts", def.hint.toUtf8().constData()));
         m_order.append(button);
         button->installEventFilter(this);
         switch (def.action) {

@@ -46,33 +46,49 @@ MenuItem sep()
 const QList<Button> &buttons()
 {
     static const QList<Button> list = {
-        popUpButton("cmdA", "mnupopUpA", "Inserts a hyperlink or an anchor", true),
-        insertButton("cmdB", "<b></b>", "Makes text bold"),
-        insertButton("cmdBIG", "<big></big>", "Makes font size bigger"),
-        popUpButton("cmdBR", "mnuPopUpBr", "New line", true),
-        insertButton("cmdCENTER", "<center></center>", "Makes hypertext centered"),
-        popUpButton("cmdDIV", "mnuPopUpDIV", "Insert a new text block", true),
-        popUpButton("cmdFONT", "mnuPopUpFont", "Changes font properties", false),
-        popUpButton("cmdH", "mnuPopUpH", "Makes a header", true),
-        popUpButton("cmdHR", "mnuPopUpHR", "Inserts a horizontal line", true),
-        insertButton("cmdI", "<i></i>", "Makes the text italic"),
-        popUpButton("cmdIMG", "mnuPopUpIMG", "Adds an image", false),
-        insertButton("cmdLI", "<li></li>", "A new list item"),
+        popUpButton("cmdA", "mnupopUpA",
+                    QT_TRANSLATE_NOOP("TagTexts", "Inserts a hyperlink or an anchor"), true),
+        insertButton("cmdB", "<b></b>", QT_TRANSLATE_NOOP("TagTexts", "Makes text bold")),
+        insertButton("cmdBIG", "<big></big>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Makes font size bigger")),
+        popUpButton("cmdBR", "mnuPopUpBr", QT_TRANSLATE_NOOP("TagTexts", "New line"), true),
+        insertButton("cmdCENTER", "<center></center>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Makes hypertext centered")),
+        popUpButton("cmdDIV", "mnuPopUpDIV",
+                    QT_TRANSLATE_NOOP("TagTexts", "Insert a new text block"), true),
+        popUpButton("cmdFONT", "mnuPopUpFont",
+                    QT_TRANSLATE_NOOP("TagTexts", "Changes font properties"), false),
+        popUpButton("cmdH", "mnuPopUpH", QT_TRANSLATE_NOOP("TagTexts", "Makes a header"), true),
+        popUpButton("cmdHR", "mnuPopUpHR",
+                    QT_TRANSLATE_NOOP("TagTexts", "Inserts a horizontal line"), true),
+        insertButton("cmdI", "<i></i>", QT_TRANSLATE_NOOP("TagTexts", "Makes the text italic")),
+        popUpButton("cmdIMG", "mnuPopUpIMG", QT_TRANSLATE_NOOP("TagTexts", "Adds an image"), false),
+        insertButton("cmdLI", "<li></li>", QT_TRANSLATE_NOOP("TagTexts", "A new list item")),
         popUpButton("cmdMETA", "mnuPopUpMETA",
-                    "Inserts metatags. They won't be displayed in browser", false),
-        popUpButton("cmdOL", "mnuPopUpOL", "Creates a new ordered list", true),
-        popUpButton("cmdP", "mnuPopUpP", "Simply a new paragraph", true),
-        insertButton("cmdPRE", "<pre></pre>", "Marks the text as pre-formatted"),
-        insertButton("cmdSMALL", "<small></small>", "Decreases font size"),
-        insertButton("cmdSTRIKE", "<strike></strike>", "Makes the text strike-through"),
-        insertButton("cmdSUB", "<sub></sub>", "Subscript"),
-        insertButton("cmdSUP", "<sup></sup>", "Superscript"),
+                    QT_TRANSLATE_NOOP("TagTexts",
+                                      "Inserts metatags. They won't be displayed in browser"),
+                    false),
+        popUpButton("cmdOL", "mnuPopUpOL",
+                    QT_TRANSLATE_NOOP("TagTexts", "Creates a new ordered list"), true),
+        popUpButton("cmdP", "mnuPopUpP", QT_TRANSLATE_NOOP("TagTexts", "Simply a new paragraph"),
+                    true),
+        insertButton("cmdPRE", "<pre></pre>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Marks the text as pre-formatted")),
+        insertButton("cmdSMALL", "<small></small>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Decreases font size")),
+        insertButton("cmdSTRIKE", "<strike></strike>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Makes the text strike-through")),
+        insertButton("cmdSUB", "<sub></sub>", QT_TRANSLATE_NOOP("TagTexts", "Subscript")),
+        insertButton("cmdSUP", "<sup></sup>", QT_TRANSLATE_NOOP("TagTexts", "Superscript")),
         {s("cmdTABLE"), ButtonAction::Table, QString(), QString(), false},
-        insertButton("cmdTD", "<td></td>", "Creates a cell in the table"),
-        insertButton("cmdTR", "<tr></tr>", "Begins a new row in the table"),
-        insertButton("cmdTH", "<th></th>", "Creates a header in table"),
-        insertButton("cmdU", "<u></u>", "Makes the text underlined"),
-        insertButton("cmdUL", "<ul></ul>", "Creates unsorted list"),
+        insertButton("cmdTD", "<td></td>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Creates a cell in the table")),
+        insertButton("cmdTR", "<tr></tr>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Begins a new row in the table")),
+        insertButton("cmdTH", "<th></th>",
+                     QT_TRANSLATE_NOOP("TagTexts", "Creates a header in table")),
+        insertButton("cmdU", "<u></u>", QT_TRANSLATE_NOOP("TagTexts", "Makes the text underlined")),
+        insertButton("cmdUL", "<ul></ul>", QT_TRANSLATE_NOOP("TagTexts", "Creates unsorted list")),
     };
     return list;
 }
@@ -86,8 +102,8 @@ const QList<Menu> &menus()
                   {ins("mnuPopUpH1", "<h1></h1>"), ins("mnuPopUpH2", "<h2></h2>"),
                    ins("mnuPopUpH3", "<h3></h3>"), ins("mnuPopUpH4", "<h4></h4>"),
                    ins("mnuPopUpH5", "<h5></h5>"), ins("mnuPopUpH6", "<h6></h6>"), sep(),
-                   tip("mnuPopUpHtip1", "H1 - the biggest,"),
-                   tip("mnuPopUpHtip2", "H6 - the smallest")}});
+                   tip("mnuPopUpHtip1", QT_TRANSLATE_NOOP("TagTexts", "H1 - the biggest,")),
+                   tip("mnuPopUpHtip2", QT_TRANSLATE_NOOP("TagTexts", "H6 - the smallest"))}});
         m.append({s("mnupopUpA"),
                   s("cmdA"),
                   {ins("mnupopUpAHref", "<a href=\"\"></a>"),
@@ -100,7 +116,8 @@ const QList<Menu> &menus()
                   {brbr, ins("mnuPopUpBRbrClearAll", "<br clear=\"all\">"),
                    ins("mnuPopUpBRbrClearLeft", "<br clear=\"left\">"),
                    ins("mnuPopUpBrbrClearRight", "<br clear=\"right\">"), sep(),
-                   tip("mnuBRTip1", "To insert <br>,"), tip("mnuBRTip2", "press Shift+Enter")}});
+                   tip("mnuBRTip1", QT_TRANSLATE_NOOP("TagTexts", "To insert <br>,")),
+                   tip("mnuBRTip2", QT_TRANSLATE_NOOP("TagTexts", "press Shift+Enter"))}});
         m.append({s("mnuPopUpDIV"),
                   s("cmdDIV"),
                   {ins("mnuPopUpDIVLeft", "<div align=\"left\"></div>"),
@@ -114,28 +131,35 @@ const QList<Menu> &menus()
                                     "<font color=\"\" face=\"\" size=\"\"></font>")};
         for (MenuItem &it : font)
             it.kind = ItemKind::InsertRefocus;
-        font << sep() << tool("mnuPopUpFontTool", "Start Font Tool", Tool::Font);
+        font << sep()
+             << tool("mnuPopUpFontTool", QT_TRANSLATE_NOOP("TagTexts", "Start Font Tool"),
+                     Tool::Font);
         m.append({s("mnuPopUpFont"), s("cmdFONT"), font});
-        m.append({s("mnuPopUpHR"),
-                  s("cmdHR"),
-                  {ins("mnuPopUpHRhr", "<hr>"), ins("mnuPopUpHRNoshade", "<hr noshade>"),
-                   ins("mnuPopUpHRIEMUSTDIE", "<hr noshade color=\"\">"), sep(),
-                   tip("mnuPopUpHRTip0", "Line color is supported by"),
-                   tip("mnuPopUpHRTip1", "Internet Explorer only.")}});
-        m.append({s("mnuPopUpIMG"),
-                  s("cmdIMG"),
-                  {ins("mnuPopUpIMGWithParams", "<img src=\"\" width=\"\" height=\"\" alt=\"\">"),
-                   sep(), tool("mnuPopUpIMGTool", "Start DurAviri Tool", Tool::DurAviri)}});
-        m.append({s("mnuPopUpMETA"),
-                  s("cmdMETA"),
-                  {ins("mnuPopUpKeywords", "<meta name=\"keywords\" content=\"\">"),
-                   ins("mnuPopUpMETADescription", "<meta name=\"description\" content=\"\">"),
-                   ins("mnuPopUpMETARobots", "<meta name=\"robots\" content=\"\">"), sep(),
-                   ins("mnuPopUpMETAContentType",
-                       "<meta http-equiv=\"content-type\" content=\"text/html; charset= \">"),
-                   ins("mnuPopUpMETARefresh", "<meta http-equiv=\"refresh\" content=\"\">"),
-                   ins("mnuPopUpMETAPragma", "<meta http-equiv=\"pragma\" content=\"no-cache\">"),
-                   sep(), tool("mnuPopUpMETAMMTool", "Start DidaVevavu Tool", Tool::DidaVevavu)}});
+        m.append(
+            {s("mnuPopUpHR"),
+             s("cmdHR"),
+             {ins("mnuPopUpHRhr", "<hr>"), ins("mnuPopUpHRNoshade", "<hr noshade>"),
+              ins("mnuPopUpHRIEMUSTDIE", "<hr noshade color=\"\">"), sep(),
+              tip("mnuPopUpHRTip0", QT_TRANSLATE_NOOP("TagTexts", "Line color is supported by")),
+              tip("mnuPopUpHRTip1", QT_TRANSLATE_NOOP("TagTexts", "Internet Explorer only."))}});
+        m.append(
+            {s("mnuPopUpIMG"),
+             s("cmdIMG"),
+             {ins("mnuPopUpIMGWithParams", "<img src=\"\" width=\"\" height=\"\" alt=\"\">"), sep(),
+              tool("mnuPopUpIMGTool", QT_TRANSLATE_NOOP("TagTexts", "Start DurAviri Tool"),
+                   Tool::DurAviri)}});
+        m.append(
+            {s("mnuPopUpMETA"),
+             s("cmdMETA"),
+             {ins("mnuPopUpKeywords", "<meta name=\"keywords\" content=\"\">"),
+              ins("mnuPopUpMETADescription", "<meta name=\"description\" content=\"\">"),
+              ins("mnuPopUpMETARobots", "<meta name=\"robots\" content=\"\">"), sep(),
+              ins("mnuPopUpMETAContentType",
+                  "<meta http-equiv=\"content-type\" content=\"text/html; charset= \">"),
+              ins("mnuPopUpMETARefresh", "<meta http-equiv=\"refresh\" content=\"\">"),
+              ins("mnuPopUpMETAPragma", "<meta http-equiv=\"pragma\" content=\"no-cache\">"), sep(),
+              tool("mnuPopUpMETAMMTool", QT_TRANSLATE_NOOP("TagTexts", "Start DidaVevavu Tool"),
+                   Tool::DidaVevavu)}});
         // These show only the opening tag but insert both tags.
         m.append({s("mnuPopUpOL"),
                   s("cmdOL"),

@@ -195,7 +195,7 @@ void ViewCommands::applyHighlighting()
     const bool tooLarge = bytes > viewlogic::kHighlightLimitBytes;
     const bool lex = wished && !tooLarge;
     if (wished && tooLarge && !m_suspended && m_showStatus)
-        m_showStatus(QStringLiteral("Syntax highlighting is off for texts over %1 MB.")
+        m_showStatus(tr("Syntax highlighting is off for texts over %1 MB.")
                          .arg(viewlogic::kHighlightLimitBytes >> 20));
     m_suspended = wished && tooLarge;
     if (lex == m_lexing)

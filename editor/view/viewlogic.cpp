@@ -1,5 +1,6 @@
 #include "viewlogic.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cctype>
@@ -139,10 +140,13 @@ QString caretText(qsizetype line, qsizetype column, qsizetype selected)
 
 QString caretToolTip(qsizetype line, qsizetype column, qsizetype selected)
 {
-    QString text = QStringLiteral("Line %1, column %2").arg(line).arg(column);
     if (selected > 0)
-        text += QStringLiteral(", %1 characters selected").arg(selected);
-    return text;
+        return QCoreApplication::translate("ViewCommands",
+                                           "Line %1, column %2, %3 characters selected")
+            .arg(line)
+            .arg(column)
+            .arg(selected);
+    return QCoreApplication::translate("ViewCommands", "Line %1, column %2").arg(line).arg(column);
 }
 
 QRect placeInside(const QRect &wanted, const QRect &available, const QSize &minimum)

@@ -136,6 +136,8 @@ private slots:
     void endedButUncollectedProcessHasEnded();
     void writerKeepsLatestAndDiscardRemoves();
     void documentJournalFollowsTheDocument();
+    void editsBeforeTheFirstWriteReachIt_data();
+    void editsBeforeTheFirstWriteReachIt();
 
     void editLogReplaysExactly_data();
     void editLogReplaysExactly();
@@ -434,6 +436,53 @@ void TestRecoveryJournal::documentJournalFollowsTheDocument()
     journal.writer().waitForIdle();
     QVERIFY(!QFileInfo::exists(journal.journalFile()));
     QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestRecoveryJournal::editsBeforeTheFirstWriteReachIt_data()
+{
+    // Steps: "r:<text>" resets the text, "e:<pos>:<deleted>:<inserted>" is an edit, "d" a
+    // discard (a save or an open), "w" a write. The writer starts only with the first write.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QByteArray>("journalled");
+    QTest::newRow("opened, discarded, typed")
+        << QStringList{"r:abc", "d", "e:3:0:d", "w"} << QByteArray("abcd");
+    QTest::newRow("new, opened, typed")
+        << QStringList{"r:", "d", "r:<p>", "d", "e:3:0:x", "e:0:1:[", "w"} << QByteArray("[p>x");
+    QTest::newRow("typed, saved, typed")
+        << QStringList{"r:abc", "e:0:0:1", "d", "e:0:1:2", "w"} << QByteArray("2abc");
+    QTest::newRow("written, saved, typed")
+        << QStringList{"r:abc", "w", "d", "e:3:0:!", "w"} << QByteArray("abc!");
+}
+
+void TestRecoveryJournal::editsBeforeTheFirstWriteReachIt()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, journalled);
+    const JournalStore store(folder());
+    DocumentJournal journal(store, nullptr);
+    journal.setDocumentPath(m_dir->filePath(QStringLiteral("page.htm")));
+    bool written = false;
+    for (const QString &step : std::as_const(steps)) {
+        const QStringList f = step.split(QLatin1Char(':'));
+        if (f.at(0) == QLatin1String("r")) {
+            journal.resetText(f.at(1).toUtf8());
+        } else if (f.at(0) == QLatin1String("e")) {
+            const QByteArray inserted = f.at(3).toUtf8();
+            journal.recordEdit(f.at(1).toLongLong(), f.at(2).toLongLong(), inserted.constData(),
+                               inserted.size());
+        } else if (f.at(0) == QLatin1String("d")) {
+            journal.discard();
+        } else {
+            journal.writeNow();
+            written = true;
+        }
+        // A document that was never journalled keeps no writer thread.
+        QCOMPARE(journal.writer().hasStarted(), written);
+    }
+    journal.writer().waitForIdle();
+    const ReadResult r = store.read(journal.journalFile());
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.journal.text, journalled);
 }
 
 // An editor killed while its parent has not collected it yet is a zombie: it runs no

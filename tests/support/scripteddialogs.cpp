@@ -5,6 +5,8 @@ Dialogs::Answer ScriptedDialogs::message(QWidget *, const QString &text, const Q
 {
     Asked a{Kind::Message, text, title, buttons, icon, {}, {}, false};
     asked << a;
+    if (onMessage)
+        onMessage(text);
     if (!answers.isEmpty())
         return answers.dequeue();
     // What Escape answers in the real box.

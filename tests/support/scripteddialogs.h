@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 /** Dialogs for tests: records every question and answers from queues. An empty queue
  *  answers what Escape answers in the real box (Ok, No for Yes/No, Cancel for
  *  Yes/No/Cancel) and Cancel for file and colour dialogs, so a test never blocks. */
@@ -29,6 +31,8 @@ public:
     QQueue<QString> files;      // for openFile()/saveFile(); "" is Cancel
     QQueue<ColorResult> colors; // for chooseColor()
     QList<Asked> asked;
+    /** Called with each message's text as it is asked (what the window shows then). */
+    std::function<void(const QString &text)> onMessage;
 
     Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons,
                    Icon icon) override;

@@ -48,6 +48,9 @@ private slots:
     void crashWithThreeUnsavedTabsOffersAllThree();
     void sessionComesBackWithoutTheDeletedFile();
     void openingAFileAlreadyOpenShowsItsTab();
+    void manyFilesOpenInTheBackInTheirOrder_data();
+    void manyFilesOpenInTheBackInTheirOrder();
+    void aJournalOfAFileOpenedInTheBackShowsItsTab();
     void missingFileOnTheCommandLineSavesThere();
     void everyOpenRouteEndsInTheSameState_data();
     void everyOpenRouteEndsInTheSameState();
@@ -372,6 +375,102 @@ void TestTabs::openingAFileAlreadyOpenShowsItsTab()
     emit field()->filesDropped({c});
     QCOMPARE(list()->count(), 3);
     QCOMPARE(field()->Text(), QStringLiteral("ccc"));
+}
+
+void TestTabs::manyFilesOpenInTheBackInTheirOrder_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("shownBefore"); // tab shown when the files are handed over
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QString>("shown");
+    // The command line: every file in its order, the first in front.
+    QTest::newRow("command line") << "command" << -1 << QStringList{"f0", "f1", "f2", "f3", "f4"}
+                                  << "f0";
+    // A second start hands files over: they follow the tab shown, the last in front.
+    QTest::newRow("handed, first tab shown")
+        << "handed" << 0 << QStringList{"a", "f0", "f1", "f2", "f3", "f4", "b"} << "f4";
+    QTest::newRow("handed, last tab shown")
+        << "handed" << 1 << QStringList{"a", "b", "f0", "f1", "f2", "f3", "f4"} << "f4";
+}
+
+void TestTabs::manyFilesOpenInTheBackInTheirOrder()
+{
+    QFETCH(QString, route);
+    QFETCH(int, shownBefore);
+    QFETCH(QStringList, order);
+    QFETCH(QString, shown);
+    // With many undo levels an opened file starts a history of its own.
+    m_store->WriteSetting(QStringLiteral("Tagloom"), QStringLiteral("Editing"),
+                          QStringLiteral("ManyUndoLevels"), QStringLiteral("1"));
+    restart();
+    QStringList files;
+    for (int i = 0; i < 5; ++i)
+        files << makeFile(QStringLiteral("f%1.htm").arg(i),
+                          QStringLiteral("<p>%1</p>\r\n").arg(i).toLatin1());
+    if (route == QLatin1String("command")) {
+        editor().LoadApplication(files);
+    } else {
+        editor().LoadApplication(QStringList{makeFile(QStringLiteral("a.htm"), "a"),
+                                             makeFile(QStringLiteral("b.htm"), "b")});
+        list()->activate(list()->at(shownBefore));
+        editor().tabs()->OpenHandedFiles(files);
+    }
+    main()->show();
+    QCoreApplication::processEvents();
+    QTabBar *bar = main()->existingTabBar();
+    QVERIFY(bar && bar->isVisible());
+    QCOMPARE(list()->count(), order.size());
+    QCOMPARE(bar->count(), order.size());
+    for (int i = 0; i < order.size(); ++i) {
+        Document *d = list()->at(i);
+        QCOMPARE(QFileInfo(d->fileName()).completeBaseName(), order.at(i));
+        QCOMPARE(bar->tabText(i), order.at(i) + QStringLiteral(".htm"));
+        // Each document opened in a tab is whole: its text, clean, with no history.
+        QVERIFY(!d->text_is_changed);
+        QVERIFY2(!d->undoState()->isEnabled(), qPrintable(order.at(i)));
+        if (order.at(i).startsWith(QLatin1Char('f')))
+            QCOMPARE(d->field()->Text(), QStringLiteral("<p>%1</p>\r\n").arg(order.at(i).mid(1)));
+    }
+    Document *front = list()->active();
+    QCOMPARE(QFileInfo(front->fileName()).completeBaseName(), shown);
+    QCOMPARE(bar->currentIndex(), list()->indexOf(front));
+    QCOMPARE(field(), front->field());
+    QCOMPARE(main()->lblEncoding->text(), front->files()->formatLabel());
+    // A tab made afterwards goes right after the one shown.
+    editor().tabs()->NewTab();
+    QCOMPARE(list()->indexOf(list()->active()), order.indexOf(shown) + 1);
+}
+
+void TestTabs::aJournalOfAFileOpenedInTheBackShowsItsTab()
+{
+    const QString a = makeFile(QStringLiteral("a.htm"), "aaa");
+    const QString b = makeFile(QStringLiteral("b.htm"), "bbb");
+    const QString c = makeFile(QStringLiteral("c.htm"), "ccc");
+    const recovery::JournalStore store;
+    recovery::ProcessStamp dead = recovery::ProcessStamp::current();
+    dead.pid = 999999999;
+    recovery::Journal j;
+    j.documentPath = b;
+    j.written = QDateTime::currentDateTimeUtc();
+    j.owner = dead;
+    j.text = "bbb typed";
+    QVERIFY(store.write(store.fileFor(b, dead), j).ok);
+    // The question is asked with the document it is about in front.
+    QString shownWhenAsked;
+    m_dialogs.onMessage = [this, &shownWhenAsked](const QString &) {
+        shownWhenAsked = QFileInfo(editor().activeDocument()->fileName()).fileName();
+    };
+    m_dialogs.answers << Dialogs::Answer::Yes;
+    editor().LoadApplication(QStringList{a, b, c});
+    m_dialogs.onMessage = nullptr;
+    QCOMPARE(m_dialogs.messages().size(), 1);
+    QCOMPARE(shownWhenAsked, QStringLiteral("b.htm"));
+    QCOMPARE(list()->count(), 3);
+    QCOMPARE(list()->at(1)->field()->Text(), QStringLiteral("bbb typed"));
+    QVERIFY(list()->at(1)->text_is_changed);
+    QCOMPARE(list()->at(2)->field()->Text(), QStringLiteral("ccc"));
+    // The command line's first file is in front again.
+    QCOMPARE(list()->active(), list()->at(0));
 }
 
 void TestTabs::missingFileOnTheCommandLineSavesThere()
