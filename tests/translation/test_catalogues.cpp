@@ -20,6 +20,33 @@ struct Message {
     QString translation;
 };
 
+/** The text of the element xml is at, with lupdate's <byte value="xd"/> for a control
+ *  character read as that character. */
+QString elementText(QXmlStreamReader &xml)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        xml.readNext();
+        if (xml.isCharacters()) {
+            text += xml.text();
+        } else if (xml.isStartElement()) {
+            ++depth;
+            if (xml.name() == QLatin1String("byte")) {
+                const QString value = xml.attributes().value(QLatin1String("value")).toString();
+                bool ok = false;
+                const uint code = value.startsWith(QLatin1Char('x')) ? value.mid(1).toUInt(&ok, 16)
+                                                                     : value.toUInt(&ok, 10);
+                if (ok)
+                    text += QChar(char16_t(code));
+            }
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    return text;
+}
+
 QList<Message> readCatalogue(const QString &path, QString *error)
 {
     QList<Message> list;
@@ -31,23 +58,30 @@ QList<Message> readCatalogue(const QString &path, QString *error)
     QXmlStreamReader xml(&f);
     QString context;
     Message m;
+    bool inMessage = false;
     while (!xml.atEnd()) {
         xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            list << m;
+            inMessage = false;
+            continue;
+        }
         if (!xml.isStartElement())
             continue;
         const auto name = xml.name();
-        if (name == QLatin1String("context")) {
-            context.clear();
-        } else if (name == QLatin1String("name")) {
-            context = xml.readElementText();
+        if (name == QLatin1String("name") && !inMessage) {
+            context = elementText(xml);
         } else if (name == QLatin1String("message")) {
             m = Message{context, QString(), QString(), QString()};
+            inMessage = true;
         } else if (name == QLatin1String("source")) {
-            m.source = xml.readElementText();
+            m.source = elementText(xml);
+        } else if (name == QLatin1String("comment")) {
+            // A disambiguation: part of what names the message.
+            m.source += QStringLiteral(" [%1]").arg(elementText(xml));
         } else if (name == QLatin1String("translation")) {
             m.type = xml.attributes().value(QLatin1String("type")).toString();
-            m.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-            list << m;
+            m.translation = elementText(xml);
         }
     }
     if (xml.hasError())
@@ -151,28 +185,35 @@ void TestCatalogues::catalogueIsComplete()
                                              .arg(catalogue, found.join(QStringLiteral("\n  ")))));
 }
 
-/** The check itself, on a small source folder: a complete catalogue passes; a message
- *  without Russian, a message the sources no longer hold, and an obsolete one fail. */
+/** The check itself, on a small source folder with "Hello" and "Hello\r": a complete
+ *  catalogue passes; a message without Russian, a message the sources no longer hold, and
+ *  an obsolete one fail. lupdate writes a control character as <byte value="xd"/>. */
 void TestCatalogues::checkFindsFaults_data()
 {
     QTest::addColumn<QString>("messages"); // the catalogue's context "Probe"
     QTest::addColumn<QString>("expected"); // the problem reported, empty for none
-    const QString hello = QStringLiteral("<message><source>Hello</source>"
+    const QString plain = QStringLiteral("<message><source>Hello</source>"
                                          "<translation>Привет</translation></message>");
-    QTest::newRow("complete") << hello << QString();
-    QTest::newRow("no Russian") << QString() << QStringLiteral("no Russian for Probe: \"Hello\"");
-    QTest::newRow("unfinished") << QStringLiteral(
-        "<message><source>Hello</source><translation type=\"unfinished\"></translation>"
-        "</message>") << QStringLiteral("no Russian for Probe: \"Hello\"");
+    const QString cr = QStringLiteral("<message><source>Hello<byte value=\"xd\"/></source>"
+                                      "<translation>Привет<byte value=\"xd\"/></translation>"
+                                      "</message>");
+    const QString goodbye = QStringLiteral("<message><source>Goodbye</source>"
+                                           "<translation%1>Пока</translation></message>");
+    QTest::newRow("complete") << plain + cr << QString();
+    QTest::newRow("no Russian") << cr << QStringLiteral("no Russian for Probe: \"Hello\"");
+    QTest::newRow("unfinished") << QStringLiteral("<message><source>Hello</source><translation "
+                                                  "type=\"unfinished\"></translation></message>")
+                                       + cr
+                                << QStringLiteral("no Russian for Probe: \"Hello\"");
+    QTest::newRow("control character unfinished")
+        << plain
+               + QStringLiteral("<message><source>Hello<byte value=\"xd\"/></source>"
+                                "<translation type=\"unfinished\"></translation></message>")
+        << QStringLiteral("no Russian for Probe: \"Hello\r\"");
     QTest::newRow("gone from the sources")
-        << hello
-               + QStringLiteral("<message><source>Goodbye</source>"
-                                "<translation>Пока</translation></message>")
+        << plain + cr + goodbye.arg(QString())
         << QStringLiteral("Probe: \"Goodbye\" is no longer in the sources");
-    QTest::newRow("obsolete") << hello
-                                     + QStringLiteral("<message><source>Goodbye</source>"
-                                                      "<translation type=\"obsolete\">Пока"
-                                                      "</translation></message>")
+    QTest::newRow("obsolete") << plain + cr + goodbye.arg(QStringLiteral(" type=\"obsolete\""))
                               << QStringLiteral("Probe: \"Goodbye\" is obsolete");
 }
 
@@ -186,7 +227,9 @@ void TestCatalogues::checkFindsFaults()
     QVERIFY(testenv::writeAll(dir.filePath(QStringLiteral("probe/probe.cpp")),
                               "#include <QCoreApplication>\n"
                               "QString hello() { return QCoreApplication::translate(\"Probe\", "
-                              "\"Hello\"); }\n"));
+                              "\"Hello\"); }\n"
+                              "QString cr() { return QCoreApplication::translate(\"Probe\", "
+                              "\"Hello\\r\"); }\n"));
     const QString ts = dir.filePath(QStringLiteral("probe_ru.ts"));
     QVERIFY(testenv::writeAll(ts, (tsHeader() + QStringLiteral("<context><name>Probe</name>")
                                    + messages + QStringLiteral("</context>\n</TS>\n"))
