@@ -5,6 +5,9 @@ area, menu bar included).
 
     scripts/screenshots.py [--bin build/bin] [--out docs/screenshots]
     scripts/screenshots.py --russian [--out docs/screenshots/ru]   (LANG=ru_RU.UTF-8)
+    scripts/screenshots.py --keys [--out docs/screenshots]          (Keyboard Shortcuts only)
+    scripts/screenshots.py --scale 2 [--out docs/screenshots/scale2]
+        (the main window and Preferences on a 2560x1440 screen at QT_SCALE_FACTOR=2)
 
 Needs Xvfb, xdotool, xclip and ImageMagick (import, convert)."""
 import argparse
@@ -281,6 +284,40 @@ def editor_windows(sh, s):
     sh.shot("tagloom-view", main)
 
 
+def keys_window(sh, s):
+    """Edit, Keyboard Shortcuts, with one command chosen in the list."""
+    s.start("tagloom")
+    main = s.wait_window("Tagloom")
+    s.activate(main)
+    s.key("alt+e", "k")
+    keys = s.wait_window("Keyboard Shortcuts")
+    s.activate(keys)
+    s.type("find")
+    s.key("Tab", "Down")
+    time.sleep(0.3)
+    sh.shot("tagloom-keyboard-shortcuts", keys)
+    s.key("Escape")
+
+
+def scaled_windows(sh, s, scale):
+    """The main window with the sample page, and Preferences, at a screen scale."""
+    page = os.path.join(s.tmp, "garden.htm")
+    with open(page, "wb") as f:
+        f.write(SAMPLE_PAGE.encode("cp1251"))
+    s.env["QT_SCALE_FACTOR"] = str(scale)
+    s.start("tagloom", page)
+    main = s.wait_window("Tagloom")
+    s.activate(main)
+    time.sleep(1.0)
+    sh.shot("tagloom-main", main)
+    s.key("ctrl+p")
+    prefs = s.wait_window("Preferences")
+    time.sleep(0.5)
+    sh.shot("tagloom-preferences", prefs)
+    s.activate(prefs)
+    s.key("Escape")
+
+
 def companion_windows(sh, s):
     s.start("swatchly")
     picker = s.wait_window("Swatchly")
@@ -346,10 +383,31 @@ def main():
     ap.add_argument("--bin", default=os.environ.get("TAGLOOM_BIN_DIR",
                                                     os.path.join(ROOT, "build", "bin")))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
+    ap.add_argument("--keys", action="store_true",
+                    help="only the Keyboard Shortcuts window")
+    ap.add_argument("--scale", type=float, default=0,
+                    help="the main window and Preferences at this screen scale on a 2560x1440 "
+                         "screen (default out: docs/screenshots/scale<N>)")
     args = ap.parse_args()
     os.environ["TAGLOOM_BIN_DIR"] = os.path.abspath(args.bin)
     if not os.access(os.path.join(args.bin, "tagloom"), os.X_OK):
         sys.exit("no built programs in %s (build first, or pass --bin)" % args.bin)
+    if args.scale:
+        out = args.out if args.out != os.path.join(ROOT, "docs", "screenshots") else \
+            os.path.join(ROOT, "docs", "screenshots", "scale%g" % args.scale)
+        os.makedirs(out, exist_ok=True)
+        with Session(width=2560, height=1440) as s:
+            sh = Shooter(s, out)
+            scaled_windows(sh, s, args.scale)
+        print("%d pictures in %s" % (len(sh.taken), out))
+        return 0
+    if args.keys:
+        os.makedirs(args.out, exist_ok=True)
+        with Session(width=1024, height=768) as s:
+            sh = Shooter(s, args.out)
+            keys_window(sh, s)
+        print("%d pictures in %s" % (len(sh.taken), args.out))
+        return 0
     if args.russian:
         out = args.out if args.out != os.path.join(ROOT, "docs", "screenshots") else \
             os.path.join(ROOT, "docs", "screenshots", "ru")
@@ -373,7 +431,10 @@ def main():
     with Session(width=1024, height=768) as s:
         sh2 = Shooter(s, args.out)
         companion_windows(sh2, s)
-    print("%d pictures in %s" % (len(sh.taken) + len(sh2.taken), args.out))
+    with Session(width=1024, height=768) as s:
+        sh3 = Shooter(s, args.out)
+        keys_window(sh3, s)
+    print("%d pictures in %s" % (len(sh.taken) + len(sh2.taken) + len(sh3.taken), args.out))
     return 0
 
 

@@ -8,7 +8,8 @@ PACKAGES=(g++ cmake ninja-build pkg-config python3
   clang-14 libclang-rt-14-dev desktop-file-utils appstream man-db
   clang-format clang-tidy
   qt6-l10n-tools qt6-translations-l10n
-  libtidy-dev libhunspell-dev hunspell-ru hunspell-en-us libuchardet-dev)
+  libtidy-dev libhunspell-dev hunspell-ru hunspell-en-us libuchardet-dev
+  tesseract-ocr tesseract-ocr-eng)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

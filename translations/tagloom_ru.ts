@@ -239,6 +239,10 @@ Now the resolution is %3*%4.</source>
         <translation>Извините, для запуска программы нужно разрешение экрана не меньше %1*%2.<byte value="xd"/>
 Сейчас разрешение %3*%4.</translation>
     </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts...</source>
+        <translation>&amp;Клавиши команд...</translation>
+    </message>
 </context>
 <context>
     <name>Encoding</name>
@@ -592,6 +596,17 @@ Now the resolution is %3*%4.</source>
     </message>
 </context>
 <context>
+    <name>Guide</name>
+    <message>
+        <source>The guide was not found (looked for %1 and in share/doc/tagloom).</source>
+        <translation>Руководство не найдено (искали %1 и в share/doc/tagloom).</translation>
+    </message>
+    <message>
+        <source>The guide %1 could not be opened in a browser.</source>
+        <translation>Не удалось открыть руководство %1 в браузере.</translation>
+    </message>
+</context>
+<context>
     <name>HtmlAssist</name>
     <message>
         <source>Close Tags as &amp;Typed</source>
@@ -644,6 +659,21 @@ Now the resolution is %3*%4.</source>
     <message>
         <source>As &amp;Designed</source>
         <translation>Как &amp;задумано</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>%1 is already the key of &quot;%2&quot;.
+
+Take it from &quot;%2&quot; and give it to &quot;%3&quot;?</source>
+        <translation>%1 уже назначено команде «%2».
+
+Забрать у «%2» и отдать команде «%3»?</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Клавиши команд</translation>
     </message>
 </context>
 <context>
@@ -1733,6 +1763,53 @@ Do you want to start it now?</source>
     </message>
 </context>
 <context>
+    <name>frmKeyboardShortcuts</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Клавиши команд</translation>
+    </message>
+    <message>
+        <source>&amp;Find command:</source>
+        <translation>&amp;Найти команду:</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Команда</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Клавиши</translation>
+    </message>
+    <message>
+        <source>&amp;New key:</source>
+        <translation>Н&amp;овая клавиша:</translation>
+    </message>
+    <message>
+        <source>&amp;Assign</source>
+        <translation>&amp;Применить</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Убрать</translation>
+    </message>
+    <message>
+        <source>&amp;Reset to Designed</source>
+        <translation>&amp;Вернуть исходные</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Designed: %1</source>
+        <translation>Исходные: %1</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(нет)</translation>
+    </message>
+</context>
+<context>
     <name>frmMain</name>
     <message>
         <source>File size:</source>
@@ -2069,6 +2146,10 @@ Do you want to start it now?</source>
     <message>
         <source>Document Not Saved</source>
         <translation>Документ не сохранён</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>Руководство</translation>
     </message>
 </context>
 <context>

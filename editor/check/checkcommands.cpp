@@ -3,9 +3,11 @@
 #include "fieldprinter.h"
 #include "speller.h"
 #include "spellmarker.h"
+#include "tidymessages.h"
 #include "search/frmadvancedfind.h"
 #include "common/settingsstore.h"
 #include "common/textfield.h"
+#include "common/translation.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -259,6 +261,12 @@ void CheckCommands::CancelCheck()
     }
 }
 
+bool CheckCommands::russianMessages() const
+{
+    // The suite's only catalogue is Russian: one in force means the Russian interface.
+    return m_russianMessages < 0 ? translation::isActive() : m_russianMessages == 1;
+}
+
 void CheckCommands::onChecked(const pagecheck::Result &result)
 {
     if (m_progress) {
@@ -271,9 +279,15 @@ void CheckCommands::onChecked(const pagecheck::Result &result)
     m_problems = result.problems;
     QList<ResultEntry> entries;
     entries.reserve(m_problems.size());
-    for (const pagecheck::Problem &p : std::as_const(m_problems))
-        entries.append(
-            {pagecheck::severityName(p.severity), QString(), p.line, p.column, p.message});
+    const bool russian = russianMessages();
+    for (const pagecheck::Problem &p : std::as_const(m_problems)) {
+        const QString severity = pagecheck::severityName(p.severity);
+        if (russian)
+            entries.append({tidymessages::russianSeverity(severity), QString(), p.line, p.column,
+                            tidymessages::russian(p)});
+        else
+            entries.append({severity, QString(), p.line, p.column, p.message});
+    }
     if (m_fromCommand || m_pane) {
         ResultsPane *p = pane();
         p->setResults(problemsTitle(int(entries.size())), entries);

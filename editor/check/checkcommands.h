@@ -83,6 +83,11 @@ public:
         m_showPreview = std::move(show);
     }
 
+    /** Whether the pane shows tidy's messages and their severities in Russian. Until this
+     *  is called, they are Russian whenever the suite's Russian catalogue is in force. */
+    void setRussianMessages(bool on) { m_russianMessages = on ? 1 : 0; }
+    bool russianMessages() const;
+
     /** How long a check from the menu runs before its progress shows (400 ms). */
     void setProgressDelay(int milliseconds) { m_progressDelayMs = milliseconds; }
 
@@ -145,4 +150,5 @@ private:
     std::function<bool(QPrinter &)> m_askPrinter;
     std::function<void(QPrinter &, const std::function<void(QPrinter *)> &)> m_showPreview;
     std::function<bool(bool)> m_otherResults;
+    int m_russianMessages = -1; // -1: as the interface
 };

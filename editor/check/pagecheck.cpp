@@ -20,6 +20,54 @@ struct Collector {
     int lines = 1;
 };
 
+// A number as tidy's printf-like format for it asks ("%u", "%d", "%04X"): width, zero
+// padding and hex are read from the format, which is never handed to printf itself.
+QString formatNumber(qlonglong value, const char *format)
+{
+    const QByteArray f(format ? format : "%d");
+    const char conversion = f.isEmpty() ? 'd' : f.back();
+    const bool hex = conversion == 'x' || conversion == 'X';
+    QString text = QString::number(value, hex ? 16 : 10);
+    if (conversion == 'X')
+        text = text.toUpper();
+    const qsizetype digits = f.indexOf('%') + 1;
+    const bool zero = digits > 0 && digits < f.size() && f[digits] == '0';
+    int width = 0;
+    for (qsizetype i = digits; i > 0 && i < f.size() && std::isdigit(uchar(f[i])); ++i)
+        width = width * 10 + (f[i] - '0');
+    return text.rightJustified(width, zero ? QLatin1Char('0') : QLatin1Char(' '));
+}
+
+// The message's arguments as text, numbers in tidy's own format for them (U+%04X, ...).
+QStringList argumentsOf(TidyMessage message)
+{
+    QStringList out;
+    for (TidyIterator it = tidyGetMessageArguments(message); it;) {
+        TidyMessageArgument arg = tidyGetNextMessageArgument(message, &it);
+        const char *format = tidyGetArgFormat(message, &arg);
+        switch (tidyGetArgType(message, &arg)) {
+        case tidyFormatType_STRING: {
+            const char *value = tidyGetArgValueString(message, &arg);
+            out << QString::fromUtf8(value ? value : "");
+            break;
+        }
+        case tidyFormatType_UINT:
+            out << formatNumber(qlonglong(tidyGetArgValueUInt(message, &arg)), format);
+            break;
+        case tidyFormatType_INT:
+            out << formatNumber(tidyGetArgValueInt(message, &arg), format);
+            break;
+        case tidyFormatType_DOUBLE:
+            out << QString::number(tidyGetArgValueDouble(message, &arg));
+            break;
+        default:
+            out << QString();
+            break;
+        }
+    }
+    return out;
+}
+
 Bool TIDY_CALL onMessage(TidyMessage message)
 {
     auto *c = static_cast<Collector *>(tidyGetAppData(tidyGetMessageDoc(message)));
@@ -46,6 +94,7 @@ Bool TIDY_CALL onMessage(TidyMessage message)
     p.column = std::max(1, tidyGetMessageColumn(message));
     p.message = QString::fromUtf8(tidyGetMessage(message));
     p.id = QString::fromLatin1(tidyGetMessageKey(message));
+    p.arguments = argumentsOf(message);
     c->problems.append(p);
     if (c->progress && *c->progress)
         (*c->progress)(line, c->lines);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -22,12 +23,13 @@ struct Problem {
     Severity severity = Severity::Warning;
     int line = 0;
     int column = 0;
-    QString message; // tidy's own English text
-    QString id;      // tidy's message key (MISSING_ENDTAG_BEFORE, ...), for translations
+    QString message;       // tidy's own English text
+    QString id;            // tidy's message key (MISSING_ENDTAG_BEFORE, ...), for translations
+    QStringList arguments; // tidy's arguments of the message in its order (element names, ...)
     bool operator==(const Problem &o) const
     {
         return severity == o.severity && line == o.line && column == o.column && id == o.id
-            && message == o.message;
+            && message == o.message && arguments == o.arguments;
     }
 };
 

@@ -3,6 +3,7 @@
 #include "clipboardcommands.h"
 #include "frmmain.h"
 #include "frmsplashscreen.h"
+#include "guide.h"
 #include "screentest.h"
 #include "undoredo.h"
 #include "tabcommands.h"
@@ -21,6 +22,7 @@
 #include "documents/documentsafety.h"
 #include "documents/fileinfo.h"
 #include "documents/recentfiles.h"
+#include "keys/keyboardshortcuts.h"
 #include "preview/launcher.h"
 #include "preview/preferences.h"
 #include "preview/preview.h"
@@ -240,6 +242,24 @@ Editor::Editor(Dialogs &dialogs, SettingsStore &settings, const QString &appDir,
         return d ? d->field() : nullptr;
     });
     m_site->setField(m_main->txtMain);
+
+    // Help > Guide: the guide made at build time, in the user's browser.
+    m_guide = new Guide(m_dialogs, m_main, m_appDir, this);
+    connect(m_main->requireMenuItem(QStringLiteral("mnuHelpGuide")), &QAction::triggered, m_guide,
+            [this] { m_guide->ShowGuide(); });
+
+    // Edit > Keyboard Shortcuts, the last item of Edit. Its commands are gathered once
+    // every menu item exists, so this stays the last step of the menus.
+    editMenu->addSeparator()->setObjectName(QStringLiteral("mnuEditKeyboardShortcutsSep"));
+    QAction *shortcuts = editMenu->addAction(tr("&Keyboard Shortcuts..."));
+    shortcuts->setObjectName(QStringLiteral("mnuEditKeyboardShortcuts"));
+    m_keys = new KeyboardShortcuts(m_dialogs, m_settings, m_main, this);
+    m_keys->setLeftOut({QStringLiteral("mnuHelp0"), QStringLiteral("mnuHelp1"),
+                        QStringLiteral("mnuHelp2"), QStringLiteral("mnuHelp3"),
+                        QStringLiteral("mnuHelp4"), QStringLiteral("mnuHelp6"),
+                        QStringLiteral("mnuHelpDontremember"), QStringLiteral("mnuFileRecent*")});
+    m_keys->collect();
+    connect(shortcuts, &QAction::triggered, m_keys, &KeyboardShortcuts::ShowKeyboardShortcuts);
 }
 
 Document *Editor::makeDocument(TextField *field)

@@ -32,6 +32,8 @@ class Document;
 class DocumentList;
 class TabCommands;
 class TextField;
+class KeyboardShortcuts;
+class Guide;
 
 /** The editing switches of the Edit menu, kept in a section of their own as "1" or "0";
  *  both are off at first. */
@@ -76,6 +78,10 @@ public:
     CheckCommands *check() const { return m_check; }
     HtmlAssist *assist() const { return m_assist; }
     SiteCommands *site() const { return m_site; }
+    /** Edit > Keyboard Shortcuts: the keys of every menu command. */
+    KeyboardShortcuts *keys() const { return m_keys; }
+    /** Help > Guide. */
+    Guide *guide() const { return m_guide; }
     /** A new document on that field (made by the main window), with its file state,
      *  safety and undo history wired; added to the list after the active one. */
     Document *makeDocument(TextField *field);
@@ -135,6 +141,8 @@ private:
     CheckCommands *m_check = nullptr;
     HtmlAssist *m_assist = nullptr;
     SiteCommands *m_site = nullptr;
+    KeyboardShortcuts *m_keys = nullptr;
+    Guide *m_guide = nullptr;
     bool m_manyUndoLevels = false;
     int m_nextJournalSlot = 0;
     bool m_advancedWired = false;

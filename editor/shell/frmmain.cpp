@@ -426,6 +426,8 @@ void frmMain::buildMenus()
                     {"mnuHelp6", "| tagloom@example.org  |", ""},
                     {"mnuHelpDontremember", "\\___________ /", ""},
                     {"mnuHelpAbout", QT_TR_NOOP("About"), "F1"}});
+    // Added beside About: the user guide in the browser.
+    help->addAction(tr("Guide"))->setObjectName(QStringLiteral("mnuHelpGuide"));
     for (const char *n : {"mnuHelp0", "mnuHelp1", "mnuHelp2", "mnuHelp3", "mnuHelp4", "mnuHelp6",
                           "mnuHelpDontremember"})
         requireMenuItem(QString::fromLatin1(n))->setEnabled(false);

@@ -119,6 +119,8 @@ if build:
                 "share/tagloom/codes/1",
                 "share/man/man1/tagloom.1.gz",
                 "share/icons/hicolor/48x48/apps/snipforge.png", "share/doc/tagloom/copyright",
+                "share/doc/tagloom/guide.html", "share/doc/tagloom/screenshots/tagloom-main.png",
+                "share/doc/tagloom/screenshots/scale2/tagloom-main.png",
                 "share/applications/tagloom.desktop"]:
             expect(os.path.isfile(os.path.join(prefix, rel)), "not installed: " + rel)
         expect(not os.path.exists(os.path.join(prefix, "lib", "tagloom")), "lib/tagloom is still installed")

@@ -42,6 +42,8 @@ private slots:
     void menuItemsAsDesigned();
     void switchesAreRemembered();
     void checkListsProblemsAndPutsTheCaretOnTheFirst();
+    void paneSpeaksTheInterfaceLanguage_data();
+    void paneSpeaksTheInterfaceLanguage();
     void checkChangesNoByteAndLeavesUndo();
     void enterOnARowJumpsThere();
     void nextAndPreviousStepThroughAnyResults();
@@ -183,6 +185,40 @@ void TestCheckCommands::checkListsProblemsAndPutsTheCaretOnTheFirst()
                                    CheckCommands::kProblemIndicator,
                                    long(m_field->positionFromOffset(expected)))
             != 0);
+}
+
+void TestCheckCommands::paneSpeaksTheInterfaceLanguage_data()
+{
+    QTest::addColumn<int>("russian"); // -1: left as the interface (no catalogue here)
+    QTest::addColumn<QString>("severity");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("as-the-interface") << -1 << "Warning"
+                                      << "missing </b> before </p>";
+    QTest::newRow("english") << 0 << "Warning"
+                             << "missing </b> before </p>";
+    QTest::newRow("russian") << 1 << QStringLiteral("Предупреждение")
+                             << QStringLiteral("нет </b> перед </p>");
+}
+
+void TestCheckCommands::paneSpeaksTheInterfaceLanguage()
+{
+    QFETCH(int, russian);
+    QFETCH(QString, severity);
+    QFETCH(QString, message);
+    if (russian >= 0)
+        m_commands->setRussianMessages(russian == 1);
+    QSignalSpy checked(m_commands.get(), &CheckCommands::checked);
+    m_commands->CheckPage();
+    QVERIFY(checked.wait(10000));
+    ResultsPane *pane = m_window->findChild<ResultsPane *>();
+    QVERIFY(pane && !pane->entries().isEmpty());
+    QCOMPARE(pane->entries()[0].severity, severity);
+    QCOMPARE(pane->entries()[0].text, message);
+    QCOMPARE(pane->lstResults->topLevelItem(0)->text(4), message);
+    // The problems keep tidy's English and key whatever the pane shows.
+    QCOMPARE(m_commands->problems()[0].message, QStringLiteral("missing </b> before </p>"));
+    QCOMPARE(m_commands->problems()[0].id, QStringLiteral("MISSING_ENDTAG_BEFORE"));
 }
 
 void TestCheckCommands::checkChangesNoByteAndLeavesUndo()

@@ -118,8 +118,10 @@ void TestAdvancedFind::editMenuEndsWithTheAdditions()
         if (items.at(i)->objectName() == QLatin1String("mnuEditPreferences"))
             at = i;
     QVERIFY(at >= 0);
-    // Then HTML assistance (its submenu and two commands) and Find in Files.
-    QCOMPARE(items.size(), at + 12);
+    // Then HTML assistance (its submenu and two commands), Find in Files and Keyboard
+    // Shortcuts, each after a separator.
+    QCOMPARE(items.size(), at + 14);
+    QCOMPARE(items.last()->objectName(), QStringLiteral("mnuEditKeyboardShortcuts"));
     QCOMPARE(items.at(at + 7)->menu()->objectName(), QStringLiteral("mnuEditHtmlAssist"));
     QVERIFY(items.at(at + 1)->isSeparator());
     const struct {

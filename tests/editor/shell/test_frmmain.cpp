@@ -272,7 +272,9 @@ void TestFrmMain::menuBar_data()
                        "mnuEditHtmlAssistAction|&HTML Assistance|",
                        "mnuEditGoToMatchingTag|Go to &Matching Tag|Ctrl+J",
                        "mnuEditSelectElement|Select E&lement|Ctrl+Shift+J", "-",
-                       "mnuEditFindInFiles|Find in Files...|Ctrl+Shift+H"};
+                       "mnuEditFindInFiles|Find in Files...|Ctrl+Shift+H",
+                       // The keys of every command, last.
+                       "-", "mnuEditKeyboardShortcuts|&Keyboard Shortcuts...|"};
     QTest::newRow("Insert") << "mnuInsert"
                             << "&Insert"
                             << QStringList{"mnuInsertHTMLTemplate|HTML template|Ctrl+H",
@@ -329,7 +331,9 @@ void TestFrmMain::menuBar_data()
                                          QStringLiteral("mnuHelpDontremember|\\")
                                              + QString(11, QLatin1Char('_'))
                                              + QStringLiteral(" /|"),
-                                         "mnuHelpAbout|About|F1"};
+                                         "mnuHelpAbout|About|F1",
+                                         // Added beside About.
+                                         "mnuHelpGuide|Guide|"};
 }
 
 void TestFrmMain::menuBar()

@@ -1,6 +1,7 @@
 """A whole site in the real window: Find in Files for a word on three pages, F8 opens the
 first hit in a tab at its line and column (a letter typed there and saved lands on that
-line), and the results pane is seen."""
+line), and the results pane is seen. TAGLOOM_SHOT=<prefix> then also opens the folder pane,
+goes to the next hit and keeps a shot of the window (<prefix>-results.png) for the guide."""
 import os
 import time
 
@@ -52,4 +53,21 @@ with Session() as s:
     # The page of the start is still open in its own tab.
     s.key("ctrl+Next")
     check(s.read_document(win) == pages["style.css"].decode(), "the first tab is gone")
+
+    prefix = os.environ.get("TAGLOOM_SHOT")
+    if prefix:
+        # The window a little larger, View > Folder Pane (the menu's last item), F8 to the
+        # next hit, and the main window above Find in Files for the picture.
+        s.run("xdotool", "windowsize", win, "900", "640")
+        time.sleep(0.5)
+        s.activate(win)
+        s.key("alt+v")
+        s.key("Up")
+        s.key("Return")
+        time.sleep(1.0)
+        s.key("F8")
+        time.sleep(1.0)
+        s.raise_window(win)
+        time.sleep(0.5)
+        check(s.screenshot(prefix + "-results.png", win) is not None, "no shot for the guide")
 print("1 passed, 0 failed")
