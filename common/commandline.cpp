@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "nativepath.h"
 
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QFile>
 
@@ -167,12 +168,12 @@ QString unreadableMessage(const QString &path)
         else if (S_ISDIR(st.st_mode))
             reason = QString::fromLocal8Bit(std::strerror(EISDIR));
         else if (!S_ISREG(st.st_mode))
-            reason = QStringLiteral("Not a regular file");
+            reason = QCoreApplication::translate("commandline", "Not a regular file");
         ::close(fd);
     }
     if (reason.isEmpty())
         return QString();
-    return QStringLiteral("The file %1 cannot be opened: %2.")
+    return QCoreApplication::translate("commandline", "The file %1 cannot be opened: %2.")
         .arg(nativepath::display(path), reason);
 }
 

@@ -1,7 +1,5 @@
 #include "dialogs.h"
 
-#include "translation.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -16,16 +14,12 @@ QString titleOrAppName(const QString &title)
 
 QString runFileDialog(QWidget *parent, const Dialogs::FileRequest &r, bool save)
 {
-    QFileDialog dialog(parent, translation::translate(r.title));
+    QFileDialog dialog(parent, r.title);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile
                             : (r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
-    if (!r.filters.isEmpty()) {
-        QStringList filters;
-        for (const QString &f : r.filters)
-            filters << translation::translate(f);
-        dialog.setNameFilters(filters);
-    }
+    if (!r.filters.isEmpty())
+        dialog.setNameFilters(r.filters);
     QFileDialog::Options options;
     if (save && !r.confirmOverwrite)
         options |= QFileDialog::DontConfirmOverwrite;
@@ -80,12 +74,11 @@ Dialogs::Answer QtDialogs::showMessage(QWidget *parent, const QString &text, con
                                        Buttons buttons, Icon icon, const Answer *defaultAnswer)
 {
     QMessageBox box(parent);
-    // The texts are designed in English; the interface's language, if one is in force,
-    // is put in here, so that the callers (and the scripted dialogs) see the English.
-    box.setWindowTitle(translation::translate(titleOrAppName(title)));
+    // The callers give their texts in the interface's language, through tr().
+    box.setWindowTitle(titleOrAppName(title));
     // Messages quote document text such as "<pre>": never read it as rich text.
     box.setTextFormat(Qt::PlainText);
-    box.setText(translation::translate(text));
+    box.setText(text);
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);

@@ -5,6 +5,7 @@
 #include "encodingtables.h"
 #include "utf8text.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -98,7 +99,7 @@ struct Names {
 };
 constexpr Names kNames[Encoding::kCount] = {
     {"utf-8", "UTF-8"},
-    {"utf-8-bom", "UTF-8 with BOM"},
+    {"utf-8-bom", QT_TRANSLATE_NOOP("Encoding", "UTF-8 with BOM")},
     {"utf-16le", "UTF-16 LE"},
     {"utf-16be", "UTF-16 BE"},
     {"windows-1251", "Windows-1251"},
@@ -106,7 +107,7 @@ constexpr Names kNames[Encoding::kCount] = {
     {"koi8-u", "KOI8-U"},
     {"ibm866", "IBM866 (DOS)"},
     {"iso-8859-5", "ISO-8859-5"},
-    {"x-mac-cyrillic", "Mac Cyrillic"},
+    {"x-mac-cyrillic", QT_TRANSLATE_NOOP("Encoding", "Mac Cyrillic")},
     {"windows-1252", "Windows-1252"},
     {"iso-8859-1", "ISO-8859-1"},
 };
@@ -866,8 +867,12 @@ std::optional<Encoding> Encoding::external(QByteArrayView name)
 QString Encoding::group() const
 {
     static const char *const kGroups[encoding_external::kGroupCount] = {
-        "Unicode", "Cyrillic", "Western", "Central European", "Baltic", "Greek",
-        "Turkish", "Hebrew",   "Arabic",  "Vietnamese",       "Thai",   "East Asian"};
+        QT_TRANSLATE_NOOP("Encoding", "Unicode"), QT_TRANSLATE_NOOP("Encoding", "Cyrillic"),
+        QT_TRANSLATE_NOOP("Encoding", "Western"), QT_TRANSLATE_NOOP("Encoding", "Central European"),
+        QT_TRANSLATE_NOOP("Encoding", "Baltic"),  QT_TRANSLATE_NOOP("Encoding", "Greek"),
+        QT_TRANSLATE_NOOP("Encoding", "Turkish"), QT_TRANSLATE_NOOP("Encoding", "Hebrew"),
+        QT_TRANSLATE_NOOP("Encoding", "Arabic"),  QT_TRANSLATE_NOOP("Encoding", "Vietnamese"),
+        QT_TRANSLATE_NOOP("Encoding", "Thai"),    QT_TRANSLATE_NOOP("Encoding", "East Asian")};
     if (isExternal())
         return QString::fromLatin1(kGroups[int(encoding_external::entry(m_external).group)]);
     if (isUtf8() || isUtf16())
@@ -904,9 +909,11 @@ QString Encoding::name() const
 
 QString Encoding::displayName() const
 {
-    if (isExternal())
-        return QString::fromLatin1(encoding_external::entry(m_external).display);
-    return QString::fromLatin1(kNames[m_id].display);
+    // The names with words in them ("UTF-8 with BOM", "Mac Roman") are in the interface's
+    // language; the others come back as they are.
+    const char *display = isExternal() ? encoding_external::entry(m_external).display
+                                       : kNames[m_id].display;
+    return QCoreApplication::translate("Encoding", display);
 }
 
 std::optional<Encoding> Encoding::fromLabel(QByteArrayView label)
@@ -1305,7 +1312,8 @@ QList<EncodingGroup> chooserGroups()
     QList<EncodingGroup> groups;
     QList<Encoding> detected{Encoding::Utf8};
     detected << Encoding::cyrillicCodePages();
-    groups << EncodingGroup{QStringLiteral("Detected"), detected};
+    groups << EncodingGroup{QString::fromLatin1(QT_TRANSLATE_NOOP("Encoding", "Detected")),
+                            detected};
     for (const Encoding e : Encoding::availableEncodings()) {
         if (detected.contains(e))
             continue;
@@ -1329,6 +1337,9 @@ QList<EncodingGroup> chooserGroups()
                      [](const EncodingGroup &a, const EncodingGroup &b) {
                          return kOrder.indexOf(a.name) < kOrder.indexOf(b.name);
                      });
+    // The headings in the interface's language, once sorted by their English names.
+    for (EncodingGroup &g : groups)
+        g.name = QCoreApplication::translate("Encoding", g.name.toLatin1().constData());
     return groups;
 }
 

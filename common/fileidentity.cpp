@@ -2,6 +2,7 @@
 
 #include "nativepath.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -102,11 +103,11 @@ QString describeFileChange(FileChange change)
     case FileChange::Unchanged:
         return QStringLiteral("unchanged");
     case FileChange::Changed:
-        return QStringLiteral("changed on disk");
+        return QCoreApplication::translate("fileidentity", "changed on disk");
     case FileChange::Replaced:
-        return QStringLiteral("replaced by another file");
+        return QCoreApplication::translate("fileidentity", "replaced by another file");
     case FileChange::BecameLink:
-        return QStringLiteral("replaced by a symbolic link");
+        return QCoreApplication::translate("fileidentity", "replaced by a symbolic link");
     case FileChange::Deleted:
         return QStringLiteral("deleted");
     }

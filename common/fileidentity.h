@@ -43,6 +43,7 @@ FileChange checkFileIdentity(const FileIdentity &read, const QString &path);
 QString describeFileChange(FileChange change);
 
 /** The question shown before a save would overwrite a file changed on disk since it was
- *  opened: buttons Yes and No, No the default. */
-inline constexpr const char *kChangedOnDiskQuestion =
-    "The file was changed on disk since it was opened. Overwrite it?";
+ *  opened: buttons Yes and No, No the default. In English; shown through
+ *  QCoreApplication::translate("fileidentity", kChangedOnDiskQuestion). */
+inline constexpr const char *kChangedOnDiskQuestion = QT_TRANSLATE_NOOP(
+    "fileidentity", "The file was changed on disk since it was opened. Overwrite it?");

@@ -4,6 +4,7 @@
 
 #include "textfile.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -47,17 +48,19 @@ FolderResult checkOne(const QByteArray &native, bool narrow)
     }
     // Each refusal names its reason: the user is told it when the journal cannot be kept.
     if (S_ISLNK(st.st_mode)) {
-        r.error = QStringLiteral(
+        r.error = QCoreApplication::translate(
+                      "recovery",
                       "%1 is not a private folder: it is a symbolic link, which is refused")
                       .arg(QFile::decodeName(native));
         return r;
     }
     if (!S_ISDIR(st.st_mode)) {
-        r.error = QStringLiteral("%1 is not a folder").arg(QFile::decodeName(native));
+        r.error = QCoreApplication::translate("recovery", "%1 is not a folder")
+                      .arg(QFile::decodeName(native));
         return r;
     }
     if (st.st_uid != ::geteuid()) {
-        r.error = QStringLiteral("%1 is not a private folder of this user")
+        r.error = QCoreApplication::translate("recovery", "%1 is not a private folder of this user")
                       .arg(QFile::decodeName(native));
         return r;
     }
@@ -293,11 +296,13 @@ QString restoreQuestion(const QString &documentPath, const QDateTime &written)
 {
     const QString when = written.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     if (documentPath.isEmpty())
-        return QStringLiteral("Tagloom was closed on %1 before a new document was saved. "
-                              "Do you want to restore the unsaved text?")
+        return QCoreApplication::translate(
+                   "recovery", "Tagloom was closed on %1 before a new document was saved. "
+                               "Do you want to restore the unsaved text?")
             .arg(when);
-    return QStringLiteral("Tagloom was closed on %1 before the changes to %2 were saved. "
-                          "Do you want to restore the unsaved text?")
+    return QCoreApplication::translate(
+               "recovery", "Tagloom was closed on %1 before the changes to %2 were saved. "
+                           "Do you want to restore the unsaved text?")
         .arg(when, documentPath);
 }
 
@@ -316,7 +321,8 @@ FolderResult ensurePrivateFolder(const QString &dir)
     const QString parent = QFileInfo(clean).path();
     FolderResult r;
     if (!QFileInfo::exists(parent) && !QDir().mkpath(parent)) {
-        r.error = QStringLiteral("Could not make the folder %1").arg(parent);
+        r.error =
+            QCoreApplication::translate("recovery", "Could not make the folder %1").arg(parent);
         return r;
     }
     // The parents the user has may stay as they are; the folder itself must be private.
@@ -431,7 +437,7 @@ bool parseHeader(const QByteArray &bytes, Header *h, QString *error)
 {
     const qsizetype end = bytes.indexOf("\n\n");
     if (!bytes.startsWith(kMagic) || end < 0 || end > kMaxHeader) {
-        *error = QStringLiteral("Not a recovery journal");
+        *error = QCoreApplication::translate("recovery", "Not a recovery journal");
         return false;
     }
     const QList<QByteArray> lines = bytes.left(end).split('\n');
@@ -440,7 +446,8 @@ bool parseHeader(const QByteArray &bytes, Header *h, QString *error)
     h->editLog = first == magic + QByteArray::number(kEditLogVersion);
     if (first != magic + QByteArray::number(kFormatVersion) && !h->editLog) {
         h->foreignVersion = true;
-        *error = QStringLiteral("A recovery journal of another format version");
+        *error = QCoreApplication::translate("recovery",
+                                             "A recovery journal of another format version");
         return false;
     }
     QByteArray path, owner, length;
@@ -485,13 +492,15 @@ bool parseHeader(const QByteArray &bytes, Header *h, QString *error)
         }
     }
     if (!seenPath || !seenLength || !seenSum) {
-        *error = QStringLiteral("The recovery journal's header is incomplete");
+        *error = QCoreApplication::translate("recovery",
+                                             "The recovery journal's header is incomplete");
         return false;
     }
     bool okLength = false;
     h->length = length.toLongLong(&okLength);
     if (!okLength || h->length < 0) {
-        *error = QStringLiteral("The recovery journal's length is not a number");
+        *error = QCoreApplication::translate("recovery",
+                                             "The recovery journal's length is not a number");
         return false;
     }
     h->bodyStart = end + 2;
@@ -529,13 +538,15 @@ ReadResult decodeJournal(const QByteArray &bytes)
     r.damaged = true;
     if (bytes.size() - bodyStart < n || (!editLog && bytes.size() - bodyStart != n)) {
         r.error = bytes.size() - bodyStart < n
-                    ? QStringLiteral("The recovery journal is cut short")
-                    : QStringLiteral("The recovery journal has bytes past its end");
+                    ? QCoreApplication::translate("recovery", "The recovery journal is cut short")
+                    : QCoreApplication::translate("recovery",
+                                                  "The recovery journal has bytes past its end");
         return r;
     }
     QByteArray text = bytes.mid(bodyStart, qsizetype(n));
     if (checksum(text) != h.sum) {
-        r.error = QStringLiteral("The recovery journal is damaged (its checksum does not match)");
+        r.error = QCoreApplication::translate(
+            "recovery", "The recovery journal is damaged (its checksum does not match)");
         return r;
     }
     // Batches of edits, in the order they were written. One cut short is the write a crash
@@ -550,7 +561,8 @@ ReadResult decodeJournal(const QByteArray &bytes)
         const qint64 count = f.size() == 5 ? f.at(1).toLongLong(&okCount) : -1;
         const qint64 size = f.size() == 5 ? f.at(2).toLongLong(&okSize) : -1;
         if (f.size() != 5 || f.at(0) != "edits" || !okCount || !okSize || count < 0 || size < 0) {
-            r.error = QStringLiteral("The recovery journal's edits are damaged");
+            r.error = QCoreApplication::translate("recovery",
+                                                  "The recovery journal's edits are damaged");
             return r;
         }
         if (size > bytes.size() - (nl + 1))
@@ -565,7 +577,8 @@ ReadResult decodeJournal(const QByteArray &bytes)
         at = nl + 1 + qsizetype(size);
     }
     if (!edits.isEmpty() && !applyEdits(&text, edits)) {
-        r.error = QStringLiteral("The recovery journal's edits do not fit its text");
+        r.error = QCoreApplication::translate("recovery",
+                                              "The recovery journal's edits do not fit its text");
         return r;
     }
     r.journal = std::move(h.journal);
@@ -665,7 +678,8 @@ ReadResult headerOf(const QString &journalFile, qint64 *limit)
     QFile f;
     const textfile::OpenResult o = textfile::openRegularFile(f, journalFile);
     if (!o.ok) {
-        r.error = QStringLiteral("Could not read %1: %2").arg(journalFile, o.error);
+        r.error = QCoreApplication::translate("recovery", "Could not read %1: %2")
+                      .arg(journalFile, o.error);
         // A file over the reader's limit is no journal this editor wrote.
         r.damaged = o.size > textfile::kMaxFileSize;
         return r;
@@ -679,8 +693,9 @@ ReadResult headerOf(const QString &journalFile, qint64 *limit)
     *limit = largestPlausibleSize(h.bodyStart, h.length, h.editLog);
     if (o.size > *limit) {
         r.damaged = true;
-        r.error = QStringLiteral("The recovery journal is larger (%1 bytes) than its text and "
-                                 "header can be (%2 bytes)")
+        r.error = QCoreApplication::translate(
+                      "recovery", "The recovery journal is larger (%1 bytes) than its text and "
+                                  "header can be (%2 bytes)")
                       .arg(o.size)
                       .arg(*limit);
         return r;
@@ -706,7 +721,8 @@ ReadResult JournalStore::read(const QString &journalFile) const
     const textfile::ReadResult raw = textfile::readBytes(journalFile, limit);
     if (!raw.ok) {
         ReadResult r;
-        r.error = QStringLiteral("Could not read %1: %2").arg(journalFile, raw.error);
+        r.error = QCoreApplication::translate("recovery", "Could not read %1: %2")
+                      .arg(journalFile, raw.error);
         return r;
     }
     return decodeJournal(raw.bytes);
@@ -732,8 +748,9 @@ FolderResult JournalStore::write(const QString &journalFile, const Journal &jour
 {
     FolderResult r = ensurePrivateFolder(m_folder);
     if (!r.ok) {
-        r.error =
-            QStringLiteral("Could not keep the recovery folder %1: %2").arg(m_folder, r.error);
+        r.error = QCoreApplication::translate("recovery",
+                                              "Could not keep the recovery folder %1: %2")
+                      .arg(m_folder, r.error);
         return r;
     }
     textfile::WriteOptions options;
@@ -747,7 +764,8 @@ FolderResult JournalStore::write(const QString &journalFile, const Journal &jour
     if (!w.ok
         && (w.error == reasonOf(ENOSPC) || w.error == reasonOf(EFBIG)
             || w.error == reasonOf(EDQUOT)))
-        r.error = QStringLiteral("No space left for the recovery journal in %1 (%2)")
+        r.error = QCoreApplication::translate("recovery",
+                                              "No space left for the recovery journal in %1 (%2)")
                       .arg(m_folder, w.error);
     return r;
 }
@@ -945,7 +963,9 @@ void JournalWriter::runMirror(Job &job, bool *ok, QString *error)
         return;
     if (m.broken) {
         *ok = false;
-        *error = QStringLiteral("The recovery journal %1 lost track of the text").arg(job.file);
+        *error = QCoreApplication::translate("recovery",
+                                             "The recovery journal %1 lost track of the text")
+                     .arg(job.file);
         return;
     }
     if (!m.whole && m.file == job.file) {
@@ -1013,7 +1033,8 @@ void JournalWriter::run()
         } else if (job.remove) {
             ok = m_store.remove(job.file);
             if (!ok)
-                error = QStringLiteral("Could not remove %1").arg(job.file);
+                error =
+                    QCoreApplication::translate("recovery", "Could not remove %1").arg(job.file);
         } else {
             const FolderResult r = m_store.write(job.file, job.journal);
             ok = r.ok;

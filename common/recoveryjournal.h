@@ -27,9 +27,10 @@ namespace recovery {
 QString restoreQuestion(const QString &documentPath, const QDateTime &written);
 
 /** The offer made when the open file changed on disk and the document has no unsaved
- *  changes (buttons Yes and No, Yes the default). */
-inline constexpr const char *kReloadQuestion =
-    "The file was changed on disk by another program. Do you want to reload it?";
+ *  changes (buttons Yes and No, Yes the default). In English; shown through
+ *  QCoreApplication::translate("recovery", kReloadQuestion). */
+inline constexpr const char *kReloadQuestion = QT_TRANSLATE_NOOP(
+    "recovery", "The file was changed on disk by another program. Do you want to reload it?");
 
 /** $XDG_STATE_HOME/tagloom/recovery (default ~/.local/state/tagloom/recovery). */
 QString defaultFolder();

@@ -3,6 +3,7 @@
 #include "nativepath.h"
 #include "recoveryjournal.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -41,12 +42,12 @@ int openRegularFd(const QString &path, qint64 maxSize, qint64 *size, QString *er
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        *error = QStringLiteral("Not a regular file");
+        *error = QCoreApplication::translate("textfile", "Not a regular file");
         ::close(fd);
         return -1;
     }
     if (st.st_size > maxSize) {
-        *error = QStringLiteral("File too large");
+        *error = QCoreApplication::translate("textfile", "File too large");
         ::close(fd);
         return -1;
     }
@@ -97,7 +98,7 @@ ReadResult readBytes(const QString &path, qint64 maxSize)
         if (n == 0)
             break;
         if (data.size() + n > maxSize) {
-            r.error = QStringLiteral("File too large");
+            r.error = QCoreApplication::translate("textfile", "File too large");
             ::close(fd);
             return r;
         }
@@ -144,8 +145,9 @@ ReadResult readPieces(const QString &path, FileIdentity *identity, qsizetype pie
         return r;
     }
     if (!S_ISREG(st.st_mode) || st.st_size > maxSize) {
-        r.error = S_ISREG(st.st_mode) ? QStringLiteral("File too large")
-                                      : QStringLiteral("Not a regular file");
+        r.error = S_ISREG(st.st_mode)
+                    ? QCoreApplication::translate("textfile", "File too large")
+                    : QCoreApplication::translate("textfile", "Not a regular file");
         ::close(fd);
         return r;
     }
@@ -171,13 +173,13 @@ ReadResult readPieces(const QString &path, FileIdentity *identity, qsizetype pie
         }
         if (n < 0 || total + filled > maxSize) {
             r.error = n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
-                            : QStringLiteral("File too large");
+                            : QCoreApplication::translate("textfile", "File too large");
             ::close(fd);
             return r;
         }
         total += filled;
         if (filled > 0 && !take(QByteArrayView(buffer.constData(), filled))) {
-            r.error = QStringLiteral("Read stopped");
+            r.error = QCoreApplication::translate("textfile", "Read stopped");
             ::close(fd);
             return r;
         }
@@ -229,8 +231,10 @@ WriteResult failed(const QString &path, const QString &reason)
 {
     WriteResult w;
     w.error = reason;
-    w.message = path.isEmpty() ? QStringLiteral("Could not save the file: %1").arg(reason)
-                               : QStringLiteral("Could not save %1: %2").arg(path, reason);
+    w.message =
+        path.isEmpty()
+            ? QCoreApplication::translate("textfile", "Could not save the file: %1").arg(reason)
+            : QCoreApplication::translate("textfile", "Could not save %1: %2").arg(path, reason);
     return w;
 }
 
@@ -344,12 +348,13 @@ QString linkSwapReason(const QByteArray &native, const FileIdentity *openedAs)
         return QString();
     if (S_ISLNK(st.st_mode)) {
         if (!openedAs->wasLink)
-            return QStringLiteral("A symbolic link took the file's place after it was opened");
+            return QCoreApplication::translate(
+                "textfile", "A symbolic link took the file's place after it was opened");
         QByteArray target(4096, Qt::Uninitialized);
         const ssize_t n = ::readlink(native.constData(), target.data(), size_t(target.size()));
         if (n < 0 || target.left(n) != openedAs->linkTarget)
-            return QStringLiteral(
-                "The symbolic link points to another file than when it was opened");
+            return QCoreApplication::translate(
+                "textfile", "The symbolic link points to another file than when it was opened");
     }
     return QString();
 }
@@ -375,7 +380,7 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return failed(path, QStringLiteral("Not a regular file"));
+        return failed(path, QCoreApplication::translate("textfile", "Not a regular file"));
     }
     QByteArray old;
     if (!readAllAt(fd, &old, qint64(st.st_size))) {
@@ -389,7 +394,8 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
     if (!place.ok) {
         ::close(fd);
         return failed(path,
-                      QStringLiteral(
+                      QCoreApplication::translate(
+                          "textfile",
                           "The folder takes no new file, and no backup could be kept in %1 (%2)")
                           .arg(folder, place.error));
     }
@@ -400,7 +406,8 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
     const WriteResult kept = writeBytes(backup, old, backupOptions);
     if (!kept.ok) {
         ::close(fd);
-        return failed(path, QStringLiteral(
+        return failed(path, QCoreApplication::translate(
+                                "textfile",
                                 "The folder takes no new file, and no backup could be kept: %1")
                                 .arg(kept.error));
     }
@@ -427,7 +434,8 @@ WriteResult writeInPlace(const QString &path, const QByteArray &final, const QBy
             QFile::remove(backup);
         } else {
             f.backupKept = true;
-            f.message += QStringLiteral(". The old content is kept in %1").arg(backup);
+            f.message += QCoreApplication::translate("textfile", ". The old content is kept in %1")
+                             .arg(backup);
         }
         return f;
     }
@@ -525,7 +533,7 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
 WriteResult writeBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options)
 {
     if (path.isEmpty())
-        return failed(path, QStringLiteral("No file name"));
+        return failed(path, QCoreApplication::translate("textfile", "No file name"));
     const QByteArray native = nativepath::toNative(path);
     const QString swapped = linkSwapReason(native, options.openedAs);
     if (!swapped.isEmpty())
@@ -540,7 +548,7 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes, const Write
     if (!exists && errno != ENOENT)
         return failed(path, systemReason(errno));
     if (exists && !S_ISREG(st.st_mode))
-        return failed(path, QStringLiteral("Not a regular file"));
+        return failed(path, QCoreApplication::translate("textfile", "Not a regular file"));
     // A read-only file stays as it is, although its folder would let it be replaced.
     if (exists && ::faccessat(AT_FDCWD, final.constData(), W_OK, AT_EACCESS) != 0)
         return failed(path, systemReason(errno));
@@ -631,7 +639,8 @@ WriteResult writeText(const QString &path, const QString &text, bool appendCrLf,
         // Through failed(), so the message names the file like every other failure.
         return failed(
             path,
-            QStringLiteral("The character U+%1 at position %2 has no place in the %3 code page")
+            QCoreApplication::translate(
+                "textfile", "The character U+%1 at position %2 has no place in the %3 code page")
                 .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, QLatin1Char('0')))
                 .arg(bad)
                 .arg(page.name()));

@@ -7,7 +7,7 @@
 
 namespace glyphbox {
 
-/** One line of the character list: the name shown and the reference text it yields. */
+/** One line of the character list: the name (in English) and the reference text it yields. */
 struct Entity {
     QString label;
     QString text;
@@ -15,6 +15,9 @@ struct Entity {
 
 /** The 55 entries in list order (index 0 to 54); the list shows them unsorted. */
 const QList<Entity> &entities();
+
+/** The entry's name as the list shows it, in the interface's language. */
+QString shownLabel(const Entity &entity);
 
 /** The reference text for a list index, or nothing for an index outside the table
  *  (-1 when no entry is selected). */

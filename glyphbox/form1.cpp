@@ -72,7 +72,7 @@ Form1::Form1(QWidget *parent)
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     twips::place(List1, 120, 120, 2535, 3375);
     for (const Entity &e : entities())
-        List1->addItem(e.label);
+        List1->addItem(shownLabel(e));
 
     Picture1 = new GlyphPicture(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -83,7 +83,7 @@ Form1::Form1(QWidget *parent)
     twips::place(Text1, 2760, 2640, 1200, 375);
     Text1->setText(initialText());
 
-    Command1 = new QPushButton(QStringLiteral("Copy"), this);
+    Command1 = new QPushButton(tr("Copy"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     twips::place(Command1, 2760, 3120, 1200, 375);
     Command1->setAutoDefault(false);

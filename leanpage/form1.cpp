@@ -68,19 +68,19 @@ Form1::Form1(Dialogs &dialogs, QWidget *parent)
         setWindowIcon(joinIcon());
     resize(twips::toPixels(2475), twips::toPixels(1830));
 
-    Command1 = new QPushButton(QStringLiteral("Optimize"), this);
+    Command1 = new QPushButton(tr("Optimize"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twips::rect(360, 120, 1695, 375));
 
-    Check1 = new QCheckBox(QStringLiteral("Replace source file"), this);
+    Check1 = new QCheckBox(tr("Replace source file"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(twips::rect(120, 600, 2775, 255));
 
-    Check2 = new WrapCheckBox(QStringLiteral("Insert space instead of line wrap"), this);
+    Check2 = new WrapCheckBox(tr("Insert space instead of line wrap"), this);
     Check2->setObjectName(QStringLiteral("Check2"));
     Check2->setGeometry(twips::rect(120, 960, 2295, 495));
 
-    Label1 = new QLabel(QStringLiteral("Changes made:"), this);
+    Label1 = new QLabel(tr("Changes made:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twips::rect(120, 1560, 3495, 255));
 
@@ -107,7 +107,7 @@ void Form1::Command1_Click()
 {
     // The one file dialog, in its open form.
     Dialogs::FileRequest open = CommonDialog1;
-    open.title = QStringLiteral("Open");
+    open.title = tr("Open");
     const QString source = m_dialogs.openFile(this, open);
     if (m_running) {
         // Clicked while a run reads its file: the dialog was shown, nothing else happens.
@@ -143,7 +143,7 @@ void Form1::Command1_Click()
 
     // Only a first match written "<pre>" warns.
     if (joinedNeedsPreWarning(read.joined)) {
-        const Dialogs::Answer a = m_dialogs.message(this, kPreWarning, kPreWarningTitle,
+        const Dialogs::Answer a = m_dialogs.message(this, preWarning(), preWarningTitle(),
                                                     Dialogs::Buttons::YesNo, Dialogs::Icon::None);
         if (a != Dialogs::Answer::Yes)
             return;
@@ -156,7 +156,7 @@ void Form1::Command1_Click()
         target = source;
     } else {
         Dialogs::FileRequest save = CommonDialog1;
-        save.title = QStringLiteral("Save As");
+        save.title = tr("Save As");
         target = m_dialogs.saveFile(this, save);
         if (target.isEmpty())
             return;

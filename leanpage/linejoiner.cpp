@@ -3,6 +3,7 @@
 #include "common/steadyclock.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstring>
@@ -10,22 +11,31 @@
 
 namespace leanpage {
 
-const QString kPreWarning = QStringLiteral(
-    "Warning! The selected document contains <pre> tag. If you will optimize the document, "
-    "the information beetween <pre> and </pre> may be distorted. Do you want to proceed?");
-const QString kPreWarningTitle = QStringLiteral("Warning!");
+QString preWarning()
+{
+    return QCoreApplication::translate(
+        "leanpage",
+        "Warning! The selected document contains <pre> tag. If you will optimize the document, "
+        "the information beetween <pre> and </pre> may be distorted. Do you want to proceed?");
+}
+
+QString preWarningTitle()
+{
+    return QCoreApplication::translate("leanpage", "Warning!");
+}
 
 QStringList fileFilters()
 {
     // Qt lists a filter's patterns in its last parentheses, separated by blanks; on this
     // system "*" (not "*.*") matches every name.
-    return {QStringLiteral("HTML Files (*.htm *.html)"), QStringLiteral("CSS files (*.css)"),
-            QStringLiteral("All files (*)")};
+    return {QCoreApplication::translate("leanpage", "HTML Files (*.htm *.html)"),
+            QCoreApplication::translate("leanpage", "CSS files (*.css)"),
+            QCoreApplication::translate("leanpage", "All files (*)")};
 }
 
 QString counterCaption(qint64 lines)
 {
-    return QStringLiteral("Changes made: ") + QString::number(lines);
+    return QCoreApplication::translate("leanpage", "Changes made: %1").arg(lines);
 }
 
 void LineJoiner::reserve(qint64 fileSize)

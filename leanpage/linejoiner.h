@@ -16,9 +16,10 @@ class QIODevice;
  *  holds a `pre` element whose line breaks would be lost. */
 namespace leanpage {
 
-/** The warning shown before a document with "<pre>" is written. */
-extern const QString kPreWarning;
-extern const QString kPreWarningTitle;
+/** The warning shown before a document with "<pre>" is written, and its title, in the
+ *  interface's language. */
+QString preWarning();
+QString preWarningTitle();
 
 /** The file dialog's three choices, the first one selected: HTML, CSS, all files. */
 QStringList fileFilters();

@@ -19,7 +19,8 @@ frmQuickPreviewWithFuckinIE::PreviewNavigator &navigator()
 
 QWidget *makePlaceholder(QWidget *parent)
 {
-    auto *label = new QLabel(QStringLiteral("This build has no embedded browser."), parent);
+    auto *label = new QLabel(frmQuickPreviewWithFuckinIE::tr("This build has no embedded browser."),
+                             parent);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

@@ -30,8 +30,9 @@ int main(int argc, char *argv[])
         commandline::arguments(argc, argv));
     if (r.exit)
         return commandline::finish(r);
-    const QString caption = r.values.value(QStringLiteral("caption"),
-                                           QStringLiteral("Quick Preview"));
+    // The default caption is given in the interface's language, once that is loaded.
+    const bool captionGiven = r.values.contains(QStringLiteral("caption"));
+    QString caption = r.values.value(QStringLiteral("caption"));
     // As root, the browser engine's sandbox cannot start: it is switched off then, and
     // only then. The engine needs shared GL contexts set before the application exists.
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -47,6 +48,8 @@ int main(int argc, char *argv[])
     int toolkitArgc = 1;
     QApplication app(toolkitArgc, argv);
     programstart::prepare(app, QStringLiteral("Tagloom"), QStringLiteral("tagloom"));
+    if (!captionGiven)
+        caption = QCoreApplication::translate("quickpreview", "Quick Preview");
 
 #ifdef TAGLOOM_HAVE_WEBENGINE
     frmQuickPreviewWithFuckinIE::setBrowserFactory(

@@ -78,11 +78,15 @@ class Shooter:
 
 
 def russian_titles():
-    """English caption -> Russian, from the suite's catalogue (access-key marks kept)."""
+    """English caption -> Russian, from the programs' catalogues (access-key marks kept)."""
+    import glob
     import xml.etree.ElementTree as ET
-    tree = ET.parse(os.path.join(ROOT, "translations", "tagloom_ru.ts"))
-    return {m.findtext("source"): m.findtext("translation")
-            for m in tree.iter("message") if m.findtext("translation")}
+    titles = {}
+    for ts in sorted(glob.glob(os.path.join(ROOT, "translations", "*_ru.ts"))):
+        for m in ET.parse(ts).iter("message"):
+            if m.findtext("translation"):
+                titles.setdefault(m.findtext("source"), m.findtext("translation"))
+    return titles
 
 
 class RussianSession:

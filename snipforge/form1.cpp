@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "shippedtexts.h"
 #include "snippetpicture.h"
 
 #include "common/classicfont.h"
@@ -61,14 +62,14 @@ Form1::Form1(const QStringList &codesDirs, QWidget *parent)
     List1->setSortingEnabled(false);
     twips::place(List1, 120, 120, 3255, 3960);
 
-    Label1 = label(this, "Label1", QStringLiteral("Must be inside tag:"));
+    Label1 = label(this, "Label1", tr("Must be inside tag:"));
     twips::place(Label1, 3600, 120, 1215, 495);
     Text1 = textBox(this, "Text1", false);
     twips::place(Text1, 4800, 120, 1455, 495);
 
-    Label2 = label(this, "Label2", QStringLiteral("Code:"));
+    Label2 = label(this, "Label2", tr("Code:"));
     twips::place(Label2, 3600, 960, 975, 375);
-    Command1 = new QPushButton(QStringLiteral("Copy to clipboard"), this);
+    Command1 = new QPushButton(tr("Copy to clipboard"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     twips::place(Command1, 4680, 960, 1575, 375);
 
@@ -83,7 +84,7 @@ Form1::Form1(const QStringList &codesDirs, QWidget *parent)
     twips::place(Picture1, 3600, 1440, 1815, 2295);
     Picture1->hide();
 
-    Label4 = label(this, "Label4", QStringLiteral("Comments:"));
+    Label4 = label(this, "Label4", tr("Comments:"));
     twips::place(Label4, 120, 4200, 1455, 495);
     Text3 = textBox(this, "Text3", true);
     twips::place(Text3, 1560, 4200, 4695, 495);
@@ -111,7 +112,7 @@ void Form1::Form_Load(const QStringList &codesDirs)
 {
     m_library = snippets::loadLibrary(codesDirs);
     for (const snippets::Entry &e : std::as_const(m_library.entries))
-        List1->addItem(shownline::cut(e.title));
+        List1->addItem(shownline::cut(snippets::shownText(e.title)));
     if (m_library.selectFirst)
         List1->setCurrentRow(0);
 }
@@ -122,13 +123,14 @@ void Form1::List1_Click()
     if (i < 0 || i >= m_library.entries.size())
         return;
     const snippets::Entry &e = m_library.entries.at(i);
-    // Lines too long to lay out are shown cut. A code shown cut cannot be edited, so that
+    // The shipped library's titles, comments and "(none: ...)" line show in the interface's
+    // language; the code is copied, so it stays as it is. Lines too long to lay out are shown cut. A code shown cut cannot be edited, so that
     // Copy always has the whole code to copy.
-    Text1->setPlainText(shownline::cut(e.insideTag));
+    Text1->setPlainText(shownline::cut(snippets::shownText(e.insideTag)));
     m_codeCut = shownline::needsCut(e.code);
     Text2->setPlainText(m_codeCut ? shownline::cutLines(e.code) : e.code);
     Text2->setReadOnly(m_codeCut);
-    Text3->setPlainText(shownline::cut(e.comment));
+    Text3->setPlainText(shownline::cut(snippets::shownText(e.comment)));
 }
 
 void Form1::Command1_Click()

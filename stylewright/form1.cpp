@@ -109,7 +109,7 @@ Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)
     // Sizeable, but the controls keep their design places.
     resize(twips::toPixels(6720), twips::toPixels(3600));
 
-    Label1 = new QLabel(QStringLiteral("CSS object:"), this);
+    Label1 = new QLabel(tr("CSS object:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(classicfont::bolded(Label1->font()));
     twips::place(Label1, 120, 180, 1215, 255);
@@ -120,23 +120,22 @@ Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)
                        QString::fromUtf8("Выбор гарнитуры для текста"));
     // Filled at load; its edit text is set there too.
     Combo2 = makeCombo(this, "Combo2", {}, QString(), 1440, 480, 2055, 315,
-                       QStringLiteral("List of available fonts"));
+                       tr("List of available fonts"));
 
     Check2 = makeCheck(this, "Check2", QStringLiteral("font-size"), 120, 1000, 1215, 255,
                        QString::fromUtf8("Размер шрифта"));
-    Text1 = makeText(this, "Text1", QStringLiteral("10"), 1440, 960, 1215, 315,
-                     QStringLiteral("Font size"));
+    Text1 = makeText(this, "Text1", QStringLiteral("10"), 1440, 960, 1215, 315, tr("Font size"));
     Combo3 = makeCombo(this, "Combo3", sizeUnitList(), QStringLiteral("pt"), 2760, 960, 735, 315,
-                       QStringLiteral("Unit"));
+                       tr("Unit"));
 
     Check3 = makeCheck(this, "Check3", QStringLiteral("color"), 120, 1440, 1335, 255,
                        QString::fromUtf8("Цвет элемента"));
     Text2 = makeText(this, "Text2", QStringLiteral("#FFCCCC"), 1800, 1440, 1695, 285,
-                     QStringLiteral("Color. Use Swatchly program."));
+                     tr("Color. Use Swatchly program."));
 
     Check4 = makeCheck(this, "Check4", QStringLiteral("background-color"), 120, 1800, 1575, 255);
     Text3 = makeText(this, "Text3", QStringLiteral("white"), 1800, 1800, 1695, 285,
-                     QStringLiteral("Color. Use Swatchly program."));
+                     tr("Color. Use Swatchly program."));
 
     Check5 = makeCheck(this, "Check5", QStringLiteral("text-decoration"), 120, 2180, 1455, 255);
     Combo4 = makeCombo(this, "Combo4", textDecorationList(), QStringLiteral("none"), 1800, 2160,
@@ -153,11 +152,11 @@ Form1::Form1(Dialogs &dialogs, const QStringList &systemFonts, QWidget *parent)
     txtMain->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtMain->setTabChangesFocus(false);
 
-    Command5 = makeButton(this, "Command5", QStringLiteral("Add style"), 0, 3120, 1455, 375);
-    Command4 = makeButton(this, "Command4", QStringLiteral("Tip"), 1560, 3120, 1215, 375);
-    Command1 = makeButton(this, "Command1", QStringLiteral("Save"), 2880, 3120, 1215, 375);
-    Command3 = makeButton(this, "Command3", QStringLiteral("Copy"), 4200, 3120, 1215, 375);
-    Command2 = makeButton(this, "Command2", QStringLiteral("Exit"), 5520, 3120, 1095, 375);
+    Command5 = makeButton(this, "Command5", tr("Add style"), 0, 3120, 1455, 375);
+    Command4 = makeButton(this, "Command4", tr("Tip"), 1560, 3120, 1215, 375);
+    Command1 = makeButton(this, "Command1", tr("Save"), 2880, 3120, 1215, 375);
+    Command3 = makeButton(this, "Command3", tr("Copy"), 4200, 3120, 1215, 375);
+    Command2 = makeButton(this, "Command2", tr("Exit"), 5520, 3120, 1095, 375);
 
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
@@ -246,7 +245,7 @@ void Form1::Command4_Click()
 void Form1::Command1_Click()
 {
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Save As");
+    request.title = tr("Save As");
     request.filters = saveFilters();
     request.confirmOverwrite = true;
     const QString path = m_dialogs.saveFile(this, request);

@@ -2,6 +2,8 @@
 
 #include "common/textfile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace stylewright {
@@ -94,7 +96,8 @@ QString headerLine()
 
 QStringList saveFilters()
 {
-    return {QStringLiteral("CSS files (*.css)"), QStringLiteral("All files (*)")};
+    return {QCoreApplication::translate("stylewright", "CSS files (*.css)"),
+            QCoreApplication::translate("stylewright", "All files (*)")};
 }
 
 bool stylesheetBytes(const QString &text, QByteArray *bytes, qsizetype *firstUnencodable,
@@ -116,7 +119,7 @@ SaveResult SaveStylesheet(const QString &path, const QString &text, const CodePa
     SaveResult r;
     // Checked here as well so the offset names a place in the text area, not in the file.
     if (!stylesheetBytes(text, nullptr, &r.firstUnencodable, page)) {
-        r.error = QStringLiteral("character not in the code page");
+        r.error = QCoreApplication::translate("stylewright", "character not in the code page");
         return r;
     }
     const textfile::WriteResult w =
@@ -141,14 +144,16 @@ QString saveFailureMessage(const QString &path, const QString &text, const SaveR
             ch = text.mid(at, 2);
             code = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
         }
-        return QStringLiteral("The file was not saved: the character \"%1\" (U+%2) in line %3 "
-                              "cannot be written in the %4 code page.")
+        return QCoreApplication::translate("stylewright",
+                                           "The file was not saved: the character \"%1\" (U+%2) in "
+                                           "line %3 cannot be written in the %4 code page.")
             .arg(ch)
             .arg(QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0')))
             .arg(line)
             .arg(page.name());
     }
-    return QStringLiteral("The file %1 was not saved: %2").arg(path, result.error);
+    return QCoreApplication::translate("stylewright", "The file %1 was not saved: %2")
+        .arg(path, result.error);
 }
 
 QString crLfFromDocumentText(const QString &raw)
@@ -166,15 +171,16 @@ QString crLfFromDocumentText(const QString &raw)
 
 QString tipText()
 {
-    return QStringLiteral("To apply CSS to a document, enter beetween <head> and </head> the "
-                          "following code:")
+    return QCoreApplication::translate("stylewright",
+                                       "To apply CSS to a document, enter beetween <head> and "
+                                       "</head> the following code:")
          + kCrLf
          + QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"FILE_NAME.css\">");
 }
 
 QString tipTitle()
 {
-    return QStringLiteral("Stylewright: Tip");
+    return QCoreApplication::translate("stylewright", "Stylewright: Tip");
 }
 
 } // namespace stylewright

@@ -80,11 +80,11 @@ Form1::~Form1()
 
 void Form1::buildControls()
 {
-    rowLabel(this, "Label4", QStringLiteral("Red"), 120, 120, 735, 375);
+    rowLabel(this, "Label4", tr("Red"), 120, 120, 735, 375);
     Slider3 = stepSlider(this, "Slider3", 840, 120, 1575, 375);
-    rowLabel(this, "Label2", QStringLiteral("Green"), 120, 600, 735, 375);
+    rowLabel(this, "Label2", tr("Green"), 120, 600, 735, 375);
     Slider1 = stepSlider(this, "Slider1", 840, 600, 1575, 375);
-    rowLabel(this, "Label3", QStringLiteral("Blue"), 120, 1080, 735, 375);
+    rowLabel(this, "Label3", tr("Blue"), 120, 1080, 735, 375);
     Slider2 = stepSlider(this, "Slider2", 840, 1080, 1575, 375);
 
     Text1 = new QLineEdit(this);
@@ -94,7 +94,7 @@ void Form1::buildControls()
     codePalette.setColor(QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
     Text1->setPalette(codePalette);
     twips::place(Text1, 2640, 120, 1815, 495);
-    Text1->setToolTip(QStringLiteral("Here's your color code."));
+    Text1->setToolTip(tr("Here's your color code."));
 
     Label5 = new QLabel(this);
     Label5->setObjectName(QStringLiteral("Label5"));
@@ -102,20 +102,20 @@ void Form1::buildControls()
     Label5->setLineWidth(1);
     Label5->setAutoFillBackground(true);
     twips::place(Label5, 2640, 720, 1815, 495);
-    Label5->setToolTip(QStringLiteral("Here's your color."));
+    Label5->setToolTip(tr("Here's your color."));
     setSwatch(Qt::black);
 
-    auto *Command3 = button(this, "Command3", QStringLiteral("Choose Color"), 240, 1560, 1815, 375,
-                            QStringLiteral("Choose a color from palette."), true);
-    auto *Command1 = button(this, "Command1", QStringLiteral("Copy Color"), 2640, 1560, 1815, 375,
-                            QStringLiteral("Copy the selected color to clipboard."), true);
-    auto *Command4 = button(this, "Command4", QStringLiteral("Wizard"), 240, 2040, 1815, 375,
-                            QStringLiteral("Choose background color, text and links color and save "
-                                           "the result to a file or copy to clipboard."),
+    auto *Command3 = button(this, "Command3", tr("Choose Color"), 240, 1560, 1815, 375,
+                            tr("Choose a color from palette."), true);
+    auto *Command1 = button(this, "Command1", tr("Copy Color"), 2640, 1560, 1815, 375,
+                            tr("Copy the selected color to clipboard."), true);
+    auto *Command4 = button(this, "Command4", tr("Wizard"), 240, 2040, 1815, 375,
+                            tr("Choose background color, text and links color and save "
+                               "the result to a file or copy to clipboard."),
                             false);
-    auto *Command2 = button(this, "Command2", QStringLiteral("Copy && Exit"), 2640, 2040, 1815, 375,
-                            QStringLiteral("Copy the selected color to clipboard and exit the "
-                                           "program."),
+    auto *Command2 = button(this, "Command2", tr("Copy && Exit"), 2640, 2040, 1815, 375,
+                            tr("Copy the selected color to clipboard and exit the "
+                               "program."),
                             true);
 
     for (QSlider *s : {Slider3, Slider1, Slider2})

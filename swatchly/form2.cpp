@@ -47,7 +47,7 @@ Form2::Form2(Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent, kFixedWindow), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Color Wizard"));
+    setWindowTitle(tr("Color Wizard"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildMenus();
     buildControls();
@@ -73,14 +73,14 @@ void Form2::buildControls()
     twips::place(Label1, 120, 120, 3375, 2415);
     setRole(Label1, QPalette::Window, Module1::colorFromValue(start.background));
 
-    Label2 = sampleLabel(client, "Label2", QStringLiteral("Simple Text"), 360, 360, 2895, 495,
+    Label2 = sampleLabel(client, "Label2", tr("Simple Text"), 360, 360, 2895, 495,
                          swatchlyfonts::tahoma(15.75), Module1::colorFromValue(start.text));
-    Label3 = sampleLabel(client, "Label3", QStringLiteral("Link"), 1200, 1080, 1335, 375,
+    Label3 = sampleLabel(client, "Label3", tr("Link"), 1200, 1080, 1335, 375,
                          swatchlyfonts::tahoma(12, true), Module1::colorFromValue(start.link));
-    Label4 = sampleLabel(client, "Label4", QStringLiteral("Visited link"), 600, 1800, 2415, 615,
+    Label4 = sampleLabel(client, "Label4", tr("Visited link"), 600, 1800, 2415, 615,
                          swatchlyfonts::tahoma(12), Module1::colorFromValue(start.vlink));
 
-    auto *Label5 = new QLabel(QStringLiteral("Page title:"), client);
+    auto *Label5 = new QLabel(tr("Page title:"), client);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     twips::place(Label5, 120, 2640, 975, 255);
@@ -98,25 +98,24 @@ void Form2::buildMenus()
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    QMenu *mnuFile = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu *mnuFile = menuBar()->addMenu(tr("File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    connect(item(mnuFile, "mnuSave", QStringLiteral("Save...")), &QAction::triggered, this,
+    connect(item(mnuFile, "mnuSave", tr("Save...")), &QAction::triggered, this,
             &Form2::mnuSave_Click);
-    connect(item(mnuFile, "mnuBuffer", QStringLiteral("Copy to clipboard")), &QAction::triggered,
-            this, &Form2::mnuBuffer_Click);
+    connect(item(mnuFile, "mnuBuffer", tr("Copy to clipboard")), &QAction::triggered, this,
+            &Form2::mnuBuffer_Click);
     mnuFile->addSeparator()->setObjectName(QStringLiteral("Sep"));
-    connect(item(mnuFile, "mnuExit", QStringLiteral("Exit")), &QAction::triggered, this,
-            &QWidget::close);
+    connect(item(mnuFile, "mnuExit", tr("Exit")), &QAction::triggered, this, &QWidget::close);
 
-    QMenu *mnuColor = menuBar()->addMenu(QStringLiteral("Color"));
+    QMenu *mnuColor = menuBar()->addMenu(tr("Color"));
     mnuColor->setObjectName(QStringLiteral("mnuColor"));
-    connect(item(mnuColor, "mnuFon", QStringLiteral("Background")), &QAction::triggered, this,
+    connect(item(mnuColor, "mnuFon", tr("Background")), &QAction::triggered, this,
             [this] { chooseColor(Target::Background); });
-    connect(item(mnuColor, "mnuText", QStringLiteral("Text")), &QAction::triggered, this,
+    connect(item(mnuColor, "mnuText", tr("Text")), &QAction::triggered, this,
             [this] { chooseColor(Target::Text); });
-    connect(item(mnuColor, "mnuLink", QStringLiteral("Link")), &QAction::triggered, this,
+    connect(item(mnuColor, "mnuLink", tr("Link")), &QAction::triggered, this,
             [this] { chooseColor(Target::Link); });
-    connect(item(mnuColor, "mnuVlink", QStringLiteral("Visited link")), &QAction::triggered, this,
+    connect(item(mnuColor, "mnuVlink", tr("Visited link")), &QAction::triggered, this,
             [this] { chooseColor(Target::Vlink); });
 }
 
@@ -169,7 +168,7 @@ void Form2::mnuSave_Click()
 {
     const QString page = pageText();
     Dialogs::FileRequest request;
-    request.title = QStringLiteral("Save As");
+    request.title = tr("Save As");
     request.startName = m_lastSaveName;
     // The replace question is asked below, through Dialogs, so it is asked once.
     request.confirmOverwrite = false;
@@ -181,9 +180,9 @@ void Form2::mnuSave_Click()
         const QFileInfo info(path);
         if (!info.exists() && !info.isSymLink())
             break;
-        const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+        const QString question = tr("%1 already exists.\nDo you want to replace it?")
                                      .arg(QDir::toNativeSeparators(path));
-        if (m_dialogs.message(this, question, QStringLiteral("Save As"), Dialogs::Buttons::YesNo,
+        if (m_dialogs.message(this, question, tr("Save As"), Dialogs::Buttons::YesNo,
                               Dialogs::Icon::Warning)
             == Dialogs::Answer::Yes)
             break;

@@ -193,7 +193,7 @@ void TestLeanpageForm::optimize()
     QCOMPARE(dialogs.count(Kind::Message), warning == NoWarning ? 0 : 1);
     if (warning != NoWarning) {
         const auto *m = firstAsked(dialogs, Kind::Message);
-        QCOMPARE(m->text, leanpage::kPreWarning);
+        QCOMPARE(m->text, leanpage::preWarning());
         QCOMPARE(
             m->text,
             QStringLiteral(

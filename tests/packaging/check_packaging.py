@@ -112,9 +112,11 @@ if build:
     with tempfile.TemporaryDirectory(prefix="tagloom-install-") as prefix:
         code, out = run(os.environ.get("CMAKE_COMMAND", "cmake"), "--install", build, "--prefix", prefix)
         expect(code == 0, "cmake --install: " + out[-500:])
+        # The programs, the catalogue of each, and their data.
         for rel in ["bin/" + p for p in PROGRAMS] + [
+                "share/tagloom/translations/%s_ru.qm" % p for p in PROGRAMS] + [
                 "libexec/tagloom/tagloom-quickpreview", "share/tagloom/charsets/koiwin",
-                "share/tagloom/codes/1", "share/tagloom/translations/tagloom_ru.qm",
+                "share/tagloom/codes/1",
                 "share/man/man1/tagloom.1.gz",
                 "share/icons/hicolor/48x48/apps/snipforge.png", "share/doc/tagloom/copyright",
                 "share/doc/tagloom/guide.html", "share/doc/tagloom/screenshots/tagloom-main.png",
