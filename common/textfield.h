@@ -225,6 +225,10 @@ signals:
     /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the viewport's
      *  coordinates, inside the frame (viewport()->mapToGlobal(pos) is the pointer). */
     void mouseUp(int button, const QPoint &pos);
+    /** Shift+F10 or the Menu key asked for the context menu: pos (the viewport's
+     *  coordinates) is on the caret's line, at the caret, or on the last character of the
+     *  word the caret stands right after, so a menu of that word can be found there. */
+    void contextMenuKey(const QPoint &pos);
     /** A whole-text write of newBytes bytes (UTF-8) is about to begin; a handler must not
      *  write the text. */
     void textReplacing(qsizetype newBytes);
@@ -309,6 +313,8 @@ private:
     qsizetype byteLength() const;
     /** Selects from anchor to caret (byte positions) without forcing a layout. */
     void selectPositions(qsizetype anchor, qsizetype caret);
+    /** Where a menu opened from the keyboard belongs (see contextMenuKey). */
+    QPoint contextMenuPoint() const;
     /** Scrolls the caret into view, unless the field cannot be seen. */
     void showCaret();
 
