@@ -34,6 +34,15 @@ const SwitchInfo kSwitches[] = {
 };
 
 constexpr int kFoldMargin = 2;
+
+/** The length of the tag name that starts after the '<' at `at`. */
+qsizetype nameLengthAt(const QByteArray &text, qsizetype at)
+{
+    qsizetype i = at + 1;
+    while (i < text.size() && htmlscan::isNameByte(text[i]))
+        ++i;
+    return i - at - 1;
+}
 // Above this size the fold levels are not recomputed after every pause in typing.
 constexpr qsizetype kFoldLimitBytes = qsizetype(16) << 20;
 } // namespace
@@ -294,7 +303,26 @@ void HtmlAssist::onCharTyped(int ch)
         if (insertion) {
             if (m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
                 m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+            m_known.reset();
             insertAtCaret(*insertion);
+            if (insertion->matchFrom >= 0) {
+                // The end tag stands where the typed '>' ended or where "</" began.
+                const qsizetype base = pos - before.size();
+                const qsizetype endTag = ch == '>' ? pos : pos - 2;
+                const qsizetype endTagEnd = ch == '>'
+                                              ? pos + insertion->text.size()
+                                              : pos + 1
+                                                    + nameLengthAt(before, insertion->matchFrom);
+                KnownMatch k;
+                k.tag = {endTag, endTagEnd};
+                k.other = {base + insertion->matchFrom, base + insertion->matchTo};
+                k.caret = caretPos();
+                k.length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+                k.tagBytes = bytes(k.tag.start, k.tag.end);
+                k.otherBytes = before.sliced(insertion->matchFrom,
+                                             insertion->matchTo - insertion->matchFrom);
+                m_known = std::move(k);
+            }
         }
         return;
     }
@@ -395,6 +423,22 @@ void HtmlAssist::markMatchingTags()
         return;
     const qsizetype pos = caretPos();
     clearMarks();
+    if (m_known) {
+        // Right after an end tag was inserted: its element is known, once its two tags are
+        // checked to be still in place.
+        const KnownMatch &k = *m_known;
+        if (k.caret == pos && k.length == m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
+            && bytes(k.tag.start, k.tag.end) == k.tagBytes
+            && bytes(k.other.start, k.other.end) == k.otherBytes) {
+            m_marked = {k.tag, k.other};
+            m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kMatchIndicator);
+            for (const htmlassist::Span &s : std::as_const(m_marked))
+                m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, long(s.start),
+                                       long(s.end - s.start));
+            return;
+        }
+        m_known.reset();
+    }
     // A cheap look first: the caret is in or right after a tag only when a '<' comes before
     // it sooner than a '>' (or a '>' is just before it).
     const QByteArray near = bytes(pos - 4096, pos + 1);

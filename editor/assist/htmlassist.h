@@ -141,6 +141,18 @@ private:
     htmlassist::Completion m_completion; // what the open list completes
     qsizetype m_completionStart = -1;    // where its prefix starts (byte position)
     QList<htmlassist::Span> m_marked;    // byte positions
+    /** The two tags of the element an insertion just ended (byte positions), while the
+     *  text and the caret are as the insertion left them: the marking after it needs no
+     *  scan. */
+    struct KnownMatch {
+        htmlassist::Span tag;
+        htmlassist::Span other;
+        qsizetype caret = -1;
+        qsizetype length = -1;
+        QByteArray tagBytes;
+        QByteArray otherBytes;
+    };
+    std::optional<KnownMatch> m_known;
     QMetaObject::Connection m_editWatch;
     QTimer m_foldTimer;
 };
