@@ -105,7 +105,7 @@ Figures measure(Rig &rig, qsizetype offset, const char *kind, int keys)
         const qsizetype end = qMin<qsizetype>(at + 64,
                                               f.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
         const QString saved = f.text(int(at), int(end));
-        const qsizetype lengthBefore = f.length();
+        const qsizetype bytesBefore = f.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
         f.SetSelStart(offset);
         const QString prepared = QString::fromLatin1(kind[0] == '>'   ? "<div"
                                                      : kind[0] == '/' ? "<"
@@ -120,10 +120,21 @@ Figures measure(Rig &rig, qsizetype offset, const char *kind, int keys)
                                   : Qt::Key_X,
                  QString::fromLatin1(kind, 1));
         times.push_back(cpuMs() - t0);
-        // Back to the page as it was.
-        f.SetSelStart(offset);
-        f.SetSelLength(saved.size() + f.length() - lengthBefore);
-        f.SetSelText(saved);
+        // Back to the page as it was, rewriting only what differs (as a Backspace would),
+        // so that what the assistance keeps of the text around stays as typing leaves it.
+        const QString now = f.text(int(at),
+                                   int(end + f.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
+                                       - bytesBefore));
+        qsizetype head = 0;
+        while (head < now.size() && head < saved.size() && now[head] == saved[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < now.size() - head && tail < saved.size() - head
+               && now[now.size() - 1 - tail] == saved[saved.size() - 1 - tail])
+            ++tail;
+        f.SetSelStart(offset + head);
+        f.SetSelLength(now.size() - head - tail);
+        f.SetSelText(saved.mid(head, saved.size() - head - tail));
         QApplication::processEvents();
     }
     return summarize(times);

@@ -113,6 +113,7 @@ void HtmlAssist::apply(Switch s)
 {
     switch (s) {
     case HighlightMatching:
+        m_last.reset();
         if (m_on[s])
             markMatchingTags();
         else
@@ -186,6 +187,7 @@ void HtmlAssist::setField(TextField *field)
             setFoldMargin(*m_field, false);
     }
     m_marked.clear();
+    m_last.reset();
     m_field = field;
     if (!field)
         return;
@@ -202,6 +204,7 @@ void HtmlAssist::setField(TextField *field)
                 & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)))
             markMatchingTags();
     });
+    m_connections << connect(field, &TextField::edited, this, &HtmlAssist::noteEdit);
     m_connections << connect(field, &TextField::lexerChanged, this, [this] {
         if (m_on[CodeFolding])
             refreshFolding();
@@ -303,7 +306,6 @@ void HtmlAssist::onCharTyped(int ch)
         if (insertion) {
             if (m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
                 m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
-            m_known.reset();
             insertAtCaret(*insertion);
             if (insertion->matchFrom >= 0) {
                 // The end tag stands where the typed '>' ended or where "</" began.
@@ -313,15 +315,9 @@ void HtmlAssist::onCharTyped(int ch)
                                               ? pos + insertion->text.size()
                                               : pos + 1
                                                     + nameLengthAt(before, insertion->matchFrom);
-                KnownMatch k;
-                k.tag = {endTag, endTagEnd};
-                k.other = {base + insertion->matchFrom, base + insertion->matchTo};
-                k.caret = caretPos();
-                k.length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-                k.tagBytes = bytes(k.tag.start, k.tag.end);
-                k.otherBytes = before.sliced(insertion->matchFrom,
-                                             insertion->matchTo - insertion->matchFrom);
-                m_known = std::move(k);
+                m_last = LastMatch{{endTag, endTagEnd},
+                                   htmlassist::Span{base + insertion->matchFrom,
+                                                    base + insertion->matchTo}};
             }
         }
         return;
@@ -408,11 +404,12 @@ void HtmlAssist::onListSelection(const char *selection)
 
 void HtmlAssist::clearMarks()
 {
-    if (m_field) {
+    // The marks have moved with the text since they were made: cleared everywhere, which
+    // costs no more than the few stretches the indicator holds.
+    if (m_field && !m_marked.isEmpty()) {
         m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kMatchIndicator);
-        for (const htmlassist::Span &s : std::as_const(m_marked))
-            m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, long(s.start),
-                                   long(s.end - s.start));
+        m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORCLEARRANGE, 0L,
+                               m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     }
     m_marked.clear();
 }
@@ -423,21 +420,14 @@ void HtmlAssist::markMatchingTags()
         return;
     const qsizetype pos = caretPos();
     clearMarks();
-    if (m_known) {
-        // Right after an end tag was inserted: its element is known, once its two tags are
-        // checked to be still in place.
-        const KnownMatch &k = *m_known;
-        if (k.caret == pos && k.length == m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
-            && bytes(k.tag.start, k.tag.end) == k.tagBytes
-            && bytes(k.other.start, k.other.end) == k.otherBytes) {
-            m_marked = {k.tag, k.other};
-            m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kMatchIndicator);
-            for (const htmlassist::Span &s : std::as_const(m_marked))
-                m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, long(s.start),
-                                       long(s.end - s.start));
+    if (m_last) {
+        // The same tag as last time (the caret in it, or right after it with no tag next).
+        const htmlassist::Span &t = m_last->tag;
+        if ((pos >= t.start && pos < t.end) || (pos == t.end && bytes(pos, pos + 1) != "<")) {
+            markSpans();
             return;
         }
-        m_known.reset();
+        m_last.reset();
     }
     // A cheap look first: the caret is in or right after a tag only when a '<' comes before
     // it sooner than a '>' (or a '>' is just before it).
@@ -455,13 +445,68 @@ void HtmlAssist::markMatchingTags()
     const std::optional<htmlassist::TagMatch> match = matchAt(pos, &from);
     if (!match)
         return;
-    m_marked.append({match->tag.start + from, match->tag.end + from});
+    LastMatch last{{match->tag.start + from, match->tag.end + from}, std::nullopt};
     if (match->other)
-        m_marked.append({match->other->start + from, match->other->end + from});
+        last.other = htmlassist::Span{match->other->start + from, match->other->end + from};
+    m_last = last;
+    markSpans();
+}
+
+void HtmlAssist::markSpans()
+{
+    m_marked = {m_last->tag};
+    if (m_last->other)
+        m_marked.append(*m_last->other);
     m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kMatchIndicator);
     for (const htmlassist::Span &s : std::as_const(m_marked))
         m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, long(s.start),
                                long(s.end - s.start));
+}
+
+void HtmlAssist::noteEdit(qsizetype offset, const QByteArray &removed, qsizetype inserted)
+{
+    if (!m_last || !m_field)
+        return;
+    // Bytes that can start, end or hide a tag (quotes and escapes: in PHP, which may hide
+    // one); an edit holding any of them may change what matches.
+    static const char kTagBytes[] = "<>\"'-?!/]\\";
+    auto touches = [](QByteArrayView b) {
+        for (char c : b)
+            if (c != 0 && std::strchr(kTagBytes, c))
+                return true;
+        return false;
+    };
+    const qsizetype at = m_field->positionFromOffset(offset);
+    const qsizetype insertedBytes = inserted > 0
+                                      ? m_field->positionFromOffset(offset + inserted) - at
+                                      : 0;
+    if (touches(removed) || insertedBytes > 4096
+        || (insertedBytes > 0 && touches(bytes(at, at + insertedBytes)))) {
+        m_last.reset();
+        return;
+    }
+    // Right after a '<' (or "</", "<!") any byte may start or end a tag.
+    const QByteArray previous = bytes(at - 1, at);
+    if (!previous.isEmpty() && previous[0] != 0 && std::strchr("<!/?-", previous[0])) {
+        m_last.reset();
+        return;
+    }
+    const qsizetype removedEnd = at + removed.size();
+    const qsizetype delta = insertedBytes - removed.size();
+    auto shift = [&](htmlassist::Span &s) {
+        // Inside the tag (or over it): its name or attributes may have changed.
+        if (at < s.end && removedEnd > s.start)
+            return false;
+        if (at > s.start && at < s.end)
+            return false;
+        if (s.start >= removedEnd) {
+            s.start += delta;
+            s.end += delta;
+        }
+        return true;
+    };
+    if (!shift(m_last->tag) || (m_last->other && !shift(*m_last->other)))
+        m_last.reset();
 }
 
 std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from) const

@@ -117,6 +117,8 @@ private:
     void insertAtCaret(const htmlassist::Insertion &insertion);
     void showList(const htmlassist::Completion &completion);
     void clearMarks();
+    /** Marks m_last's tags. */
+    void markSpans();
     /** Listens to the field's edits (for the fold levels) or stops. */
     void watchEdits(bool on);
     /** Whether an edit (the field's report) can change the fold levels. */
@@ -141,18 +143,16 @@ private:
     htmlassist::Completion m_completion; // what the open list completes
     qsizetype m_completionStart = -1;    // where its prefix starts (byte position)
     QList<htmlassist::Span> m_marked;    // byte positions
-    /** The two tags of the element an insertion just ended (byte positions), while the
-     *  text and the caret are as the insertion left them: the marking after it needs no
-     *  scan. */
-    struct KnownMatch {
+    /** The tag last marked and its match (byte positions), kept up to date through edits
+     *  that cannot change them: a key in the text of the element, or the end tag an
+     *  insertion just made. The marking at the same tag again then needs no scan. */
+    struct LastMatch {
         htmlassist::Span tag;
-        htmlassist::Span other;
-        qsizetype caret = -1;
-        qsizetype length = -1;
-        QByteArray tagBytes;
-        QByteArray otherBytes;
+        std::optional<htmlassist::Span> other;
     };
-    std::optional<KnownMatch> m_known;
+    std::optional<LastMatch> m_last;
+    /** Shifts m_last past an edit, or forgets it when the edit may touch its tags. */
+    void noteEdit(qsizetype offset, const QByteArray &removed, qsizetype inserted);
     QMetaObject::Connection m_editWatch;
     QTimer m_foldTimer;
 };
