@@ -953,6 +953,13 @@ void TextField::keyPressEvent(QKeyEvent *event)
         emit contextMenuKey(contextMenuPoint());
         return;
     }
+    if (m_typingHook && offerToTypingHook(event)) {
+        event->accept();
+        // One layout of the caret's line for the key and what the hook added.
+        showCaret();
+        SendScintilla(SCI_CHOOSECARETX);
+        return;
+    }
     {
         Batch batch(this);
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -966,6 +973,19 @@ void TextField::keyPressEvent(QKeyEvent *event)
         QsciScintilla::keyPressEvent(event);
     }
     reportCharTyped();
+}
+
+bool TextField::offerToTypingHook(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() != 1 || !text[0].isPrint()
+        || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0)
+        return false;
+    if (isReadOnly() || SendScintilla(SCI_GETSELECTIONS) != 1
+        || SendScintilla(SCI_GETSELECTIONEMPTY) == 0 || SendScintilla(SCI_AUTOCACTIVE) != 0
+        || SendScintilla(SCI_GETOVERTYPE) != 0)
+        return false;
+    return m_typingHook(text[0]);
 }
 
 QPoint TextField::contextMenuPoint() const

@@ -169,6 +169,13 @@ public:
     bool hasStyleBytes() const { return m_styleBytes; }
     void setStyleBytes(bool on);
 
+    /** Asked before a key types one character (nothing selected, one caret, no list
+     *  open, not overtyping, not read-only): a hook that writes the character itself (and
+     *  whatever goes with it, each write a change of its own) answers true, and the key
+     *  does nothing more than bring the caret into view, once for all the writes. */
+    using TypingHook = std::function<bool(QChar ch)>;
+    void setTypingHook(TypingHook hook) { m_typingHook = std::move(hook); }
+
     /** QsciScintilla's, then lexerChanged(). */
     void setLexer(QsciLexer *lexer = nullptr) override;
 
@@ -304,6 +311,9 @@ private:
     /** Raises charTyped() for the character the last key added, if any. */
     void reportCharTyped();
     int m_charAdded = -1;
+    TypingHook m_typingHook;
+    /** Offers the key to the typing hook; true when the hook typed it. */
+    bool offerToTypingHook(QKeyEvent *event);
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     /** Raises modified() for the insertion announced last, once it is done. */

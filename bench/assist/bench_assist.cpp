@@ -183,11 +183,10 @@ int main(int argc, char **argv)
                     continue;
                 rig.assist.AsDesigned();
                 const Figures off = measure(rig, place.offset, kind, keys);
-                // BENCH_ASSIST_ONLY=<switch number> measures one switch alone.
+                // BENCH_ASSIST_ONLY=<switch numbers, comma-separated> measures those alone.
                 if (qEnvironmentVariableIsSet("BENCH_ASSIST_ONLY"))
-                    rig.assist.setOn(HtmlAssist::Switch(
-                                         qEnvironmentVariableIntValue("BENCH_ASSIST_ONLY")),
-                                     true);
+                    for (const QByteArray &n : qgetenv("BENCH_ASSIST_ONLY").split(','))
+                        rig.assist.setOn(HtmlAssist::Switch(n.toInt()), true);
                 else
                     rig.assist.AllAssistanceOn();
                 // Folding's levels are recomputed after a pause in typing, not per key.

@@ -112,6 +112,18 @@ protected:
 
 private:
     void onCharTyped(int ch);
+    /** The field's typing hook: a '>' or '/' that ends a tag types itself and its end tag
+     *  here. */
+    bool onTyping(QChar c);
+    /** What a typed '>' or '/' adds; before is the text up to the caret (pos), ending in
+     *  the key's character. */
+    std::optional<htmlassist::Insertion> closingFor(int ch, qsizetype pos,
+                                                    const QByteArray &before) const;
+    /** Writes it after the key's character, and keeps the element it ends for the
+     *  marking. */
+    void applyClosing(int ch, qsizetype pos, const QByteArray &before,
+                      const htmlassist::Insertion &insertion);
+    bool m_keyOffered = false; // the hook judged the key whose charTyped comes next
     void onListSelection(const char *selection);
     void apply(Switch s);
     void insertAtCaret(const htmlassist::Insertion &insertion);
