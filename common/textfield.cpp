@@ -1027,6 +1027,21 @@ void TextField::keyPressEvent(QKeyEvent *event)
     // Outside the batch: a write made by a listener is a change of its own, before the key's.
     emit keyDown(event->key(), mask);
     m_charAdded = -1;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && mods == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        event->accept();
+        showCaret();
+        emit contextMenuKey(contextMenuPoint());
+        return;
+    }
+    if (m_typingHook && offerToTypingHook(event)) {
+        event->accept();
+        // One layout of the caret's line for the key and what the hook added.
+        showCaret();
+        SendScintilla(SCI_CHOOSECARETX);
+        return;
+    }
     {
         Batch batch(this);
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -1040,6 +1055,38 @@ void TextField::keyPressEvent(QKeyEvent *event)
         QsciScintilla::keyPressEvent(event);
     }
     reportCharTyped();
+}
+
+bool TextField::offerToTypingHook(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() != 1 || !text[0].isPrint()
+        || (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0)
+        return false;
+    if (isReadOnly() || SendScintilla(SCI_GETSELECTIONS) != 1
+        || SendScintilla(SCI_GETSELECTIONEMPTY) == 0 || SendScintilla(SCI_AUTOCACTIVE) != 0
+        || SendScintilla(SCI_GETOVERTYPE) != 0)
+        return false;
+    return m_typingHook(text[0]);
+}
+
+QPoint TextField::contextMenuPoint() const
+{
+    long pos = SendScintilla(SCI_GETCURRENTPOS);
+    // Right after a word (and not inside one) the word is the one meant: its last
+    // character is where the menu looks.
+    if (pos > 0 && SendScintilla(SCI_WORDENDPOSITION, pos, 1L) == pos
+        && SendScintilla(SCI_WORDSTARTPOSITION, pos, 1L) < pos)
+        pos = SendScintilla(SCI_POSITIONBEFORE, pos);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, pos);
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int height = int(SendScintilla(SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    // One pixel into the character, half way down its line.
+    const QPoint at(x + 1, y + height / 2);
+    const QRect room = viewport()->rect();
+    return QPoint(qBound(room.left(), at.x(), room.right()),
+                  qBound(room.top(), at.y(), room.bottom()));
 }
 
 void TextField::inputMethodEvent(QInputMethodEvent *event)

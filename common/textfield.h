@@ -182,6 +182,13 @@ public:
     bool hasStyleBytes() const { return m_styleBytes; }
     void setStyleBytes(bool on);
 
+    /** Asked before a key types one character (nothing selected, one caret, no list
+     *  open, not overtyping, not read-only): a hook that writes the character itself (and
+     *  whatever goes with it, each write a change of its own) answers true, and the key
+     *  does nothing more than bring the caret into view, once for all the writes. */
+    using TypingHook = std::function<bool(QChar ch)>;
+    void setTypingHook(TypingHook hook) { m_typingHook = std::move(hook); }
+
     /** QsciScintilla's, then lexerChanged(). */
     void setLexer(QsciLexer *lexer = nullptr) override;
 
@@ -238,6 +245,10 @@ signals:
     /** A mouse button was released: 1 left, 2 right, 4 middle; pos is in the viewport's
      *  coordinates, inside the frame (viewport()->mapToGlobal(pos) is the pointer). */
     void mouseUp(int button, const QPoint &pos);
+    /** Shift+F10 or the Menu key asked for the context menu: pos (the viewport's
+     *  coordinates) is on the caret's line, at the caret, or on the last character of the
+     *  word the caret stands right after, so a menu of that word can be found there. */
+    void contextMenuKey(const QPoint &pos);
     /** A whole-text write of newBytes bytes (UTF-8) is about to begin; a handler must not
      *  write the text. */
     void textReplacing(qsizetype newBytes);
@@ -313,6 +324,9 @@ private:
     /** Raises charTyped() for the character the last key added, if any. */
     void reportCharTyped();
     int m_charAdded = -1;
+    TypingHook m_typingHook;
+    /** Offers the key to the typing hook; true when the hook typed it. */
+    bool offerToTypingHook(QKeyEvent *event);
 
     void onModified(int modificationType, qsizetype position, const char *text, qsizetype length);
     /** Raises modified() for the insertion announced last, once it is done. */
@@ -322,6 +336,8 @@ private:
     qsizetype byteLength() const;
     /** Selects from anchor to caret (byte positions) without forcing a layout. */
     void selectPositions(qsizetype anchor, qsizetype caret);
+    /** Where a menu opened from the keyboard belongs (see contextMenuKey). */
+    QPoint contextMenuPoint() const;
     /** Scrolls the caret into view, unless the field cannot be seen. */
     void showCaret();
 

@@ -58,6 +58,14 @@ void pressKey(QWidget *w, Qt::Key key, const QString &text)
     QApplication::sendEvent(w, &release);
 }
 
+/** The measured part: the key and the event loop's turn after it (apart, for a profiler's
+ *  toggle). */
+[[gnu::noinline]] void timedKey(QWidget *w, Qt::Key key, const QString &text)
+{
+    pressKey(w, key, text);
+    QApplication::processEvents();
+}
+
 struct Figures {
     double median = 0;
     double p90 = 0;
@@ -92,6 +100,12 @@ Figures measure(Rig &rig, qsizetype offset, const char *kind, int keys)
     TextField &f = rig.field;
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) {
+        // What the key and its preparation may change, kept to be put back exactly.
+        const qsizetype at = f.positionFromOffset(offset);
+        const qsizetype end = qMin<qsizetype>(at + 64,
+                                              f.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        const QString saved = f.text(int(at), int(end));
+        const qsizetype bytesBefore = f.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
         f.SetSelStart(offset);
         const QString prepared = QString::fromLatin1(kind[0] == '>'   ? "<div"
                                                      : kind[0] == '/' ? "<"
@@ -99,20 +113,28 @@ Figures measure(Rig &rig, qsizetype offset, const char *kind, int keys)
         if (!prepared.isEmpty())
             f.SetSelText(prepared);
         QApplication::processEvents();
-        const qsizetype lengthBefore = f.length();
         const double t0 = cpuMs();
-        pressKey(&f,
+        timedKey(&f,
                  kind[0] == '>'   ? Qt::Key_Greater
                  : kind[0] == '/' ? Qt::Key_Slash
                                   : Qt::Key_X,
                  QString::fromLatin1(kind, 1));
-        QApplication::processEvents();
         times.push_back(cpuMs() - t0);
-        // Back to the page as it was.
-        const qsizetype added = f.length() - lengthBefore + 1 + prepared.size();
-        f.SetSelStart(offset);
-        f.SetSelLength(added);
-        f.SetSelText(QString());
+        // Back to the page as it was, rewriting only what differs (as a Backspace would),
+        // so that what the assistance keeps of the text around stays as typing leaves it.
+        const QString now = f.text(int(at),
+                                   int(end + f.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
+                                       - bytesBefore));
+        qsizetype head = 0;
+        while (head < now.size() && head < saved.size() && now[head] == saved[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < now.size() - head && tail < saved.size() - head
+               && now[now.size() - 1 - tail] == saved[saved.size() - 1 - tail])
+            ++tail;
+        f.SetSelStart(offset + head);
+        f.SetSelLength(now.size() - head - tail);
+        f.SetSelText(saved.mid(head, saved.size() - head - tail));
         QApplication::processEvents();
     }
     return summarize(times);
@@ -151,14 +173,20 @@ int main(int argc, char **argv)
         };
         for (const Place &place :
              {Place{"start", 8}, Place{"middle", len / 2}, Place{"end", len - 9}}) {
+            // BENCH_ASSIST_PLACE and BENCH_ASSIST_KEY pick one place or key (for a profiler).
+            if (qEnvironmentVariableIsSet("BENCH_ASSIST_PLACE")
+                && qgetenv("BENCH_ASSIST_PLACE") != place.name)
+                continue;
             for (const char *kind : {"x", ">", "/"}) {
+                if (qEnvironmentVariableIsSet("BENCH_ASSIST_KEY")
+                    && qgetenv("BENCH_ASSIST_KEY") != kind)
+                    continue;
                 rig.assist.AsDesigned();
                 const Figures off = measure(rig, place.offset, kind, keys);
-                // BENCH_ASSIST_ONLY=<switch number> measures one switch alone.
+                // BENCH_ASSIST_ONLY=<switch numbers, comma-separated> measures those alone.
                 if (qEnvironmentVariableIsSet("BENCH_ASSIST_ONLY"))
-                    rig.assist.setOn(HtmlAssist::Switch(
-                                         qEnvironmentVariableIntValue("BENCH_ASSIST_ONLY")),
-                                     true);
+                    for (const QByteArray &n : qgetenv("BENCH_ASSIST_ONLY").split(','))
+                        rig.assist.setOn(HtmlAssist::Switch(n.toInt()), true);
                 else
                     rig.assist.AllAssistanceOn();
                 // Folding's levels are recomputed after a pause in typing, not per key.

@@ -95,7 +95,10 @@ std::optional<Insertion> endTagOnGreaterThan(QByteArrayView before, QByteArrayVi
         return std::nullopt;
     if (!closeBeforeText && !after.isEmpty() && !isSpace(after[0]) && after[0] != '<')
         return std::nullopt;
-    return Insertion{"</" + name.toByteArray() + '>', 0};
+    Insertion insertion{"</" + name.toByteArray() + '>', 0};
+    insertion.matchFrom = tag.start;
+    insertion.matchTo = before.size();
+    return insertion;
 }
 
 std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView after)
@@ -106,22 +109,30 @@ std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView aft
     htmlscan::ElementStack stack(head);
     const EndState state = scanToEnd(head, &stack);
     QByteArrayView name;
+    qsizetype matchFrom = -1;
+    qsizetype matchTo = -1;
     if (state.context == Context::Text) {
         if (stack.open().isEmpty())
             return std::nullopt;
         name = stack.nameOf(stack.open().back());
+        matchFrom = stack.open().back().start;
+        matchTo = stack.open().back().startEnd;
     } else if (state.context == Context::RawText) {
         name = state.rawElement;
     } else {
         return std::nullopt;
     }
+    Insertion insertion;
     if (startsWithEndTag(after, name) && after.size() > 2 + name.size()
         && after[2 + name.size()] == '>')
-        return Insertion{QByteArray(), name.size() + 3, 2};
-    if (!after.isEmpty() && after[0] == '>')
-        return Insertion{name.toByteArray(), name.size()};
-    const QByteArray text = name.toByteArray() + '>';
-    return Insertion{text, text.size()};
+        insertion = Insertion{QByteArray(), name.size() + 3, 2};
+    else if (!after.isEmpty() && after[0] == '>')
+        insertion = Insertion{name.toByteArray(), name.size()};
+    else
+        insertion = Insertion{name.toByteArray() + '>', name.size() + 1};
+    insertion.matchFrom = matchFrom;
+    insertion.matchTo = matchTo;
+    return insertion;
 }
 
 QList<OpenElement> openElementsAt(QByteArrayView text, qsizetype pos)

@@ -32,6 +32,10 @@ struct Insertion {
     QByteArray text;
     qsizetype caret = 0;
     qsizetype removeBefore = 0;
+    /** The other tag of the element the insertion ends, in `before`'s bytes ([from, to);
+     *  -1 when not known): its end tag, once inserted, matches it. */
+    qsizetype matchFrom = -1;
+    qsizetype matchTo = -1;
     bool operator==(const Insertion &o) const
     {
         return text == o.text && caret == o.caret && removeBefore == o.removeBefore;

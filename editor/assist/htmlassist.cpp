@@ -34,6 +34,15 @@ const SwitchInfo kSwitches[] = {
 };
 
 constexpr int kFoldMargin = 2;
+
+/** The length of the tag name that starts after the '<' at `at`. */
+qsizetype nameLengthAt(const QByteArray &text, qsizetype at)
+{
+    qsizetype i = at + 1;
+    while (i < text.size() && htmlscan::isNameByte(text[i]))
+        ++i;
+    return i - at - 1;
+}
 // Above this size the fold levels are not recomputed after every pause in typing.
 constexpr qsizetype kFoldLimitBytes = qsizetype(16) << 20;
 } // namespace
@@ -77,7 +86,11 @@ HtmlAssist::HtmlAssist(SettingsStore &settings, QObject *parent)
     connect(&m_foldTimer, &QTimer::timeout, this, &HtmlAssist::refreshFolding);
 }
 
-HtmlAssist::~HtmlAssist() = default;
+HtmlAssist::~HtmlAssist()
+{
+    if (m_field)
+        m_field->setTypingHook({});
+}
 
 void HtmlAssist::LoadSettings()
 {
@@ -104,6 +117,7 @@ void HtmlAssist::apply(Switch s)
 {
     switch (s) {
     case HighlightMatching:
+        m_last.reset();
         if (m_on[s])
             markMatchingTags();
         else
@@ -172,15 +186,19 @@ void HtmlAssist::setField(TextField *field)
     m_watched = nullptr;
     if (m_field) {
         m_field->removeEventFilter(this);
+        m_field->setTypingHook({});
         clearMarks();
         if (m_on[CodeFolding])
             setFoldMargin(*m_field, false);
     }
     m_marked.clear();
+    m_last.reset();
     m_field = field;
     if (!field)
         return;
     field->installEventFilter(this);
+    field->setTypingHook([this](QChar c) { return onTyping(c); });
+    m_keyOffered = false;
     m_watched = field;
     m_connections << connect(field, &QObject::destroyed, this, [this] { m_watched = nullptr; });
     m_connections << connect(field, &TextField::charTyped, this, &HtmlAssist::onCharTyped);
@@ -193,6 +211,7 @@ void HtmlAssist::setField(TextField *field)
                 & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)))
             markMatchingTags();
     });
+    m_connections << connect(field, &TextField::edited, this, &HtmlAssist::noteEdit);
     m_connections << connect(field, &TextField::lexerChanged, this, [this] {
         if (m_on[CodeFolding])
             refreshFolding();
@@ -271,6 +290,61 @@ void HtmlAssist::insertAtCaret(const htmlassist::Insertion &insertion)
     m_field->ReplaceNearCaret(start, removed, text, start + within);
 }
 
+std::optional<htmlassist::Insertion> HtmlAssist::closingFor(int ch, qsizetype pos,
+                                                            const QByteArray &before) const
+{
+    const QByteArray after = bytes(pos, pos + 256);
+    if (ch == '>')
+        return htmlassist::endTagOnGreaterThan(before, after, m_on[CloseBeforeText]);
+    return htmlassist::endTagOnSlash(before, after);
+}
+
+void HtmlAssist::applyClosing(int ch, qsizetype pos, const QByteArray &before,
+                              const htmlassist::Insertion &insertion)
+{
+    if (m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
+        m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
+    insertAtCaret(insertion);
+    if (insertion.matchFrom >= 0) {
+        // The end tag stands where the typed '>' ended or where "</" began.
+        const qsizetype base = pos - before.size();
+        const qsizetype endTag = ch == '>' ? pos : pos - 2;
+        const qsizetype endTagEnd = ch == '>' ? pos + insertion.text.size()
+                                              : pos + 1 + nameLengthAt(before, insertion.matchFrom);
+        m_last = LastMatch{{endTag, endTagEnd},
+                           htmlassist::Span{base + insertion.matchFrom, base + insertion.matchTo}};
+    }
+}
+
+bool HtmlAssist::onTyping(QChar c)
+{
+    // Judged before the key types, so that the key and its end tag are laid out once (a
+    // line of a megabyte takes as long to lay out as the rest of the key).
+    if (!m_field || !m_on[CloseTyped] || (c != QLatin1Char('>') && c != QLatin1Char('/')))
+        return false;
+    m_keyOffered = true;
+    const int ch = c.unicode();
+    const qsizetype at = caretPos();
+    if (ch == '/' && bytes(at - 1, at) != "<")
+        return false;
+    const qsizetype back = ch == '/' ? htmlassist::kLookBehindBytes : htmlassist::kContextBytes;
+    QByteArray before = bytes(at - back + 1, at);
+    before += char(ch);
+    // The text as it will be: the key's character before the caret.
+    const QByteArray after = bytes(at, at + 256);
+    const std::optional<htmlassist::Insertion> insertion =
+        ch == '>' ? htmlassist::endTagOnGreaterThan(before, after, m_on[CloseBeforeText])
+                  : htmlassist::endTagOnSlash(before, after);
+    if (!insertion)
+        return false;
+    // The key's own character first: a change of its own, recorded as the key's.
+    const qsizetype offset = m_field->offsetFromPosition(at);
+    m_field->ReplaceNearCaret(offset, 0, QString(c), offset + 1);
+    m_keyOffered = false;
+    applyClosing(ch, at + 1, before, *insertion);
+    return true;
+}
+
 void HtmlAssist::onCharTyped(int ch)
 {
     if (!m_field || m_field->isReadOnly())
@@ -279,23 +353,19 @@ void HtmlAssist::onCharTyped(int ch)
     if (m_field->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY) == 0)
         return;
     if (m_on[CloseTyped] && (ch == '>' || ch == '/')) {
+        // The typing hook has judged this key already.
+        if (m_keyOffered) {
+            m_keyOffered = false;
+            return;
+        }
         // '/' only right after '<'.
         const QByteArray near = bytes(pos - 2, pos);
         if (ch == '/' && (near.size() < 2 || near[0] != '<'))
             return;
         const qsizetype back = ch == '/' ? htmlassist::kLookBehindBytes : htmlassist::kContextBytes;
         const QByteArray before = bytes(pos - back, pos);
-        const QByteArray after = bytes(pos, pos + 256);
-        std::optional<htmlassist::Insertion> insertion;
-        if (ch == '>')
-            insertion = htmlassist::endTagOnGreaterThan(before, after, m_on[CloseBeforeText]);
-        else
-            insertion = htmlassist::endTagOnSlash(before, after);
-        if (insertion) {
-            if (m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
-                m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
-            insertAtCaret(*insertion);
-        }
+        if (const std::optional<htmlassist::Insertion> insertion = closingFor(ch, pos, before))
+            applyClosing(ch, pos, before, *insertion);
         return;
     }
     if (!m_on[CompleteTags] || m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
@@ -380,6 +450,7 @@ void HtmlAssist::onListSelection(const char *selection)
 
 void HtmlAssist::clearMarks()
 {
+    // m_marked has moved with the text as the marks have (see noteEdit).
     if (m_field) {
         m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kMatchIndicator);
         for (const htmlassist::Span &s : std::as_const(m_marked))
@@ -395,6 +466,15 @@ void HtmlAssist::markMatchingTags()
         return;
     const qsizetype pos = caretPos();
     clearMarks();
+    if (m_last) {
+        // The same tag as last time (the caret in it, or right after it with no tag next).
+        const htmlassist::Span &t = m_last->tag;
+        if ((pos >= t.start && pos < t.end) || (pos == t.end && bytes(pos, pos + 1) != "<")) {
+            markSpans();
+            return;
+        }
+        m_last.reset();
+    }
     // A cheap look first: the caret is in or right after a tag only when a '<' comes before
     // it sooner than a '>' (or a '>' is just before it).
     const QByteArray near = bytes(pos - 4096, pos + 1);
@@ -411,13 +491,80 @@ void HtmlAssist::markMatchingTags()
     const std::optional<htmlassist::TagMatch> match = matchAt(pos, &from);
     if (!match)
         return;
-    m_marked.append({match->tag.start + from, match->tag.end + from});
+    LastMatch last{{match->tag.start + from, match->tag.end + from}, std::nullopt};
     if (match->other)
-        m_marked.append({match->other->start + from, match->other->end + from});
+        last.other = htmlassist::Span{match->other->start + from, match->other->end + from};
+    m_last = last;
+    markSpans();
+}
+
+void HtmlAssist::markSpans()
+{
+    m_marked = {m_last->tag};
+    if (m_last->other)
+        m_marked.append(*m_last->other);
     m_field->SendScintilla(QsciScintillaBase::SCI_SETINDICATORCURRENT, kMatchIndicator);
     for (const htmlassist::Span &s : std::as_const(m_marked))
         m_field->SendScintilla(QsciScintillaBase::SCI_INDICATORFILLRANGE, long(s.start),
                                long(s.end - s.start));
+}
+
+void HtmlAssist::noteEdit(qsizetype offset, const QByteArray &removed, qsizetype inserted)
+{
+    if (!m_field || (!m_last && m_marked.isEmpty()))
+        return;
+    const qsizetype at = m_field->positionFromOffset(offset);
+    const qsizetype insertedBytes = inserted > 0
+                                      ? m_field->positionFromOffset(offset + inserted) - at
+                                      : 0;
+    // The marks move with the text: m_marked follows, taking in text inserted at either
+    // edge of a mark (so that clearing it leaves nothing behind, whichever side Scintilla
+    // gave the new text to).
+    const qsizetype removedEnd = at + removed.size();
+    auto moved = [&](qsizetype p, bool start) {
+        if (removed.isEmpty())
+            return (start ? p <= at : p < at) ? p : p + insertedBytes;
+        return p <= at ? p : (p >= removedEnd ? p - removed.size() : at);
+    };
+    for (htmlassist::Span &s : m_marked)
+        s = {moved(s.start, true), moved(s.end, false)};
+    if (!m_last)
+        return;
+    // Bytes that can start, end or hide a tag (quotes and escapes: in PHP, which may hide
+    // one); an edit holding any of them may change what matches.
+    static const char kTagBytes[] = "<>\"'-?!/]\\";
+    auto touches = [](QByteArrayView b) {
+        for (char c : b)
+            if (c != 0 && std::strchr(kTagBytes, c))
+                return true;
+        return false;
+    };
+    if (touches(removed) || insertedBytes > 4096
+        || (insertedBytes > 0 && touches(bytes(at, at + insertedBytes)))) {
+        m_last.reset();
+        return;
+    }
+    // Right after a '<' (or "</", "<!") any byte may start or end a tag.
+    const QByteArray previous = bytes(at - 1, at);
+    if (!previous.isEmpty() && previous[0] != 0 && std::strchr("<!/?-", previous[0])) {
+        m_last.reset();
+        return;
+    }
+    const qsizetype delta = insertedBytes - removed.size();
+    auto shift = [&](htmlassist::Span &s) {
+        // Inside the tag (or over it): its name or attributes may have changed.
+        if (at < s.end && removedEnd > s.start)
+            return false;
+        if (at > s.start && at < s.end)
+            return false;
+        if (s.start >= removedEnd) {
+            s.start += delta;
+            s.end += delta;
+        }
+        return true;
+    };
+    if (!shift(m_last->tag) || (m_last->other && !shift(*m_last->other)))
+        m_last.reset();
 }
 
 std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from) const

@@ -112,11 +112,25 @@ protected:
 
 private:
     void onCharTyped(int ch);
+    /** The field's typing hook: a '>' or '/' that ends a tag types itself and its end tag
+     *  here. */
+    bool onTyping(QChar c);
+    /** What a typed '>' or '/' adds; before is the text up to the caret (pos), ending in
+     *  the key's character. */
+    std::optional<htmlassist::Insertion> closingFor(int ch, qsizetype pos,
+                                                    const QByteArray &before) const;
+    /** Writes it after the key's character, and keeps the element it ends for the
+     *  marking. */
+    void applyClosing(int ch, qsizetype pos, const QByteArray &before,
+                      const htmlassist::Insertion &insertion);
+    bool m_keyOffered = false; // the hook judged the key whose charTyped comes next
     void onListSelection(const char *selection);
     void apply(Switch s);
     void insertAtCaret(const htmlassist::Insertion &insertion);
     void showList(const htmlassist::Completion &completion);
     void clearMarks();
+    /** Marks m_last's tags. */
+    void markSpans();
     /** Listens to the field's edits (for the fold levels) or stops. */
     void watchEdits(bool on);
     /** Whether an edit (the field's report) can change the fold levels. */
@@ -141,6 +155,16 @@ private:
     htmlassist::Completion m_completion; // what the open list completes
     qsizetype m_completionStart = -1;    // where its prefix starts (byte position)
     QList<htmlassist::Span> m_marked;    // byte positions
+    /** The tag last marked and its match (byte positions), kept up to date through edits
+     *  that cannot change them: a key in the text of the element, or the end tag an
+     *  insertion just made. The marking at the same tag again then needs no scan. */
+    struct LastMatch {
+        htmlassist::Span tag;
+        std::optional<htmlassist::Span> other;
+    };
+    std::optional<LastMatch> m_last;
+    /** Shifts m_last past an edit, or forgets it when the edit may touch its tags. */
+    void noteEdit(qsizetype offset, const QByteArray &removed, qsizetype inserted);
     QMetaObject::Connection m_editWatch;
     QTimer m_foldTimer;
 };

@@ -41,38 +41,125 @@ bool startsWithAt(QByteArrayView text, qsizetype pos, QByteArrayView what)
     return true;
 }
 
-bool oneOf(QByteArrayView name, std::initializer_list<const char *> names)
+// What the element stack needs to know of a name, looked up once per tag: the few names
+// that imply or bound the end of another element (an id below 32, for bit masks), and
+// whether it is void, phrasing (may sit inside a <p>) or closes an open <p>.
+enum NameId : quint8 {
+    Other,
+    Li,
+    Ul,
+    Ol,
+    Menu,
+    Body,
+    Html,
+    Dt,
+    Dd,
+    Dl,
+    Option,
+    Select,
+    Datalist,
+    Optgroup,
+    Tr,
+    Table,
+    Thead,
+    Tbody,
+    Tfoot,
+    Td,
+    Th,
+    Head,
+    P,
+};
+enum NameFlag : quint16 {
+    Void = 0x100,
+    Phrasing = 0x200,
+    ClosesParagraph = 0x400,
+};
+constexpr quint16 kIdMask = 0xFF;
+
+struct NameEntry {
+    QByteArray name; // lower case
+    quint16 info;
+};
+
+const QList<NameEntry> &nameTable()
 {
-    // Lowered once; the lists are short and lower case.
-    char low[12];
-    if (name.size() >= qsizetype(sizeof low))
-        return false;
+    static const QList<NameEntry> table = [] {
+        QList<NameEntry> t;
+        auto add = [&t](const char *name, quint16 info) {
+            for (NameEntry &e : t)
+                if (e.name == name) {
+                    e.info |= info;
+                    return;
+                }
+            t.append({QByteArray(name), info});
+        };
+        const std::pair<const char *, NameId> ids[] = {{"li", Li},
+                                                       {"ul", Ul},
+                                                       {"ol", Ol},
+                                                       {"menu", Menu},
+                                                       {"body", Body},
+                                                       {"html", Html},
+                                                       {"dt", Dt},
+                                                       {"dd", Dd},
+                                                       {"dl", Dl},
+                                                       {"option", Option},
+                                                       {"select", Select},
+                                                       {"datalist", Datalist},
+                                                       {"optgroup", Optgroup},
+                                                       {"tr", Tr},
+                                                       {"table", Table},
+                                                       {"thead", Thead},
+                                                       {"tbody", Tbody},
+                                                       {"tfoot", Tfoot},
+                                                       {"td", Td},
+                                                       {"th", Th},
+                                                       {"head", Head},
+                                                       {"p", P}};
+        for (const auto &[name, id] : ids)
+            add(name, id);
+        for (const char *name :
+             {"a",    "abbr",   "b",      "bdi", "bdo",   "big",  "cite", "code", "data", "dfn",
+              "em",   "font",   "i",      "kbd", "label", "mark", "q",    "s",    "samp", "small",
+              "span", "strike", "strong", "sub", "sup",   "time", "tt",   "u",    "var"})
+            add(name, Phrasing);
+        for (const char *name :
+             {"address",  "article",    "aside",  "blockquote", "details", "dialog", "div",  "dl",
+              "fieldset", "figcaption", "figure", "footer",     "form",    "h1",     "h2",   "h3",
+              "h4",       "h5",         "h6",     "header",     "hgroup",  "hr",     "main", "menu",
+              "nav",      "ol",         "p",      "pre",        "section", "table",  "ul"})
+            add(name, ClosesParagraph);
+        for (qsizetype i = 0; i < htmltables::kVoidElementCount; ++i)
+            add(htmltables::kVoidElements[i], Void);
+        std::sort(t.begin(), t.end(), [](const NameEntry &a, const NameEntry &b) {
+            return a.name.size() != b.name.size() ? a.name.size() < b.name.size() : a.name < b.name;
+        });
+        return t;
+    }();
+    return table;
+}
+
+/** The stack's view of a name (any case): its id and flags, 0 for any other name. */
+quint16 nameInfo(QByteArrayView name)
+{
+    char low[16];
+    if (name.isEmpty() || name.size() >= qsizetype(sizeof low))
+        return 0;
     for (qsizetype i = 0; i < name.size(); ++i)
         low[i] = lower(name[i]);
-    for (const char *n : names)
-        if (n[0] == low[0] && qsizetype(std::strlen(n)) == name.size()
-            && std::memcmp(n, low, size_t(name.size())) == 0)
-            return true;
-    return false;
+    const QByteArrayView key(low, name.size());
+    const QList<NameEntry> &t = nameTable();
+    const auto at = std::lower_bound(t.begin(), t.end(), key,
+                                     [](const NameEntry &e, QByteArrayView k) {
+                                         return e.name.size() != k.size()
+                                                  ? e.name.size() < k.size()
+                                                  : QByteArrayView(e.name) < k;
+                                     });
+    return at != t.end() && QByteArrayView(at->name) == key ? at->info : 0;
 }
 
-// Elements that may sit inside a <p>: a block arriving past them still closes the <p>.
-bool isPhrasing(QByteArrayView name)
+constexpr quint32 bit(NameId id)
 {
-    return oneOf(name, {"a",    "abbr", "b",    "bdi",   "bdo",  "big",    "cite",   "code",
-                        "data", "dfn",  "em",   "font",  "i",    "kbd",    "label",  "mark",
-                        "q",    "s",    "samp", "small", "span", "strike", "strong", "sub",
-                        "sup",  "time", "tt",   "u",     "var"});
-}
-
-bool closesParagraph(QByteArrayView name)
-{
-    return oneOf(name,
-                 {"address", "article",  "aside",      "blockquote", "details", "dialog", "div",
-                  "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",   "h1",
-                  "h2",      "h3",       "h4",         "h5",         "h6",      "header", "hgroup",
-                  "hr",      "main",     "menu",       "nav",        "ol",      "p",      "pre",
-                  "section", "table",    "ul"});
+    return quint32(1) << id;
 }
 } // namespace
 
@@ -88,16 +175,7 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 
 bool isVoidElement(QByteArrayView name)
 {
-    char low[16];
-    if (name.size() >= qsizetype(sizeof low))
-        return false;
-    for (qsizetype i = 0; i < name.size(); ++i)
-        low[i] = lower(name[i]);
-    low[name.size()] = 0;
-    const auto *begin = htmltables::kVoidElements;
-    const auto *end = begin + htmltables::kVoidElementCount;
-    return std::binary_search(begin, end, static_cast<const char *>(low),
-                              [](const char *x, const char *y) { return std::strcmp(x, y) < 0; });
+    return nameInfo(name) & Void;
 }
 
 Scanner::Scanner(QByteArrayView text, qsizetype from) : m_text(text), m_pos(from) {}
@@ -270,45 +348,62 @@ void ElementStack::closeFrom(qsizetype index, qsizetype endTagStart, qsizetype c
     }
 }
 
-void ElementStack::closeImplied(QByteArrayView name, qsizetype at)
+void ElementStack::closeImplied(quint16 info, qsizetype at)
 {
-    // The open element that `name` implies the end of, searched down to a boundary.
-    auto closeNearest = [&](std::initializer_list<const char *> targets,
-                            std::initializer_list<const char *> boundaries) {
+    // The open element that the name implies the end of, searched down to a boundary.
+    auto closeNearest = [&](quint32 targets, quint32 boundaries) {
         for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
-            const QByteArrayView open = nameOf(m_open[i]);
-            if (oneOf(open, targets)) {
+            const quint32 open = bit(NameId(m_open[i].info & kIdMask));
+            if (open & targets) {
                 closeFrom(i, at, at, false);
                 return;
             }
-            if (oneOf(open, boundaries))
+            if (open & boundaries)
                 return;
         }
     };
-    if (sameName(name, "li"))
-        closeNearest({"li"}, {"ul", "ol", "menu", "body", "html"});
-    else if (sameName(name, "dt") || sameName(name, "dd"))
-        closeNearest({"dt", "dd"}, {"dl", "body", "html"});
-    else if (sameName(name, "option"))
-        closeNearest({"option"}, {"select", "datalist", "optgroup", "body", "html"});
-    else if (sameName(name, "optgroup"))
-        closeNearest({"optgroup", "option"}, {"select", "body", "html"});
-    else if (sameName(name, "tr"))
-        closeNearest({"tr"}, {"table", "thead", "tbody", "tfoot", "body", "html"});
-    else if (sameName(name, "td") || sameName(name, "th"))
-        closeNearest({"td", "th"}, {"tr", "table", "body", "html"});
-    else if (oneOf(name, {"thead", "tbody", "tfoot"}))
-        closeNearest({"thead", "tbody", "tfoot"}, {"table", "body", "html"});
-    else if (sameName(name, "body"))
-        closeNearest({"head"}, {"html"});
-    if (closesParagraph(name)) {
+    switch (NameId(info & kIdMask)) {
+    case Li:
+        closeNearest(bit(Li), bit(Ul) | bit(Ol) | bit(Menu) | bit(Body) | bit(Html));
+        break;
+    case Dt:
+    case Dd:
+        closeNearest(bit(Dt) | bit(Dd), bit(Dl) | bit(Body) | bit(Html));
+        break;
+    case Option:
+        closeNearest(bit(Option),
+                     bit(Select) | bit(Datalist) | bit(Optgroup) | bit(Body) | bit(Html));
+        break;
+    case Optgroup:
+        closeNearest(bit(Optgroup) | bit(Option), bit(Select) | bit(Body) | bit(Html));
+        break;
+    case Tr:
+        closeNearest(bit(Tr),
+                     bit(Table) | bit(Thead) | bit(Tbody) | bit(Tfoot) | bit(Body) | bit(Html));
+        break;
+    case Td:
+    case Th:
+        closeNearest(bit(Td) | bit(Th), bit(Tr) | bit(Table) | bit(Body) | bit(Html));
+        break;
+    case Thead:
+    case Tbody:
+    case Tfoot:
+        closeNearest(bit(Thead) | bit(Tbody) | bit(Tfoot), bit(Table) | bit(Body) | bit(Html));
+        break;
+    case Body:
+        closeNearest(bit(Head), bit(Html));
+        break;
+    default:
+        break;
+    }
+    if (info & ClosesParagraph) {
         for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
-            const QByteArrayView open = nameOf(m_open[i]);
-            if (sameName(open, "p")) {
+            const quint16 open = m_open[i].info;
+            if ((open & kIdMask) == P) {
                 closeFrom(i, at, at, false);
                 break;
             }
-            if (!isPhrasing(open))
+            if (!(open & Phrasing))
                 break;
         }
     }
@@ -328,10 +423,11 @@ void ElementStack::apply(const Tag &tag)
         }
         return;
     }
-    closeImplied(name, tag.start);
-    if (tag.selfClosing || isVoidElement(name))
+    const quint16 info = nameInfo(name);
+    closeImplied(info, tag.start);
+    if (tag.selfClosing || (info & Void))
         return;
-    m_open.append(OpenElement{tag.start, tag.end, tag.nameStart, tag.nameLength});
+    m_open.append(OpenElement{tag.start, tag.end, tag.nameStart, tag.nameLength, info});
 }
 
 } // namespace htmlscan

@@ -98,6 +98,7 @@ struct OpenElement {
     qsizetype startEnd = 0; // after its start tag
     qsizetype nameStart = 0;
     qsizetype nameLength = 0;
+    quint16 info = 0; // what its name is to the stack (see htmlscan.cpp's nameInfo)
 };
 
 /**
@@ -128,7 +129,7 @@ public:
 
 private:
     void closeFrom(qsizetype index, qsizetype endTagStart, qsizetype closedAt, bool explicitEnd);
-    void closeImplied(QByteArrayView name, qsizetype at);
+    void closeImplied(quint16 info, qsizetype at);
     QByteArrayView m_text;
     QList<OpenElement> m_open;
     Closed m_closed;

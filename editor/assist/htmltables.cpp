@@ -7,14 +7,43 @@
 
 namespace htmltables {
 
-const char *const kElements[] = {"a", "abbr", "acronym", "address", "applet", "area", "article", "aside", "audio", "b", "base", "basefont", "bdi", "bdo", "bgsound", "big", "blink", "blockquote", "body", "br", "button", "canvas", "caption", "center", "cite", "code", "col", "colgroup", "command", "content", "data", "datalist", "dd", "del", "details", "dfn", "dialog", "dir", "div", "dl", "dt", "element", "em", "embed", "fieldset", "figcaption", "figure", "font", "footer", "form", "frame", "frameset", "h1", "h2", "h3", "h4", "h5", "h6", "head", "header", "hgroup", "hr", "html", "i", "iframe", "image", "img", "input", "ins", "isindex", "kbd", "keygen", "label", "legend", "li", "link", "listing", "main", "map", "mark", "marquee", "math", "menu", "menuitem", "meta", "meter", "multicol", "nav", "nextid", "nobr", "noembed", "noframes", "noscript", "object", "ol", "optgroup", "option", "output", "p", "param", "picture", "plaintext", "pre", "progress", "q", "rb", "rbc", "rp", "rt", "rtc", "ruby", "s", "samp", "script", "search", "section", "select", "shadow", "slot", "small", "source", "spacer", "span", "strike", "strong", "style", "sub", "summary", "sup", "svg", "table", "tbody", "td", "template", "textarea", "tfoot", "th", "thead", "time", "title", "tr", "track", "tt", "u", "ul", "var", "video", "wbr", "xmp"};
+const char *const kElements[] = {
+    "a",        "abbr",     "acronym",  "address",    "applet",   "area",     "article",
+    "aside",    "audio",    "b",        "base",       "basefont", "bdi",      "bdo",
+    "bgsound",  "big",      "blink",    "blockquote", "body",     "br",       "button",
+    "canvas",   "caption",  "center",   "cite",       "code",     "col",      "colgroup",
+    "command",  "content",  "data",     "datalist",   "dd",       "del",      "details",
+    "dfn",      "dialog",   "dir",      "div",        "dl",       "dt",       "element",
+    "em",       "embed",    "fieldset", "figcaption", "figure",   "font",     "footer",
+    "form",     "frame",    "frameset", "h1",         "h2",       "h3",       "h4",
+    "h5",       "h6",       "head",     "header",     "hgroup",   "hr",       "html",
+    "i",        "iframe",   "image",    "img",        "input",    "ins",      "isindex",
+    "kbd",      "keygen",   "label",    "legend",     "li",       "link",     "listing",
+    "main",     "map",      "mark",     "marquee",    "math",     "menu",     "menuitem",
+    "meta",     "meter",    "multicol", "nav",        "nextid",   "nobr",     "noembed",
+    "noframes", "noscript", "object",   "ol",         "optgroup", "option",   "output",
+    "p",        "param",    "picture",  "plaintext",  "pre",      "progress", "q",
+    "rb",       "rbc",      "rp",       "rt",         "rtc",      "ruby",     "s",
+    "samp",     "script",   "search",   "section",    "select",   "shadow",   "slot",
+    "small",    "source",   "spacer",   "span",       "strike",   "strong",   "style",
+    "sub",      "summary",  "sup",      "svg",        "table",    "tbody",    "td",
+    "template", "textarea", "tfoot",    "th",         "thead",    "time",     "title",
+    "tr",       "track",    "tt",       "u",          "ul",       "var",      "video",
+    "wbr",      "xmp"};
 const qsizetype kElementCount = 149;
-const char *const kVoidElements[] = {"area", "base", "basefont", "bgsound", "br", "col", "command", "embed", "frame", "hr", "image", "img", "input", "keygen", "link", "meta", "param", "source", "track", "wbr"};
+const char *const kVoidElements[] = {"area",  "base",    "basefont", "bgsound", "br",
+                                     "col",   "command", "embed",    "frame",   "hr",
+                                     "image", "img",     "input",    "keygen",  "link",
+                                     "meta",  "param",   "source",   "track",   "wbr"};
 const qsizetype kVoidElementCount = 20;
 
 const ElementAttributes kAttributes[] = {
-    {"", "accesskey autocapitalize autocorrect autofocus class contenteditable dir draggable enterkeyhint exportparts hidden id inert inputmode is itemid itemprop itemref itemscope itemtype lang nonce part popover slot spellcheck style tabindex title translate writingsuggestions"},
-    {"a", "charset coords download href hreflang name ping referrerpolicy rel rev shape target type"},
+    {"", "accesskey autocapitalize autocorrect autofocus class contenteditable dir draggable "
+         "enterkeyhint exportparts hidden id inert inputmode is itemid itemprop itemref itemscope "
+         "itemtype lang nonce part popover slot spellcheck style tabindex title translate "
+         "writingsuggestions"},
+    {"a",
+     "charset coords download href hreflang name ping referrerpolicy rel rev shape target type"},
     {"applet", "align alt archive code codebase height hspace name object vspace width"},
     {"area", "alt coords download href hreflang nohref ping referrerpolicy rel shape target type"},
     {"audio", "autoplay controls crossorigin loop muted preload src"},
@@ -23,7 +52,8 @@ const ElementAttributes kAttributes[] = {
     {"blockquote", "cite"},
     {"body", "alink background bgcolor link text vlink"},
     {"br", "clear"},
-    {"button", "command commandfor disabled form formaction formenctype formmethod formnovalidate formtarget name popovertarget popovertargetaction type value"},
+    {"button", "command commandfor disabled form formaction formenctype formmethod formnovalidate "
+               "formtarget name popovertarget popovertargetaction type value"},
     {"canvas", "height width"},
     {"caption", "align"},
     {"col", "align char charoff span valign width"},
@@ -50,20 +80,28 @@ const ElementAttributes kAttributes[] = {
     {"head", "profile"},
     {"hr", "align noshade size width"},
     {"html", "manifest version"},
-    {"iframe", "align allow allowfullscreen allowpaymentrequest allowusermedia frameborder height loading longdesc marginheight marginwidth name referrerpolicy sandbox scrolling src srcdoc width"},
-    {"img", "align alt border crossorigin decoding fetchpriority height hspace ismap loading longdesc name referrerpolicy sizes src srcset usemap vspace width"},
-    {"input", "accept align alpha alt autocomplete checked colorspace dirname disabled form formaction formenctype formmethod formnovalidate formtarget height ismap list max maxlength min minlength multiple name pattern placeholder popovertarget popovertargetaction readonly required size src step type usemap value width"},
+    {"iframe",
+     "align allow allowfullscreen allowpaymentrequest allowusermedia frameborder height loading "
+     "longdesc marginheight marginwidth name referrerpolicy sandbox scrolling src srcdoc width"},
+    {"img", "align alt border crossorigin decoding fetchpriority height hspace ismap loading "
+            "longdesc name referrerpolicy sizes src srcset usemap vspace width"},
+    {"input", "accept align alpha alt autocomplete checked colorspace dirname disabled form "
+              "formaction formenctype formmethod formnovalidate formtarget height ismap list max "
+              "maxlength min minlength multiple name pattern placeholder popovertarget "
+              "popovertargetaction readonly required size src step type usemap value width"},
     {"ins", "cite datetime"},
     {"isindex", "prompt"},
     {"label", "for form"},
     {"legend", "align"},
     {"li", "type value"},
-    {"link", "as blocking charset color crossorigin disabled fetchpriority href hreflang imagesizes imagesrcset integrity media referrerpolicy rel rev sizes target type"},
+    {"link", "as blocking charset color crossorigin disabled fetchpriority href hreflang "
+             "imagesizes imagesrcset integrity media referrerpolicy rel rev sizes target type"},
     {"map", "name"},
     {"menu", "compact"},
     {"meta", "charset content http-equiv media name scheme"},
     {"meter", "high low max min optimum value"},
-    {"object", "align archive border classid codebase codetype data declare form height hspace name standby type typemustmatch usemap vspace width"},
+    {"object", "align archive border classid codebase codetype data declare form height hspace "
+               "name standby type typemustmatch usemap vspace width"},
     {"ol", "compact reversed start type"},
     {"optgroup", "disabled label"},
     {"option", "disabled label selected value"},
@@ -73,24 +111,30 @@ const ElementAttributes kAttributes[] = {
     {"pre", "width"},
     {"progress", "max value"},
     {"q", "cite"},
-    {"script", "async blocking charset crossorigin defer fetchpriority integrity language nomodule referrerpolicy src type"},
+    {"script", "async blocking charset crossorigin defer fetchpriority integrity language nomodule "
+               "referrerpolicy src type"},
     {"select", "autocomplete disabled form multiple name required size"},
     {"slot", "name"},
     {"source", "height media sizes src srcset type width"},
     {"style", "blocking media type"},
     {"table", "align bgcolor border cellpadding cellspacing frame rules summary width"},
     {"tbody", "align char charoff valign"},
-    {"td", "abbr align axis bgcolor char charoff colspan headers height nowrap rowspan scope valign width"},
-    {"template", "shadowrootclonable shadowrootcustomelementregistry shadowrootdelegatesfocus shadowrootmode shadowrootserializable"},
-    {"textarea", "autocomplete cols dirname disabled form maxlength minlength name placeholder readonly required rows wrap"},
+    {"td", "abbr align axis bgcolor char charoff colspan headers height nowrap rowspan scope "
+           "valign width"},
+    {"template", "shadowrootclonable shadowrootcustomelementregistry shadowrootdelegatesfocus "
+                 "shadowrootmode shadowrootserializable"},
+    {"textarea", "autocomplete cols dirname disabled form maxlength minlength name placeholder "
+                 "readonly required rows wrap"},
     {"tfoot", "align char charoff valign"},
-    {"th", "abbr align axis bgcolor char charoff colspan headers height nowrap rowspan scope valign width"},
+    {"th", "abbr align axis bgcolor char charoff colspan headers height nowrap rowspan scope "
+           "valign width"},
     {"thead", "align char charoff valign"},
     {"time", "datetime"},
     {"tr", "align bgcolor char charoff valign"},
     {"track", "default kind label src srclang"},
     {"ul", "compact type"},
-    {"video", "autoplay controls crossorigin height loop muted playsinline poster preload src width"},
+    {"video",
+     "autoplay controls crossorigin height loop muted playsinline poster preload src width"},
 };
 const qsizetype kAttributeCount = 78;
 
@@ -108,21 +152,34 @@ const AttributeValues kValues[] = {
     {"", "inputmode", "none text decimal numeric tel search email url"},
     {"", "loading", "eager lazy"},
     {"", "preload", "none metadata auto"},
-    {"", "referrerpolicy", "no-referrer no-referrer-when-downgrade origin origin-when-cross-origin same-origin strict-origin strict-origin-when-cross-origin unsafe-url"},
+    {"", "referrerpolicy",
+     "no-referrer no-referrer-when-downgrade origin origin-when-cross-origin same-origin "
+     "strict-origin strict-origin-when-cross-origin unsafe-url"},
     {"", "spellcheck", "true false"},
     {"", "target", "_blank _self _parent _top"},
     {"", "translate", "yes no"},
-    {"a", "rel", "alternate author bookmark external help license next nofollow noopener noreferrer opener prev search tag"},
-    {"area", "rel", "alternate author bookmark external help license next nofollow noopener noreferrer opener prev search tag"},
+    {"a", "rel",
+     "alternate author bookmark external help license next nofollow noopener noreferrer opener "
+     "prev search tag"},
+    {"area", "rel",
+     "alternate author bookmark external help license next nofollow noopener noreferrer opener "
+     "prev search tag"},
     {"area", "shape", "circle default poly rect"},
     {"button", "type", "button reset submit"},
     {"form", "enctype", "application/x-www-form-urlencoded multipart/form-data text/plain"},
     {"form", "method", "get post dialog"},
     {"form", "rel", "external help license next nofollow noopener noreferrer opener prev search"},
-    {"input", "type", "button checkbox color date datetime-local email file hidden image month number password radio range reset search submit tel text time url week"},
-    {"link", "rel", "alternate author canonical dns-prefetch help icon license manifest modulepreload next pingback preconnect prefetch preload prev search stylesheet"},
-    {"meta", "http-equiv", "content-type default-style refresh x-ua-compatible content-security-policy"},
-    {"meta", "name", "application-name author description generator keywords referrer theme-color color-scheme viewport robots"},
+    {"input", "type",
+     "button checkbox color date datetime-local email file hidden image month number password "
+     "radio range reset search submit tel text time url week"},
+    {"link", "rel",
+     "alternate author canonical dns-prefetch help icon license manifest modulepreload next "
+     "pingback preconnect prefetch preload prev search stylesheet"},
+    {"meta", "http-equiv",
+     "content-type default-style refresh x-ua-compatible content-security-policy"},
+    {"meta", "name",
+     "application-name author description generator keywords referrer theme-color color-scheme "
+     "viewport robots"},
     {"ol", "type", "1 a A i I"},
     {"script", "type", "module importmap text/javascript"},
     {"style", "type", "text/css"},

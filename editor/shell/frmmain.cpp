@@ -178,7 +178,9 @@ void frmMain::buildControls()
 
     m_fieldConnections = {connect(txtMain, &TextField::changed, this, &frmMain::onTextChanged),
                           connect(txtMain, &TextField::keyDown, this, &frmMain::onKeyDown),
-                          connect(txtMain, &TextField::mouseUp, this, &frmMain::onMouseUp)};
+                          connect(txtMain, &TextField::mouseUp, this, &frmMain::onMouseUp),
+                          connect(txtMain, &TextField::contextMenuKey, this,
+                                  &frmMain::showContextMenu)};
 }
 
 TextField *frmMain::createTextField()
@@ -221,7 +223,9 @@ void frmMain::showField(TextField *field)
         old->hide();
     m_fieldConnections = {connect(field, &TextField::changed, this, &frmMain::onTextChanged),
                           connect(field, &TextField::keyDown, this, &frmMain::onKeyDown),
-                          connect(field, &TextField::mouseUp, this, &frmMain::onMouseUp)};
+                          connect(field, &TextField::mouseUp, this, &frmMain::onMouseUp),
+                          connect(field, &TextField::contextMenuKey, this,
+                                  &frmMain::showContextMenu)};
     updateSizeLine();
     if (hadFocus)
         field->setFocus(Qt::OtherFocusReason);
@@ -531,12 +535,16 @@ void frmMain::onKeyDown(int key, int mask)
 void frmMain::onMouseUp(int button, const QPoint &pos)
 {
     // The selection is left alone, so the menu's Cut and Copy act on it.
-    if (button == 2) {
-        if (m_beforeContextMenu && m_beforeContextMenu(pos))
-            return;
-        mnuPopUpTXTMAIN->setDefaultAction(menuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
-        mnuPopUpTXTMAIN->popup(txtMain->viewport()->mapToGlobal(pos));
-    }
+    if (button == 2)
+        showContextMenu(pos);
+}
+
+void frmMain::showContextMenu(const QPoint &pos)
+{
+    if (m_beforeContextMenu && m_beforeContextMenu(pos))
+        return;
+    mnuPopUpTXTMAIN->setDefaultAction(menuItem(QStringLiteral("mnuPopUpTXTMAINCopy")));
+    mnuPopUpTXTMAIN->popup(txtMain->viewport()->mapToGlobal(pos));
 }
 
 // The resize rules are written for the outer size of a window with the classic frame:

@@ -178,6 +178,9 @@ private:
     void onTextChanged();
     void onKeyDown(int key, int mask);
     void onMouseUp(int button, const QPoint &pos);
+    /** The text field's menu at pos (viewport coordinates): the right button's release,
+     *  Shift+F10 and the Menu key. The hook of setBeforeContextMenu is asked first. */
+    void showContextMenu(const QPoint &pos);
     /** The close prompt and what follows it; false when the close is abandoned. */
     bool confirmClose();
     /** The close prompt for the document shown. */

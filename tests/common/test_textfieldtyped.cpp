@@ -14,6 +14,8 @@ private slots:
     void onlyKeysThatTypeReportACharacter();
     void replaceNearCaret_data();
     void replaceNearCaret();
+    void typingHook_data();
+    void typingHook();
 };
 
 void TestTextFieldTyped::charTypedComesAfterTheKeysChange()
@@ -48,6 +50,66 @@ void TestTextFieldTyped::onlyKeysThatTypeReportACharacter()
     QTest::keyClick(&field, Qt::Key_Return);
     QCOMPARE(typed.count(), 2);
     QCOMPARE(typed.at(1).at(0).toInt(), int('\n'));
+}
+
+void TestTextFieldTyped::typingHook_data()
+{
+    // The hook types '>' and an end tag itself; any other key is Scintilla's.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("asked"); // how often the hook was asked
+    QTest::addColumn<int>("changes");
+    QTest::newRow("hook-types-both") << "<b" << 2 << 0 << false << ">"
+                                     << "<b></b>" << 1 << 2;
+    QTest::newRow("hook-declines") << "<b" << 2 << 0 << false << "x"
+                                   << "<bx" << 1 << 1;
+    QTest::newRow("selection-not-offered") << "<bc" << 2 << 1 << false << ">"
+                                           << "<b>" << 0 << 1;
+    QTest::newRow("read-only-not-offered") << "<b" << 2 << 0 << true << ">"
+                                           << "<b" << 0 << 0;
+}
+
+void TestTextFieldTyped::typingHook()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, keys);
+    QFETCH(QString, after);
+    QFETCH(int, asked);
+    QFETCH(int, changes);
+    TextField field;
+    field.SetText(text);
+    field.SetSelStart(selStart);
+    field.SetSelLength(selLength);
+    field.setReadOnly(readOnly);
+    int askedCount = 0;
+    field.setTypingHook([&](QChar c) {
+        ++askedCount;
+        if (c != QLatin1Char('>'))
+            return false;
+        const qsizetype at = field.SelStart();
+        field.ReplaceNearCaret(at, 0, QStringLiteral(">"), at + 1);
+        field.ReplaceNearCaret(at + 1, 0, QStringLiteral("</b>"), at + 1);
+        return true;
+    });
+    QSignalSpy changed(&field, &TextField::changed);
+    QSignalSpy typed(&field, &TextField::charTyped);
+    QTest::keyClicks(&field, keys);
+    QCOMPARE(field.Text(), after);
+    QCOMPARE(askedCount, asked);
+    // Each write of the hook is a change of its own; a key the hook typed reports no
+    // character (nothing is left for a charTyped listener to do).
+    QCOMPARE(int(changed.count()), changes);
+    if (asked == 1 && after.endsWith(QLatin1String("</b>"))) {
+        QCOMPARE(typed.count(), 0);
+        QCOMPARE(field.SelStart(), selStart + 1);
+    }
 }
 
 void TestTextFieldTyped::replaceNearCaret_data()

@@ -50,6 +50,8 @@ private slots:
     void completionKeepsPlainTyping();
     void ctrlSpaceOpensList();
     void matchingTagsMarked();
+    void matchingMarksFollowTyping_data();
+    void matchingMarksFollowTyping();
     void goToMatchingAndSelectElement();
     void menuAndSwitches();
     void codeFolding();
@@ -280,6 +282,81 @@ void TestHtmlAssist::matchingTagsMarked()
     QVERIFY(marked(3) && !marked(0) && !marked(8));
     m_assist->setOn(HtmlAssist::HighlightMatching, false);
     QVERIFY(!marked(3));
+}
+
+void TestHtmlAssist::matchingMarksFollowTyping_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    // The text after the keys, each marked stretch in [ ].
+    QTest::addColumn<QString>("marked");
+    QTest::newRow("letters-before-the-start-tag") << "x|<div>b</div>"
+                                                  << "yz"
+                                                  << "xyz[<div>]b[</div>]";
+    QTest::newRow("letters-in-the-element") << "<div>|</div>"
+                                            << "ab"
+                                            << "[<div>]ab[</div>]";
+    QTest::newRow("cyrillic-around") << "жук<p>|</p><b>ж</b>"
+                                     << "ab"
+                                     << "жук[<p>]ab[</p>]<b>ж</b>";
+    // Two tags side by side are one marked stretch.
+    QTest::newRow("closed-as-typed") << "<ul><li|"
+                                     << ">"
+                                     << "<ul>[<li></li>]";
+    QTest::newRow("slash-completes") << "<p>text<|"
+                                     << "/"
+                                     << "[<p>]text[</p>]";
+    QTest::newRow("renamed-end-tag") << "<div>a</d|iv>"
+                                     << "x"
+                                     << "<div>a[</dxiv>]";
+    QTest::newRow("comment-opened-before") << "x|<div>b</div>"
+                                           << "<!--"
+                                           << "x<!--<div>b</div>";
+    QTest::newRow("end-tag-typed-between") << "<div><div>|a</div>"
+                                           << "</"
+                                           << "<div>[<div></div>]a</div>";
+    QTest::newRow("tag-opened-after-a-lone-lt") << "a <| <b>c</b>"
+                                                << "i"
+                                                << "a [<i <b>]c</b>";
+    QTest::newRow("declaration-opened-before") << "<|<div>b</div>"
+                                               << "!"
+                                               << "<!<div>b</div>";
+}
+
+// Marks kept from the last marking through typing are the marks a fresh look finds.
+void TestHtmlAssist::matchingMarksFollowTyping()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, marked);
+    auto marks = [this] {
+        const QString text = m_field->Text();
+        QString out;
+        bool in = false;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            const bool on = i < text.size()
+                         && sci(*m_field, QsciScintillaBase::SCI_INDICATORVALUEAT,
+                                HtmlAssist::kMatchIndicator, long(m_field->positionFromOffset(i)))
+                                != 0;
+            if (on != in)
+                out += on ? QLatin1Char('[') : QLatin1Char(']');
+            in = on;
+            if (i < text.size())
+                out += text[i];
+        }
+        return out;
+    };
+    m_assist->setOn(HtmlAssist::CloseTyped, true);
+    m_assist->setOn(HtmlAssist::HighlightMatching, true);
+    setText(before);
+    m_assist->markMatchingTags();
+    QTest::keyClicks(m_field, typed);
+    QApplication::processEvents();
+    QCOMPARE(marks(), marked);
+    // The same as the marking of a caret that just came there.
+    m_assist->setOn(HtmlAssist::HighlightMatching, false);
+    m_assist->setOn(HtmlAssist::HighlightMatching, true);
+    QCOMPARE(marks(), marked);
 }
 
 void TestHtmlAssist::goToMatchingAndSelectElement()

@@ -93,6 +93,8 @@ private slots:
     void enterWithModifierInsertsBr_data();
     void enterWithModifierInsertsBr();
     void rightClickShowsContextMenuKeepingSelection();
+    void menuKeysShowContextMenuAtCaret_data();
+    void menuKeysShowContextMenuAtCaret();
     void selectAll_data();
     void selectAll();
 
@@ -573,6 +575,88 @@ void TestFrmMain::rightClickShowsContextMenuKeepingSelection()
     // The left button shows no menu.
     QTest::mouseClick(field()->viewport(), Qt::LeftButton, {}, at);
     QVERIFY(!menu->isVisible());
+}
+
+void TestFrmMain::menuKeysShowContextMenuAtCaret_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selLength");
+    // "" no menu, else the objectName of the menu that opens.
+    QTest::addColumn<QString>("menu");
+    // The character whose left edge the menu opens at (-1: none expected).
+    QTest::addColumn<int>("menuAt");
+    const QString plain = QStringLiteral("one two\r\nthree four");
+    QTest::newRow("menu-key") << int(Qt::Key_Menu) << 0 << plain << 13 << 0 << "mnuPopUpTXTMAIN"
+                              << 13;
+    QTest::newRow("shift-f10-selection-kept")
+        << int(Qt::Key_F10) << int(Qt::ShiftModifier) << plain << 9 << 7 << "mnuPopUpTXTMAIN" << 16;
+    QTest::newRow("menu-key-right-after-a-word")
+        << int(Qt::Key_Menu) << 0 << plain << 3 << 0 << "mnuPopUpTXTMAIN" << 2;
+    QTest::newRow("f10-alone") << int(Qt::Key_F10) << 0 << plain << 3 << 0 << "" << -1;
+    QTest::newRow("ctrl-menu-key")
+        << int(Qt::Key_Menu) << int(Qt::ControlModifier) << plain << 3 << 0 << "" << -1;
+    const QString misspelt = QStringLiteral("<p>I recieve it.</p>");
+    QTest::newRow("menu-key-inside-misspelt-word")
+        << int(Qt::Key_Menu) << 0 << misspelt << 8 << 0 << "mnuPopUpSpelling" << 8;
+    QTest::newRow("shift-f10-after-misspelt-word")
+        << int(Qt::Key_F10) << int(Qt::ShiftModifier) << misspelt << 12 << 0 << "mnuPopUpSpelling"
+        << 11;
+}
+
+void TestFrmMain::menuKeysShowContextMenuAtCaret()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, selLength);
+    QFETCH(QString, menu);
+    QFETCH(int, menuAt);
+    showMain();
+    field()->SetText(text);
+    if (menu == QLatin1String("mnuPopUpSpelling")) {
+        QAction *spell = main()->findChild<QAction *>(QStringLiteral("mnuToolsSpellingCheck"));
+        QVERIFY(spell);
+        if (!spell->isEnabled())
+            QSKIP("no English dictionary on this machine");
+        spell->trigger();
+    }
+    field()->SetSelStart(caret);
+    field()->SetSelLength(selLength);
+    field()->SetFocus();
+    QMenu *contextMenu = main()->mnuPopUpTXTMAIN;
+    QTest::keyClick(field(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu *shown = nullptr;
+    for (QMenu *m : main()->findChildren<QMenu *>())
+        if (m->isVisible())
+            shown = m;
+    if (menu.isEmpty()) {
+        QVERIFY(!shown);
+        return;
+    }
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), menu);
+    // Nothing typed, the selection as it was.
+    QCOMPARE(field()->Text(), text);
+    QCOMPARE(field()->SelStart(), caret);
+    QCOMPARE(field()->SelLength(), selLength);
+    // At the character meant, half way down its line.
+    const long pos = long(field()->positionFromOffset(menuAt));
+    const int x = int(field()->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos));
+    const int y = int(field()->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
+    const int height = int(field()->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+    QCOMPARE(shown->pos(), field()->viewport()->mapToGlobal(QPoint(x + 1, y + height / 2)));
+    if (shown == contextMenu) {
+        QCOMPARE(contextMenu->defaultAction()->objectName(), QStringLiteral("mnuPopUpTXTMAINCopy"));
+    } else {
+        // The suggestions come first.
+        QVERIFY(!shown->actions().isEmpty());
+        QCOMPARE(shown->actions().first()->text(), QStringLiteral("receive"));
+    }
+    shown->hide();
 }
 
 void TestFrmMain::selectAll_data()
