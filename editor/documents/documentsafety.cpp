@@ -5,6 +5,7 @@
 
 #include "common/busywork.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -300,8 +301,8 @@ bool DocumentSafety::mayWrite(const QString &path)
         return true;
     m_asking = true;
     const Dialogs::Answer a = m_dialogs.messageWithDefault(
-        m_window, QString::fromLatin1(kChangedOnDiskQuestion), QString(), Dialogs::Buttons::YesNo,
-        Dialogs::Icon::Warning, Dialogs::Answer::No);
+        m_window, QCoreApplication::translate("fileidentity", kChangedOnDiskQuestion), QString(),
+        Dialogs::Buttons::YesNo, Dialogs::Icon::Warning, Dialogs::Answer::No);
     m_asking = false;
     return a == Dialogs::Answer::Yes;
 }
@@ -399,7 +400,7 @@ void DocumentSafety::checkDisk()
         return;
     m_asking = true;
     const Dialogs::Answer a = m_dialogs.messageWithDefault(
-        m_window, QString::fromLatin1(recovery::kReloadQuestion), QString(),
+        m_window, QCoreApplication::translate("recovery", recovery::kReloadQuestion), QString(),
         Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::Answer::Yes);
     m_asking = false;
     // Looked at again: the reload reads what stands there now.
