@@ -18,6 +18,11 @@
 #include <algorithm>
 #include <memory>
 
+#if (defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)) && (defined(__GNUC__) || defined(__clang__))
+#include <emmintrin.h>
+#define SCI_SSE2_LINE_END_SCAN
+#endif
+
 #include "Platform.h"
 
 #include "Scintilla.h"
@@ -64,6 +69,7 @@ public:
 	virtual void SetPerLine(PerLine *pl) = 0;
 	virtual void InsertText(Sci::Line line, Sci::Position delta) = 0;
 	virtual void InsertLine(Sci::Line line, Sci::Position position, bool lineStart) = 0;
+	virtual void InsertLines(Sci::Line line, const Sci::Position *positions, size_t lines, bool lineStart) = 0;
 	virtual void SetLineStart(Sci::Line line, Sci::Position position) noexcept = 0;
 	virtual void RemoveLine(Sci::Line line) = 0;
 	virtual Sci::Line Lines() const noexcept = 0;
@@ -176,6 +182,30 @@ public:
 			if ((line > 0) && lineStart)
 				line--;
 			perLine->InsertLine(line);
+		}
+	}
+	void InsertLines(Sci::Line line, const Sci::Position *positions, size_t lines, bool lineStart) override {
+		if (startsUTF32.Active() || startsUTF16.Active()) {
+			// The character indexes are rebuilt afterwards; keep their one-by-one path.
+			for (size_t i = 0; i < lines; i++) {
+				InsertLine(line + static_cast<Sci::Line>(i), positions[i], lineStart);
+			}
+			return;
+		}
+		// Converted in blocks, as the partitions may be narrower than Sci::Position.
+		constexpr size_t blockSize = 256;
+		POS block[blockSize];
+		for (size_t done = 0; done < lines; ) {
+			const size_t count = std::min(blockSize, lines - done);
+			for (size_t i = 0; i < count; i++) {
+				block[i] = static_cast<POS>(positions[done + i]);
+			}
+			starts.InsertPartitions(static_cast<POS>(line + static_cast<Sci::Line>(done)), block, static_cast<ptrdiff_t>(count));
+			done += count;
+		}
+		if (perLine) {
+			// As InsertLine does for each line: lines starting at a line start go before it.
+			perLine->InsertLines(((line > 0) && lineStart) ? line - 1 : line, static_cast<Sci::Line>(lines));
 		}
 	}
 	void SetLineStart(Sci::Line line, Sci::Position position) noexcept override {
@@ -801,6 +831,11 @@ void CellBuffer::InsertLine(Sci::Line line, Sci::Position position, bool lineSta
 	plv->InsertLine(line, position, lineStart);
 }
 
+void CellBuffer::InsertLines(Sci::Line line, const Sci::Position *positions, size_t lines, bool lineStart) {
+	if (lines > 0)
+		plv->InsertLines(line, positions, lines, lineStart);
+}
+
 void CellBuffer::RemoveLine(Sci::Line line) {
 	plv->RemoveLine(line);
 }
@@ -884,6 +919,27 @@ void CellBuffer::ResetLineEnds() {
 
 namespace {
 
+// The index of the first CR or LF in s[start, end), or end when there is none.
+Sci::Position FindCROrLF(const char *s, Sci::Position start, Sci::Position end) noexcept {
+#if defined(SCI_SSE2_LINE_END_SCAN)
+	const __m128i lf = _mm_set1_epi8('\n');
+	const __m128i cr = _mm_set1_epi8('\r');
+	while (end - start >= 16) {
+		const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + start));
+		const int mask = _mm_movemask_epi8(
+			_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)));
+		if (mask != 0)
+			return start + __builtin_ctz(static_cast<unsigned int>(mask));
+		start += 16;
+	}
+#endif
+	for (; start < end; start++) {
+		if (s[start] == '\n' || s[start] == '\r')
+			return start;
+	}
+	return end;
+}
+
 CountWidths CountCharacterWidthsUTF8(const char *s, size_t len) noexcept {
 	CountWidths cw;
 	size_t remaining = len;
@@ -964,31 +1020,64 @@ void CellBuffer::BasicInsertString(Sci::Position position, const char *s, Sci::P
 		RemoveLine(lineInsert);
 	}
 	unsigned char ch = ' ';
-	for (Sci::Position i = 0; i < insertLength; i++) {
-		ch = s[i];
-		if (ch == '\r') {
-			InsertLine(lineInsert, (position + i) + 1, atLineStart);
-			lineInsert++;
+	if (!utf8LineEnds) {
+		// Only CR, LF and CR LF end lines: look for them many bytes at a time and add the
+		// line starts found in blocks rather than one line at a time.
+		Sci::Position i = 0;
+		if (chPrev == '\r' && s[0] == '\n') {
+			// Completing a CR LF whose CR is already in the buffer: patch up what was end of line
+			plv->SetLineStart(lineInsert - 1, position + 1);
 			simpleInsertion = false;
-		} else if (ch == '\n') {
-			if (chPrev == '\r') {
-				// Patch up what was end of line
-				plv->SetLineStart(lineInsert - 1, (position + i) + 1);
-			} else {
-				InsertLine(lineInsert, (position + i) + 1, atLineStart);
-				lineInsert++;
+			i = 1;
+		}
+		constexpr size_t blockSize = 512;
+		Sci::Position lineStarts[blockSize];
+		size_t pending = 0;
+		while (i < insertLength) {
+			const Sci::Position eol = FindCROrLF(s, i, insertLength);
+			if (eol == insertLength)
+				break;
+			simpleInsertion = false;
+			// A CR LF inside the insertion is one line end; a CR at its end may be joined
+			// to an LF that follows in the buffer, which is handled below.
+			i = (s[eol] == '\r' && eol + 1 < insertLength && s[eol + 1] == '\n') ? eol + 2 : eol + 1;
+			lineStarts[pending++] = position + i;
+			if (pending == blockSize) {
+				InsertLines(lineInsert, lineStarts, pending, atLineStart);
+				lineInsert += static_cast<Sci::Line>(pending);
+				pending = 0;
 			}
-			simpleInsertion = false;
-		} else if (utf8LineEnds) {
-			const unsigned char back3[3] = {chBeforePrev, chPrev, ch};
-			if (UTF8IsSeparator(back3) || UTF8IsNEL(back3+1)) {
+		}
+		InsertLines(lineInsert, lineStarts, pending, atLineStart);
+		lineInsert += static_cast<Sci::Line>(pending);
+		ch = s[insertLength - 1];
+	} else {
+		for (Sci::Position i = 0; i < insertLength; i++) {
+			ch = s[i];
+			if (ch == '\r') {
 				InsertLine(lineInsert, (position + i) + 1, atLineStart);
 				lineInsert++;
 				simpleInsertion = false;
+			} else if (ch == '\n') {
+				if (chPrev == '\r') {
+					// Patch up what was end of line
+					plv->SetLineStart(lineInsert - 1, (position + i) + 1);
+				} else {
+					InsertLine(lineInsert, (position + i) + 1, atLineStart);
+					lineInsert++;
+				}
+				simpleInsertion = false;
+			} else {
+				const unsigned char back3[3] = {chBeforePrev, chPrev, ch};
+				if (UTF8IsSeparator(back3) || UTF8IsNEL(back3+1)) {
+					InsertLine(lineInsert, (position + i) + 1, atLineStart);
+					lineInsert++;
+					simpleInsertion = false;
+				}
 			}
+			chBeforePrev = chPrev;
+			chPrev = ch;
 		}
-		chBeforePrev = chPrev;
-		chPrev = ch;
 	}
 	// Joining two lines where last insertion is cr and following substance starts with lf
 	if (chAfter == '\n') {

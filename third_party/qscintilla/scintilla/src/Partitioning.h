@@ -118,6 +118,16 @@ public:
 		stepPartition++;
 	}
 
+	/// Insert length partitions at partition, starting at the ascending positions given:
+	/// the same as length InsertPartition calls at partition, partition+1, ...
+	void InsertPartitions(T partition, const T *positions, ptrdiff_t length) {
+		if (stepPartition < partition) {
+			ApplyStep(partition);
+		}
+		body->InsertFromArray(partition, positions, 0, length);
+		stepPartition += static_cast<T>(length);
+	}
+
 	void SetPartitionStartPosition(T partition, T pos) noexcept {
 		ApplyStep(partition+1);
 		if ((partition < 0) || (partition > body->Length())) {
