@@ -11,10 +11,37 @@
 
 namespace Scintilla {
 
+/// An allocator whose value construction without arguments is default-initialisation:
+/// growing a vector of plain values (char, int) then leaves the new elements unwritten,
+/// so that memory for a large gap is not touched (and not paged in) until it is used.
+/// Class types are still constructed by their default constructor.
+template <typename T>
+class DefaultInitAllocator : public std::allocator<T> {
+public:
+	template <typename U>
+	struct rebind {
+		using other = DefaultInitAllocator<U>;
+	};
+	DefaultInitAllocator() noexcept = default;
+	template <typename U>
+	DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept {
+	}
+	template <typename U>
+	void construct(U *p) noexcept(std::is_nothrow_default_constructible<U>::value) {
+		::new (static_cast<void *>(p)) U;
+	}
+	template <typename U, typename... Args>
+	void construct(U *p, Args &&... args) {
+		::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+	}
+};
+
 template <typename T>
 class SplitVector {
 protected:
-	std::vector<T> body;
+	// The gap's elements are never read before they are written, so they are left
+	// uninitialised when the buffer grows.
+	std::vector<T, DefaultInitAllocator<T>> body;
 	T empty;	/// Returned as the result of out-of-bounds access.
 	ptrdiff_t lengthBody;
 	ptrdiff_t part1Length;
