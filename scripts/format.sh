@@ -18,6 +18,7 @@ files=()
 while IFS= read -r -d '' f; do
   case "$f" in
     build/*|build-*/*) continue ;;
+    third_party/*) continue ;;  # others' code, kept as its authors format it
     common/codepagetables.cpp) continue ;;  # written by scripts/gen_codepages.py
     editor/assist/htmltables.cpp) continue ;;  # written by scripts/gen_htmltables.py
   esac
