@@ -232,9 +232,10 @@ class TestRussianEditor : public QObject
             editor = std::make_unique<Editor>(dialogs, settings, appDir);
             frmMain *main = editor->main();
             main->show();
-            for (const char *item : {"mnuEditFind", "mnuEditFindReplace", "mnuEditPreferences",
-                                     "mnuToolsFont", "mnuToolsDurAviri", "mnuToolsDidaVevavu",
-                                     "mnuToolsRuzedAzerar", "mnuEditAdvancedFind"}) {
+            for (const char *item :
+                 {"mnuEditFind", "mnuEditFindReplace", "mnuEditPreferences", "mnuToolsFont",
+                  "mnuToolsDurAviri", "mnuToolsDidaVevavu", "mnuToolsRuzedAzerar",
+                  "mnuEditAdvancedFind", "mnuEditKeyboardShortcuts"}) {
                 if (QAction *a = main->menuItem(QString::fromLatin1(item)))
                     a->trigger();
             }
@@ -333,6 +334,8 @@ private slots:
         QTest::newRow("advanced find")
             << "frmAdvancedFind" << QStringLiteral("Расширенный поиск и замена");
         QTest::newRow("find in files") << "frmFindInFiles" << QStringLiteral("Найти в файлах");
+        QTest::newRow("keyboard shortcuts")
+            << "frmKeyboardShortcuts" << QStringLiteral("Клавиши команд");
         QTest::newRow("entity options")
             << "frmEntityOptions" << QStringLiteral("Символы в сущности");
         QTest::newRow("encoding chooser") << "frmEncoding" << QStringLiteral("Открыть в кодировке");
