@@ -1608,6 +1608,10 @@ In the replacement: \1 to \9 put in what the groups caught, \0 the whole match,
         <source>SVG pictures (*.svg)</source>
         <translation>Рисунки SVG (*.svg)</translation>
     </message>
+    <message>
+        <source>Picture cannot be displayed</source>
+        <translation>Рисунок не может быть показан</translation>
+    </message>
 </context>
 <context>
     <name>frmEncoding</name>

@@ -33,8 +33,8 @@ frmDurAviriTool::frmDurAviriTool(Builders &builders, Dialogs &dialogs)
     Label3 = label(this, LoadResString(116), "Label3", 120, 1010, 1215, 375);
     Text3 = place(new QLineEdit(this), "Text3", 1320, 960, 1215, 375);
     Label5 = label(this, LoadResString(117), "Label5", 120, 1370, 1215, 375);
-    Text5 = place(new QLineEdit(QStringLiteral("Picture cannot be displayed"), this), "Text5", 1320,
-                  1320, 1215, 375);
+    Text5 = place(new QLineEdit(tr("Picture cannot be displayed"), this), "Text5", 1320, 1320, 1215,
+                  375);
     Text1->setEnabled(false);
     Text2->setEnabled(false);
 

@@ -413,26 +413,38 @@ private slots:
     void insertedTextsUnchanged_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("tag button <b>") << "cmdB";
-        QTest::newRow("tag button <strike>") << "cmdSTRIKE";
-        QTest::newRow("HTML template") << "mnuInsertHTMLTemplate";
-        QTest::newRow("&quot;") << "mnuInsertQuot";
-        QTest::newRow("header menu <h1>") << "mnuPopUpH1";
-        QTest::newRow("image builder") << "frmDurAviriTool";
-        QTest::newRow("meta builder") << "frmDidaVevavuTool";
-        QTest::newRow("table builder") << "frmRuzedAzerar";
+        // A default text the user sees in a builder's field is in the interface's language.
+        QTest::addColumn<QString>("englishDefault");
+        QTest::addColumn<QString>("russianDefault");
+        QTest::newRow("tag button <b>") << "cmdB" << QString() << QString();
+        QTest::newRow("tag button <strike>") << "cmdSTRIKE" << QString() << QString();
+        QTest::newRow("HTML template") << "mnuInsertHTMLTemplate" << QString() << QString();
+        QTest::newRow("&quot;") << "mnuInsertQuot" << QString() << QString();
+        QTest::newRow("header menu <h1>") << "mnuPopUpH1" << QString() << QString();
+        QTest::newRow("image builder")
+            << "frmDurAviriTool" << QStringLiteral("alt=\"Picture cannot be displayed\"")
+            << QStringLiteral("alt=\"Рисунок не может быть показан\"");
+        QTest::newRow("meta builder") << "frmDidaVevavuTool" << QString() << QString();
+        QTest::newRow("table builder") << "frmRuzedAzerar" << QString() << QString();
     }
 
     void insertedTextsUnchanged()
     {
         QFETCH(QString, command);
+        QFETCH(QString, englishDefault);
+        QFETCH(QString, russianDefault);
         const QString russian = insertWith(command);
         QCoreApplication::removeTranslator(&m_suite);
         const QString english = insertWith(command);
         QCoreApplication::installTranslator(&m_suite);
         QVERIFY2(english.contains(QLatin1Char('<')) || english.contains(QLatin1Char('&')),
                  qPrintable(english));
-        QCOMPARE(russian.toUtf8(), english.toUtf8());
+        QString expected = english;
+        if (!englishDefault.isEmpty()) {
+            QVERIFY2(english.contains(englishDefault), qPrintable(english));
+            expected.replace(englishDefault, russianDefault);
+        }
+        QCOMPARE(russian.toUtf8(), expected.toUtf8());
     }
 
     /** Texts made while the editor runs: the status line, questions given to Dialogs, the
