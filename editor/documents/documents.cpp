@@ -15,6 +15,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <deque>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -319,7 +321,8 @@ QString savingCaption(const QString &path)
 FieldBlocks::FieldBlocks(TextField &field, Encoding encoding, const QByteArray &lineEnd,
                          BusyWork *busy, qsizetype blockBytes)
     : m_field(field), m_encoding(encoding), m_busy(busy),
-      m_blockBytes(qMax<qsizetype>(4, blockBytes))
+      m_blockBytes(qMax<qsizetype>(4, blockBytes)),
+      m_parts(int(qBound(1u, std::thread::hardware_concurrency(), 4u)))
 {
     const QByteArrayView start = field.textUtf8View();
     m_total = start.size();
@@ -338,28 +341,75 @@ FieldBlocks::~FieldBlocks()
 
 bool FieldBlocks::next(QByteArray *block, QString *reason)
 {
+    if (!m_ready.empty()) {
+        // The writer's empty buffer keeps its room for a later block.
+        m_spare.push_back(std::move(*block));
+        *block = std::move(m_ready.front());
+        m_ready.pop_front();
+        return true;
+    }
     if (m_finished)
         return true;
-    // Taken again for every block: a progress step may have moved the field's buffer.
+    // Taken again for every round: a progress step may have moved the field's buffer.
     const QByteArrayView text = m_field.textUtf8View();
     if (m_changed || text.size() != m_total) {
         m_changed = true;
         *reason = QStringLiteral("The text changed while it was saved");
         return false;
     }
-    const qsizetype end = Encoding::utf8Cut(text, qMin(m_total, m_done + m_blockBytes));
-    const qsizetype piece = end - m_done;
-    const bool last = end == m_total;
-    block->reserve((m_done == 0 ? 4 : 0) + m_encoding.maxBytesFromUtf8(piece)
-                   + (last ? m_encoding.maxBytesFromUtf8(m_finalBreak.size()) : 0));
-    if (m_done == 0)
-        block->append(m_encoding.bom());
-    m_encoding.appendFromUtf8(text.sliced(m_done, piece), block, &m_firstUnencodable, m_done);
-    m_done = end;
-    if (last) {
-        m_encoding.appendFromUtf8(QByteArrayView(m_finalBreak), block, &m_firstUnencodable,
-                                  m_total);
-        m_finished = true;
+    // Several blocks at once on threads of their own, each into a buffer of its own: the
+    // event loop does not run until all are done, so the text stays as it is meanwhile.
+    // An encoding beyond the suite's own tables may carry a state from one piece to the
+    // next, so it goes one block at a time.
+    const int parts = m_encoding.isExternal() ? 1 : m_parts;
+    struct Part {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        qsizetype bad = -1;
+        QByteArray out;
+    };
+    std::vector<Part> round;
+    for (qsizetype at = m_done; at < m_total && int(round.size()) < parts;) {
+        Part part;
+        part.from = at;
+        part.to = Encoding::utf8Cut(text, qMin(m_total, at + m_blockBytes));
+        if (part.to <= at) // a block shorter than one character
+            part.to = qMin(m_total, at + 4);
+        at = part.to;
+        if (!m_spare.empty()) {
+            part.out = std::move(m_spare.back());
+            m_spare.pop_back();
+            part.out.resize(0);
+        }
+        round.push_back(std::move(part));
+    }
+    const bool last = round.empty() || round.back().to == m_total;
+    const auto encode = [&](Part &part) {
+        const qsizetype n = part.to - part.from;
+        const bool tail = last && &part == &round.back();
+        part.out.reserve((part.from == 0 ? 4 : 0) + m_encoding.maxBytesFromUtf8(n)
+                         + (tail ? m_encoding.maxBytesFromUtf8(m_finalBreak.size()) : 0));
+        if (part.from == 0)
+            part.out.append(m_encoding.bom());
+        m_encoding.appendFromUtf8(text.sliced(part.from, n), &part.out, &part.bad, part.from);
+        if (tail)
+            m_encoding.appendFromUtf8(QByteArrayView(m_finalBreak), &part.out, &part.bad, m_total);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < round.size(); ++i)
+        helpers.emplace_back([&encode, &round, i] { encode(round[i]); });
+    if (!round.empty())
+        encode(round.front());
+    else if (last && m_done == 0) {
+        // An empty text: its byte order mark and final break alone.
+        round.emplace_back();
+        encode(round.front());
+    }
+    for (std::thread &t : helpers)
+        t.join();
+    for (Part &part : round) {
+        if (part.bad >= 0 && m_firstUnencodable < 0)
+            m_firstUnencodable = part.bad;
     }
     if (m_firstUnencodable >= 0) {
         // Nothing of a text that cannot be stored whole takes the file's place.
@@ -367,8 +417,15 @@ bool FieldBlocks::next(QByteArray *block, QString *reason)
         *reason = QStringLiteral("A character cannot be written in the encoding");
         return false;
     }
+    m_done = round.empty() ? m_total : round.back().to;
+    m_finished = last;
+    for (Part &part : round)
+        m_ready.push_back(std::move(part.out));
     if (m_busy)
         m_busy->progress(m_done, qMax<qsizetype>(1, m_total));
+    m_spare.push_back(std::move(*block));
+    *block = std::move(m_ready.front());
+    m_ready.pop_front();
     return true;
 }
 

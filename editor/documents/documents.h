@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BusyWork;
 class Dialogs;
@@ -124,6 +126,9 @@ private:
     qsizetype m_firstUnencodable = -1;
     QByteArray m_finalBreak;
     QMetaObject::Connection m_watch;
+    int m_parts;                     // blocks encoded at once, each on a thread
+    std::deque<QByteArray> m_ready;  // encoded, not yet given out
+    std::vector<QByteArray> m_spare; // buffers to encode into again
     bool m_finished = false;
     bool m_changed = false;
     bool m_changedLater = false;

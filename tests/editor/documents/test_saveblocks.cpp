@@ -154,7 +154,8 @@ void TestSaveBlocks::unencodableStopsBeforeTheFileIsReplaced()
 void TestSaveBlocks::changeBetweenBlocksStops()
 {
     TextField field;
-    field.SetText(QStringLiteral("first line\r\nsecond line\r\n"));
+    // Longer than the blocks encoded at once: the change falls between two rounds.
+    field.SetText(QStringLiteral("first line\r\nsecond line\r\n").repeated(40));
     QVERIFY(testenv::writeAll(path(), "old"));
     {
         FieldBlocks blocks(field, Encoding::Utf8, "\r\n", nullptr, 8);
