@@ -29,13 +29,14 @@ What is measured, and how:
 The micro-benchmarks of bench/search and bench/leanpage are run when they are built.
 
 A second table holds the figures measured through the window against their targets
-(groups keys, replace, save, oneline, huge, findnext, limits; --only picks groups as well
+(groups keys, replace, save, oneline, huge, long, findnext, limits, round3; --only picks groups as well
 as programs): bench_suite_xprobe presses keys and clicks through XTEST, sees the window's
 repaints through DAMAGE and a save through inotify, and probes the event loop with
 _NET_WM_PING. bench/suite/README.md says how each figure is taken.
 """
 import argparse
 import glob
+import mmap
 import os
 import re
 import shutil
@@ -1171,11 +1172,20 @@ class WindowBench:
     def round3_commands(self, proc, wid, label, text):
         """Replace All and Convert Charset in Tagloom's window, each against a memcpy of the
         text (its UTF-8, as the editor holds it)."""
-        # Into a new buffer, as a command that makes a text anew does: its pages are
-        # faulted in on the way.
+        # Into fresh memory (an anonymous mapping made for each copy), as a command that
+        # makes the text anew has to: its pages are faulted in on the way. A copy into
+        # memory used before is far cheaper on this machine and is shown beside it.
         src = bytearray(text)
-        copy_ms = self.best_of(lambda: bytearray(src))
-        del src
+
+        def fresh():
+            m = mmap.mmap(-1, len(src))
+            m[:] = src
+            m.close()
+        copy_ms = self.best_of(fresh)
+        dst = bytearray(len(src))
+        hot_ms = self.best_of(lambda: dst.__setitem__(slice(None), src))
+        del src, dst
+        base = "copy of the text into fresh memory (hot copy %s)" % fmt_ms2(hot_ms)
         self.focus(wid)
         self.keys("ctrl+F3")
         dlg = self.dialog("Find & Replace")
@@ -1189,7 +1199,7 @@ class WindowBench:
             a = [l for l in out if l.startswith("act ")]
             ms = int(a[0].split()[2]) / 1000 if a else None
             self.ratio_row("Replace All \"href\"→\"link\", %s: click to text shown" % label,
-                           {"tagloom": fmt_ms2(ms)}, ms, copy_ms, 3, "memcpy of the text")
+                           {"tagloom": fmt_ms2(ms)}, ms, copy_ms, 3, base)
             self.keys("Escape")
             self.quiet(proc.pid)
         self.focus(wid)
@@ -1199,7 +1209,7 @@ class WindowBench:
         a = [l for l in out if l.startswith("act ")]
         ms = int(a[0].split()[2]) / 1000 if a else None
         self.ratio_row("Convert Charset (Windows-1251 --> KOI-8R), %s: Enter to text shown" % label,
-                       {"tagloom": fmt_ms2(ms)}, ms, copy_ms, 3, "memcpy of the text")
+                       {"tagloom": fmt_ms2(ms)}, ms, copy_ms, 3, base)
         self.quiet(proc.pid)
 
     def note(self, text):
