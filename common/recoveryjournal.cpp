@@ -1108,7 +1108,7 @@ DocumentJournal::DocumentJournal(const JournalStore &store, std::function<QByteA
                                            else
                                                m_timer->start(int(qMin<qint64>(delay, 1 << 30)));
                                        },
-                                       [this] { writeNow(); });
+                                       [this] { writeDue(); });
     connect(m_timer, &QTimer::timeout, this, [this] { m_scheduler->timerFired(); });
     m_file = m_store.fileFor(m_path, m_owner, m_slot);
     // Once this journal is on disk, the journals it was restored from are no longer needed
@@ -1158,6 +1158,89 @@ void DocumentJournal::setDocumentPath(const QString &path)
         m_scheduler->textChanged();
 }
 
+void DocumentJournal::setSlicedSnapshot(std::function<qint64()> length,
+                                        std::function<bool(qint64, qint64, char *)> copy,
+                                        qint64 sliceBytes)
+{
+    stopSlices();
+    m_slices.length = std::move(length);
+    m_slices.copy = std::move(copy);
+    m_slices.sliceBytes = qMax<qint64>(1, sliceBytes);
+}
+
+void DocumentJournal::writeDue()
+{
+    if (m_slices.active)
+        return; // the copy under way writes when it is whole
+    if (m_held || m_tracking || !m_feedsEdits || !m_slices.length || !m_slices.copy) {
+        writeNow();
+        return;
+    }
+    const qint64 total = m_slices.length();
+    if (total <= m_keepLimit) {
+        writeNow();
+        return;
+    }
+    m_slices.active = true;
+    m_slices.total = total;
+    m_slices.text = QByteArray();
+    m_slices.text.reserve(qsizetype(total));
+    copyNextSlice();
+}
+
+void DocumentJournal::copyNextSlice()
+{
+    if (!m_slices.active)
+        return;
+    // An insertion the owner still holds is told first: it may lie in the part copied.
+    if (m_beforeWrite)
+        m_beforeWrite();
+    if (!m_slices.active)
+        return;
+    const qint64 total = m_slices.length();
+    const qint64 from = m_slices.text.size();
+    const qint64 n = qMin(m_slices.sliceBytes, total - from);
+    if (n > 0) {
+        if (m_slices.text.capacity() < total)
+            m_slices.text.reserve(qsizetype(total));
+        m_slices.text.resize(qsizetype(from + n));
+        if (!m_slices.copy(from, n, m_slices.text.data() + from)) {
+            // The text cannot be read now: the next change schedules a journal again.
+            stopSlices();
+            return;
+        }
+    }
+    if (from + n < total) {
+        const int generation = m_slices.generation;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_slices.generation)
+                copyNextSlice();
+        });
+        return;
+    }
+    // Whole: the first journal of the text, and the edits from here on, as writeNow does.
+    QByteArray text = std::move(m_slices.text);
+    stopSlices();
+    Journal j;
+    j.documentPath = m_path;
+    j.written = QDateTime::currentDateTimeUtc();
+    j.owner = m_owner;
+    if (m_describe)
+        m_describe(&j);
+    m_mirror = std::make_shared<TextMirror>(m_editLogLimit);
+    m_edits = {{0, TextEdit::kWholeText, std::move(text)}};
+    m_tracking = true;
+    m_writer.submitEdits(m_mirror, journalFile(), j, std::exchange(m_edits, {}), true);
+    removeAdoptedOnceWritten();
+}
+
+void DocumentJournal::stopSlices()
+{
+    m_slices.active = false;
+    m_slices.text = QByteArray();
+    ++m_slices.generation;
+}
+
 void DocumentJournal::textChanged()
 {
     m_scheduler->textChanged();
@@ -1165,6 +1248,7 @@ void DocumentJournal::textChanged()
 
 void DocumentJournal::discard()
 {
+    stopSlices();
     if (m_beforeWrite)
         m_beforeWrite();
     m_scheduler->cancel();
@@ -1180,6 +1264,11 @@ void DocumentJournal::discard()
 
 void DocumentJournal::hold(bool on)
 {
+    if (on && m_slices.active) {
+        // The text is written anew: what was copied of it is neither text. Once more later.
+        stopSlices();
+        m_dueWhileHeld = true;
+    }
     m_held = on;
     if (!on && std::exchange(m_dueWhileHeld, false))
         m_scheduler->textChanged();
@@ -1204,6 +1293,7 @@ void DocumentJournal::writeNow()
     j.owner = m_owner;
     if (m_describe)
         m_describe(&j);
+    stopSlices();
     if (!m_tracking && m_feedsEdits) {
         // A huge text was not kept: one snapshot now, and the edits from here on.
         m_mirror = std::make_shared<TextMirror>(m_editLogLimit);
@@ -1234,6 +1324,7 @@ void DocumentJournal::removeAdoptedOnceWritten()
 
 void DocumentJournal::resetText(const QByteArray &utf8)
 {
+    stopSlices();
     m_feedsEdits = true;
     if (utf8.size() > m_keepLimit) {
         forgetText();
@@ -1249,11 +1340,21 @@ void DocumentJournal::forgetText()
     m_feedsEdits = true;
     m_tracking = false;
     m_edits.clear();
+    if (m_slices.active) {
+        // A new text: its copy starts again from its first byte.
+        stopSlices();
+        m_scheduler->textChanged();
+    }
 }
 
 void DocumentJournal::recordEdit(qint64 pos, qint64 deleted, const char *inserted,
                                  qint64 insertedLength)
 {
+    if (m_slices.active && pos < m_slices.text.size() && (deleted > 0 || insertedLength > 0)) {
+        // The part copied no longer is the text's start: copy it again from there. What
+        // lies after the copied part is taken as it stands when its turn comes.
+        m_slices.text.truncate(qsizetype(pos));
+    }
     if (!m_tracking || (deleted <= 0 && insertedLength <= 0))
         return;
     // Typing goes into one edit: a letter right after the letters inserted before.

@@ -285,6 +285,9 @@ public:
     void discard();
     /** Journals now (for example before a risky operation). */
     void writeNow();
+    /** Journals as the scheduler does once a write falls due: a text not kept is first
+     *  copied slice by slice (setSlicedSnapshot), written once it is whole; else writeNow(). */
+    void writeDue();
     /** While held, no journal is written: the text is being written anew and is neither
      *  the old one nor the new one yet. A write that fell due meanwhile is scheduled again
      *  when the hold ends. */
@@ -324,8 +327,22 @@ public:
     QString journalFile() const;
     JournalWriter &writer() { return m_writer; }
 
+    /** A text not kept (over the keep limit) is copied for its first journal a slice at a
+     *  time between the event loop's turns, instead of with one snapshot() call that holds
+     *  up the interface: length gives the text's size in bytes, copy puts n bytes from
+     *  offset from at into. An edit before the part copied so far starts the copy again; a
+     *  hold, a new text or a discard ends it. writeNow() always writes at once. */
+    void setSlicedSnapshot(std::function<qint64()> length,
+                           std::function<bool(qint64 from, qint64 n, char *into)> copy,
+                           qint64 sliceBytes = kSnapshotSlice);
+    static constexpr qint64 kSnapshotSlice = qint64(8) << 20;
+    /** A sliced copy is under way (no journal is written until it is whole). */
+    bool snapshotInProgress() const { return m_slices.active; }
+
 private:
     void removeAdoptedOnceWritten();
+    void copyNextSlice();
+    void stopSlices();
 
     JournalStore m_store;
     std::function<QByteArray()> m_snapshot;
@@ -344,6 +361,15 @@ private:
     std::function<void()> m_beforeWrite;
     bool m_held = false;
     bool m_dueWhileHeld = false;
+    struct Slices {
+        std::function<qint64()> length;
+        std::function<bool(qint64, qint64, char *)> copy;
+        qint64 sliceBytes = kSnapshotSlice;
+        bool active = false;
+        QByteArray text; // the text's bytes [0, text.size()) as they are now
+        qint64 total = 0;
+        int generation = 0; // a queued slice of an ended copy does nothing
+    } m_slices;
     JournalWriter m_writer;
     QTimer *m_timer;
     QElapsedTimer *m_clock;

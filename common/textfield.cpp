@@ -530,6 +530,26 @@ QByteArray TextField::TextUtf8InSlices(const std::function<bool(qint64, qint64)>
     return text;
 }
 
+bool TextField::copyUtf8(qsizetype from, qsizetype n, char *into) const
+{
+    const qsizetype length = byteLength();
+    if (from < 0 || n < 0 || from + n > length)
+        return false;
+    const qsizetype gap = qBound(qsizetype(0), qsizetype(SendScintilla(SCI_GETGAPPOSITION)),
+                                 length);
+    // A part on each side of the gap, so that pointing at it moves nothing.
+    for (qsizetype at = from, end = from + n; at < end;) {
+        const qsizetype sideEnd = at < gap ? qMin(gap, end) : end;
+        const char *bytes = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, long(at), long(sideEnd - at)));
+        if (!bytes)
+            return false;
+        std::memcpy(into + (at - from), bytes, size_t(sideEnd - at));
+        at = sideEnd;
+    }
+    return true;
+}
+
 QByteArrayView TextField::textUtf8View() const
 {
     const long len = SendScintilla(SCI_GETLENGTH);

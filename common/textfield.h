@@ -39,6 +39,10 @@ public:
      *  copy has come and answers whether to go on (the copy is then empty). The text must
      *  not change meanwhile. */
     QByteArray TextUtf8InSlices(const std::function<bool(qint64 done, qint64 total)> &slice) const;
+    /** Copies the n bytes of the UTF-8 text from offset from to into, from both sides of
+     *  the gap without moving it. False (nothing promised of into) when the range is not
+     *  inside the text. */
+    bool copyUtf8(qsizetype from, qsizetype n, char *into) const;
     /** The same without a copy, in the field's own buffer: valid only until the text next
      *  changes. */
     QByteArrayView textUtf8View() const;

@@ -10,6 +10,12 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -530,94 +536,374 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
     return writeBytes(path, bytes, WriteOptions());
 }
 
-WriteResult writeBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options)
-{
-    if (path.isEmpty())
-        return failed(path, QCoreApplication::translate("textfile", "No file name"));
-    const QByteArray native = nativepath::toNative(path);
-    const QString swapped = linkSwapReason(native, options.openedAs);
-    if (!swapped.isEmpty())
-        return failed(path, swapped);
+namespace {
+
+/** A write beside the file: the checks made before any byte is written, and the temporary
+ *  file that takes the path at the end. */
+struct StagedWrite {
+    QByteArray native;
     QByteArray final;
+    QByteArray folder;
+    QByteArray base;
+    QByteArray temp;
+    bool exists = false;
+    struct stat st {};
+    int fd = -1;
+    bool inPlace = false; // the folder takes no new file: write in place instead
+};
+
+/** Makes the checks of writeBytes and creates the temporary file; false with *failure set
+ *  when the write is refused, true with w->inPlace set when it goes in place. */
+bool stageWrite(const QString &path, const WriteOptions &options, StagedWrite *w,
+                WriteResult *failure)
+{
+    if (path.isEmpty()) {
+        *failure = failed(path, QCoreApplication::translate("textfile", "No file name"));
+        return false;
+    }
+    w->native = nativepath::toNative(path);
+    const QString swapped = linkSwapReason(w->native, options.openedAs);
+    if (!swapped.isEmpty()) {
+        *failure = failed(path, swapped);
+        return false;
+    }
     int err = 0;
-    if (!resolveLinks(native, &final, &err))
-        return failed(path, systemReason(err));
-
-    struct stat st;
-    const bool exists = ::stat(final.constData(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return failed(path, systemReason(errno));
-    if (exists && !S_ISREG(st.st_mode))
-        return failed(path, QCoreApplication::translate("textfile", "Not a regular file"));
+    if (!resolveLinks(w->native, &w->final, &err)) {
+        *failure = failed(path, systemReason(err));
+        return false;
+    }
+    w->exists = ::stat(w->final.constData(), &w->st) == 0;
+    if (!w->exists && errno != ENOENT) {
+        *failure = failed(path, systemReason(errno));
+        return false;
+    }
+    if (w->exists && !S_ISREG(w->st.st_mode)) {
+        *failure = failed(path, QCoreApplication::translate("textfile", "Not a regular file"));
+        return false;
+    }
     // A read-only file stays as it is, although its folder would let it be replaced.
-    if (exists && ::faccessat(AT_FDCWD, final.constData(), W_OK, AT_EACCESS) != 0)
-        return failed(path, systemReason(errno));
-
-    const qsizetype slash = final.lastIndexOf('/');
-    const QByteArray folder = slash < 0  ? QByteArray(".")
-                            : slash == 0 ? QByteArray("/")
-                                         : final.left(slash);
-    const QByteArray base = slash < 0 ? final : final.mid(slash + 1);
+    if (w->exists && ::faccessat(AT_FDCWD, w->final.constData(), W_OK, AT_EACCESS) != 0) {
+        *failure = failed(path, systemReason(errno));
+        return false;
+    }
+    const qsizetype slash = w->final.lastIndexOf('/');
+    w->folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : w->final.left(slash);
+    w->base = slash < 0 ? w->final : w->final.mid(slash + 1);
     // Beside the file, hidden, and short enough for the longest name the folder takes.
-    QByteArray temp = folder + "/." + base.left(200) + ".XXXXXX";
+    w->temp = w->folder + "/." + w->base.left(200) + ".XXXXXX";
     // Created 0600: the old file's mode is given only once its owner is.
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
+    w->fd = ::mkostemp(w->temp.data(), O_CLOEXEC);
+    if (w->fd < 0) {
         const int why = errno;
-        if (exists && options.allowInPlace && (why == EACCES || why == EPERM))
-            return writeInPlace(path, final, bytes, options);
-        return failed(path, systemReason(why));
+        if (w->exists && options.allowInPlace && (why == EACCES || why == EPERM)) {
+            w->inPlace = true;
+            return true;
+        }
+        *failure = failed(path, systemReason(why));
+        return false;
     }
     // Held while the file is written: a later save's clean-up leaves a live write alone.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    auto fail = [&](int why) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return failed(path, systemReason(why));
-    };
-    if (!writeAllAt(fd, bytes.constData(), bytes.size(), 0, options.progress))
-        return fail(errno);
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        return fail(errno);
-    if (exists) {
+    ::flock(w->fd, LOCK_EX | LOCK_NB);
+    return true;
+}
+
+WriteResult abandon(StagedWrite &w, const QString &path, int why)
+{
+    ::close(w.fd);
+    ::unlink(w.temp.constData());
+    return failed(path, systemReason(why));
+}
+
+/** Gives the temporary file (all bytes written) the old file's owner and mode and renames
+ *  it into place. fsync done: the caller has put the bytes on the disk already. */
+WriteResult commitWrite(StagedWrite &w, const QString &path, const WriteOptions &options)
+{
+    if (w.exists) {
         // The new file takes the old one's owner where we may set it (root), else stays ours.
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        if (::fchown(w.fd, w.st.st_uid, w.st.st_gid) != 0) {
         }
         // Read, write and run bits only: a rewritten file gets no set-user-ID bit back.
-        ::fchmod(fd, st.st_mode & 0777);
+        ::fchmod(w.fd, w.st.st_mode & 0777);
     } else {
-        ::fchmod(fd, mode_t(options.newFileMode & 0777) & ~currentUmask());
+        ::fchmod(w.fd, mode_t(options.newFileMode & 0777) & ~currentUmask());
     }
     // Taken from the descriptor: the rename keeps it, and no file put there later can pass for it.
-    WriteResult w;
-    w.identity = FileIdentity::ofDescriptor(fd, path);
+    WriteResult r;
+    r.identity = FileIdentity::ofDescriptor(w.fd, path);
     // Looked at again just before the rename, which is the moment that counts.
-    const QString late = linkSwapReason(native, options.openedAs);
+    const QString late = linkSwapReason(w.native, options.openedAs);
     if (!late.isEmpty()) {
-        ::close(fd);
-        ::unlink(temp.constData());
+        ::close(w.fd);
+        ::unlink(w.temp.constData());
         return failed(path, late);
     }
-    if (::close(fd) != 0) {
+    if (::close(w.fd) != 0) {
         const int why = errno;
-        ::unlink(temp.constData());
+        ::unlink(w.temp.constData());
         return failed(path, systemReason(why));
     }
-    if (::rename(temp.constData(), final.constData()) != 0) {
+    if (::rename(w.temp.constData(), w.final.constData()) != 0) {
         const int why = errno;
-        ::unlink(temp.constData());
+        ::unlink(w.temp.constData());
         return failed(path, systemReason(why));
     }
     // The rename itself reaches the disk with the folder.
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(w.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
     // A save killed part way left its temporary file: this save of the page takes it away.
-    removeLeftoverTemps(folder, base);
-    w.ok = true;
-    return w;
+    removeLeftoverTemps(w.folder, w.base);
+    r.ok = true;
+    return r;
+}
+
+/** Writes blocks handed over by the calling thread on a thread of its own, each at the
+ *  offset after the last, then syncs the file. A few buffers go round between the two, so
+ *  their memory is faulted in once. */
+class BlockWriter
+{
+public:
+    explicit BlockWriter(int fd) : m_fd(fd), m_thread([this] { run(); }) {}
+    ~BlockWriter()
+    {
+        finish({});
+        m_thread.join();
+    }
+
+    /** An empty buffer to fill, once one is free (waiting calls pump every 20 ms). */
+    QByteArray take(const std::function<void()> &pump)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_made < kBuffers) {
+            ++m_made;
+            return QByteArray();
+        }
+        while (m_free.empty() && m_error == 0)
+            waitPumping(lock, pump);
+        if (m_free.empty())
+            return QByteArray();
+        QByteArray b = std::move(m_free.back());
+        m_free.pop_back();
+        return b;
+    }
+    void give(QByteArray &&block)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_given += block.size();
+            m_full.push_back(std::move(block));
+        }
+        m_wake.notify_all();
+    }
+    /** Waits until every block is written and (with sync) on the disk; the error, or 0. */
+    int finish(const std::function<void()> &pump, bool sync = false)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_closing) {
+            m_closing = true;
+            m_sync = sync;
+            m_wake.notify_all();
+        }
+        while (!m_stopped)
+            waitPumping(lock, pump);
+        return m_error;
+    }
+    int error()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_error;
+    }
+    qint64 written()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_written;
+    }
+    qint64 given()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_given;
+    }
+
+private:
+    static constexpr int kBuffers = 3;
+
+    void waitPumping(std::unique_lock<std::mutex> &lock, const std::function<void()> &pump)
+    {
+        if (!pump) {
+            m_wake.wait(lock);
+            return;
+        }
+        if (m_wake.wait_for(lock, std::chrono::milliseconds(20)) == std::cv_status::timeout) {
+            lock.unlock();
+            pump();
+            lock.lock();
+        }
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            while (m_full.empty() && !m_closing)
+                m_wake.wait(lock);
+            if (m_full.empty())
+                break;
+            QByteArray block = std::move(m_full.front());
+            m_full.pop_front();
+            const qint64 at = m_written;
+            const bool skip = m_error != 0;
+            lock.unlock();
+            int err = 0;
+            const qint64 size = block.size();
+            if (!skip) {
+                if (!writeAllAt(m_fd, block.constData(), block.size(), at))
+                    err = errno ? errno : EIO;
+#ifdef SYNC_FILE_RANGE_WRITE
+                // The system starts putting the block on the disk at once, so that the
+                // fsync at the end has little left to wait for.
+                else
+                    ::sync_file_range(m_fd, off_t(at), off_t(block.size()), SYNC_FILE_RANGE_WRITE);
+#endif
+            }
+            block.resize(0); // the room stays for the next block
+            lock.lock();
+            if (err != 0 && m_error == 0)
+                m_error = err;
+            if (!skip)
+                m_written += size;
+            m_free.push_back(std::move(block));
+            m_wake.notify_all();
+        }
+        if (m_sync && m_error == 0) {
+            lock.unlock();
+            const bool synced = ::fsync(m_fd) == 0 || errno == EINVAL;
+            const int err = errno;
+            lock.lock();
+            if (!synced)
+                m_error = err;
+        }
+        m_stopped = true;
+        m_wake.notify_all();
+    }
+
+    int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QByteArray> m_full;
+    std::vector<QByteArray> m_free;
+    int m_made = 0;
+    qint64 m_written = 0;
+    qint64 m_given = 0;
+    int m_error = 0;
+    bool m_closing = false;
+    bool m_sync = false;
+    bool m_stopped = false;
+    std::thread m_thread;
+};
+
+} // namespace
+
+WriteResult writeBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options)
+{
+    StagedWrite w;
+    WriteResult failure;
+    if (!stageWrite(path, options, &w, &failure))
+        return failure;
+    if (w.inPlace)
+        return writeInPlace(path, w.final, bytes, options);
+    if (!writeAllAt(w.fd, bytes.constData(), bytes.size(), 0, options.progress))
+        return abandon(w, path, errno);
+    if (::fsync(w.fd) != 0 && errno != EINVAL)
+        return abandon(w, path, errno);
+    return commitWrite(w, path, options);
+}
+
+WriteResult writeBlocks(const QString &path, const BlockSource &next, const WriteOptions &options,
+                        const std::function<bool()> &mayReplace)
+{
+    StagedWrite w;
+    WriteResult failure;
+    const bool staged = stageWrite(path, options, &w, &failure);
+    QString reason;
+    if (!staged) {
+        // Refused before a byte is written; the source is still run to its end and the
+        // question asked, so that its own failures and the answer come first, as they
+        // would in writeBytes of bytes made before.
+        QByteArray block;
+        for (;;) {
+            block.resize(0);
+            if (!next(&block, &reason))
+                return failed(path, reason);
+            if (block.isEmpty())
+                break;
+        }
+        if (mayReplace && !mayReplace()) {
+            WriteResult r;
+            r.declined = true;
+            return r;
+        }
+        return failure;
+    }
+    if (w.inPlace) {
+        // The old bytes are kept before the file is touched: all the new ones first.
+        QByteArray all;
+        QByteArray block;
+        for (;;) {
+            block.resize(0);
+            if (!next(&block, &reason))
+                return failed(path, reason);
+            if (block.isEmpty())
+                break;
+            all.append(block);
+        }
+        if (mayReplace && !mayReplace()) {
+            WriteResult r;
+            r.declined = true;
+            return r;
+        }
+        return writeInPlace(path, w.final, all, options);
+    }
+    int err = 0;
+    bool stopped = false;
+    {
+        BlockWriter writer(w.fd);
+        std::function<void()> pump;
+        if (options.progress)
+            pump = [&writer, &options] {
+                options.progress(writer.written(), qMax<qint64>(1, writer.given()));
+            };
+        for (;;) {
+            QByteArray block = writer.take(pump);
+            if (writer.error() != 0)
+                break;
+            block.resize(0);
+            if (!next(&block, &reason)) {
+                stopped = true;
+                break;
+            }
+            if (block.isEmpty())
+                break;
+            writer.give(std::move(block));
+        }
+        err = writer.finish(pump, !stopped);
+    }
+    if (stopped) {
+        ::close(w.fd);
+        ::unlink(w.temp.constData());
+        return failed(path, reason);
+    }
+    if (err != 0)
+        return abandon(w, path, err);
+    if (mayReplace && !mayReplace()) {
+        ::close(w.fd);
+        ::unlink(w.temp.constData());
+        WriteResult r;
+        r.declined = true;
+        return r;
+    }
+    return commitWrite(w, path, options);
 }
 
 void ignoreFileSizeSignal()

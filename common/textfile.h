@@ -66,6 +66,7 @@ struct WriteResult {
     QString backupPath;        // the copy of the old file an in-place write made first
     bool backupKept = false;   // that copy is still there (the undo after a failure failed)
     FileIdentity identity;     // what now stands at the path, when ok
+    bool declined = false;     // writeBlocks: mayReplace said no, the file is as it was
 };
 
 struct WriteOptions {
@@ -97,6 +98,23 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes);
  *  the folder refuses a new file but the file is writable, the old bytes go to a backup
  *  first and the file is rewritten in place; a failure then puts the old bytes back. */
 WriteResult writeBytes(const QString &path, const QByteArray &bytes, const WriteOptions &options);
+
+/** The bytes of a write made block by block: appends the next bytes to *block (handed in
+ *  empty, its room kept from the last time) and answers true; leaves it empty once all
+ *  bytes are given. Answering false stops the write, which fails with *reason and leaves
+ *  the file as it was. */
+using BlockSource = std::function<bool(QByteArray *block, QString *reason)>;
+
+/** writeBytes of the bytes next() gives, written block by block as they come: a writer
+ *  thread puts each block on the disk while next() makes the following one, so no buffer
+ *  holds the whole file and the encoding overlaps the writing. next() and mayReplace run
+ *  on the calling thread; options.progress is called while it waits for the writer (with
+ *  the bytes written and given so far). mayReplace, when given, is asked once every byte
+ *  is on the disk and before the new file takes the path: false leaves the file as it was
+ *  (the result is not ok, with declined set and no message). Where the folder takes no new
+ *  file, the blocks are gathered and written in place as writeBytes does. */
+WriteResult writeBlocks(const QString &path, const BlockSource &next, const WriteOptions &options,
+                        const std::function<bool()> &mayReplace = {});
 
 /** Makes a file-size limit (RLIMIT_FSIZE) an ordinary failed write instead of a signal
  *  that ends the program; every program calls it first thing in main(). */

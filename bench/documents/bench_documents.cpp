@@ -258,6 +258,46 @@ void journalKeystrokes(int runs, const QString &dir)
     }
 }
 
+int saveFigures(int runs, const QString &folder)
+{
+    // A save of a large page after an edit, and how far the peak of resident memory rose
+    // during it, per byte of the file (the text's own bytes are in the field already).
+    std::printf("\nSave after an edit, median of %d runs: time, peak rise per file byte\n", runs);
+    for (const qsizetype mb : {10, 50, 200}) {
+        for (const Encoding e : {Encoding(Encoding::Windows1251), Encoding(Encoding::Utf8),
+                                 Encoding(Encoding::Utf16Le)}) {
+            const QString path = folder + QStringLiteral("/save.htm");
+            const QByteArray bytes = e.encodeFile(
+                QString::fromUtf8(makePage(Encoding::Utf8, (mb << 20) / (e.isUtf16() ? 3 : 1))));
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return 1;
+            f.close();
+            QuietDialogs dialogs;
+            TextField field;
+            bool changed = false;
+            Documents docs(dialogs, nullptr, field, changed, {}, {}, nullptr);
+            docs.OpenDocumentByPath(path);
+            QList<double> saves, rises;
+            for (int i = 0; i < runs; ++i) {
+                // The gap inside the text, as typing leaves it.
+                field.SetSelStart(field.textUtf8View().size() / 4);
+                field.SetSelText(QStringLiteral("x"));
+                resetPeak();
+                const qint64 before = statusKb("VmRSS:");
+                QElapsedTimer t;
+                t.start();
+                docs.WriteDocument();
+                saves << t.nsecsElapsed() / 1e6;
+                rises << double(statusKb("VmHWM:") - before) * 1024 / double(bytes.size());
+            }
+            std::printf("%4lld MB %-14s %8.1f ms  %5.2f B/B\n", qlonglong(mb), qPrintable(e.name()),
+                        median(saves), median(rises));
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -265,6 +305,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QTemporaryDir dir;
+    if (argc > 2 && qstrcmp(argv[2], "--save-only") == 0)
+        return saveFigures(runs, dir.path());
     if (argc > 2 && qstrcmp(argv[2], "--journal-only") == 0) {
         journalKeystrokes(runs, dir.path());
         return 0;
@@ -308,41 +350,8 @@ int main(int argc, char **argv)
                     100.0 * median(detects) / median(opens));
     }
 
-    // A save of a large page after an edit, and how far the peak of resident memory rose
-    // during it, per byte of the file (the text's own bytes are in the field already).
-    std::printf("\nSave after an edit, median of %d runs: time, peak rise per file byte\n", runs);
-    for (const qsizetype mb : {10, 50, 200}) {
-        for (const Encoding e : {Encoding(Encoding::Windows1251), Encoding(Encoding::Utf8),
-                                 Encoding(Encoding::Utf16Le)}) {
-            const QString path = dir.path() + QStringLiteral("/save.htm");
-            const QByteArray bytes = e.encodeFile(
-                QString::fromUtf8(makePage(Encoding::Utf8, (mb << 20) / (e.isUtf16() ? 3 : 1))));
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-                return 1;
-            f.close();
-            QuietDialogs dialogs;
-            TextField field;
-            bool changed = false;
-            Documents docs(dialogs, nullptr, field, changed, {}, {}, nullptr);
-            docs.OpenDocumentByPath(path);
-            QList<double> saves, rises;
-            for (int i = 0; i < runs; ++i) {
-                // The gap inside the text, as typing leaves it.
-                field.SetSelStart(field.textUtf8View().size() / 4);
-                field.SetSelText(QStringLiteral("x"));
-                resetPeak();
-                const qint64 before = statusKb("VmRSS:");
-                QElapsedTimer t;
-                t.start();
-                docs.WriteDocument();
-                saves << t.nsecsElapsed() / 1e6;
-                rises << double(statusKb("VmHWM:") - before) * 1024 / double(bytes.size());
-            }
-            std::printf("%4lld MB %-14s %8.1f ms  %5.2f B/B\n", qlonglong(mb), qPrintable(e.name()),
-                        median(saves), median(rises));
-        }
-    }
+    if (saveFigures(runs, dir.path()) != 0)
+        return 1;
     journalKeystrokes(runs, dir.path());
     return 0;
 }

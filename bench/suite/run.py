@@ -29,13 +29,14 @@ What is measured, and how:
 The micro-benchmarks of bench/search and bench/leanpage are run when they are built.
 
 A second table holds the figures measured through the window against their targets
-(groups keys, replace, save, oneline, huge, findnext, limits; --only picks groups as well
+(groups keys, replace, save, oneline, huge, long, findnext, limits, round3; --only picks groups as well
 as programs): bench_suite_xprobe presses keys and clicks through XTEST, sees the window's
 repaints through DAMAGE and a save through inotify, and probes the event loop with
 _NET_WM_PING. bench/suite/README.md says how each figure is taken.
 """
 import argparse
 import glob
+import mmap
 import os
 import re
 import shutil
@@ -188,7 +189,8 @@ class Bench:
         return env
 
     # -- one program run --------------------------------------------------------------
-    def launch(self, prog, page=None, timeout=None, ping=None, by_name=False):
+    def launch(self, prog, page=None, timeout=None, ping=None, by_name=False, more=(),
+               settings=None):
         """Starts prog (with a page), waits for the window and for quiet. Returns a dict
         with window/shown in ms, the running process and its window id; or None. With
         ping (the bench_suite_xprobe path), the window is sent _NET_WM_PING every 10 ms
@@ -196,13 +198,24 @@ class Bench:
         a window titled with the page's file name counts too (FeatherPad shows only that)."""
         timeout = timeout or self.args.timeout
         env = self.fresh_env()
+        if settings and prog.key == "tagloom":
+            # Tagloom's settings store, written before the start: switches to turn on.
+            folder = os.path.join(env["XDG_CONFIG_HOME"], "Tagloom")
+            os.makedirs(folder, exist_ok=True)
+            with open(os.path.join(folder, "Tagloom.conf"), "w") as f:
+                for section, keys in settings.items():
+                    f.write("[%s]\n" % section)
+                    for k, v in keys.items():
+                        f.write("%s=%s\n" % (k, v))
         alt = ["--or", os.path.basename(page)] if by_name and page else []
+        for extra in more if by_name else ():
+            alt += ["--or", os.path.basename(extra)]
         waiter = subprocess.Popen([self.mapwait, "--min-size", MIN_SIZE] + alt + [prog.title,
                                    str(timeout)], stdout=subprocess.PIPE, text=True, env=env)
         if waiter.stdout.readline().strip() != "ready":
             waiter.kill()
             return None
-        argv = prog.argv + prog.extra_args + ([page] if page else [])
+        argv = prog.argv + prog.extra_args + ([page] if page else []) + list(more)
         t0 = now_ns()
         proc = subprocess.Popen(argv, env=env, cwd=env["HOME"], stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -358,7 +371,17 @@ def run_micro(path, args, env, timeout=900):
 
 
 # -- end-to-end figures through the window, against their targets ----------------------
-GROUPS = ("classic", "keys", "replace", "save", "oneline", "huge", "long", "findnext", "limits")
+GROUPS = ("classic", "keys", "replace", "save", "oneline", "huge", "long", "findnext", "limits",
+          "round3")
+# Every switch of the last rounds on: HTML assistance, checking and spelling as one types,
+# documents in tabs.
+ALL_SWITCHES = {
+    "HtmlAssist": {k: 1 for k in ("CloseTagsAsTyped", "CloseTagsBeforeText", "CompleteTags",
+                                  "HighlightMatchingTags", "CaretInsideInsertedTags",
+                                  "CodeFolding")},
+    "Check": {"CheckAsIType": 1, "SpellAsIType": 1},
+    "Documents": {"OpenInNewTabs": 1},
+}
 FIND_TERM = ">1703<"      # a table cell about 75 times in a 10 MB page, spread through it
 MID_MARK = "<!-- middle of the page -->"
 
@@ -939,6 +962,255 @@ class WindowBench:
                      best(lambda: write_rename(True))))
         for name, ms in vals:
             self.add("limits", "Machine: " + name + " (best of 5)", {"*": fmt_ms2(ms)}, "", None)
+
+    # -- the third speed round: each figure against its baseline in the same run ---------
+    def ratio_row(self, measure, values, value, base, limit, base_text):
+        """A row whose Tagloom figure is value against base (both ms): the ratio and the
+        verdict go into the Tagloom cell and the target."""
+        if value is None or not base:
+            self.add("round3", measure, values, "≤ %.2g× %s" % (limit, base_text), None)
+            return
+        r = value / base
+        values = dict(values)
+        values["tagloom"] = "%s (%.2f×)" % (values.get("tagloom", fmt_ms2(value)), r)
+        self.add("round3", measure, values, "≤ %.2g× %s (%s)" % (limit, base_text, fmt_ms2(base)),
+                 r <= limit)
+
+    def best_of(self, fn, runs=3):
+        times = []
+        for _ in range(runs):
+            t = time.perf_counter()
+            fn()
+            times.append((time.perf_counter() - t) * 1000)
+        return min(times)
+
+    def write_limit(self, data, folder):
+        """write + fsync + rename + fsync of the folder of data, as the editor saves (ms)."""
+        def once():
+            tmp, final = os.path.join(folder, ".limit.tmp"), os.path.join(folder, "limit.html")
+            with open(tmp, "wb") as f:
+                f.write(data)
+                f.flush()
+                os.fsync(f.fileno())
+            os.rename(tmp, final)
+            fd = os.open(folder, os.O_RDONLY)
+            os.fsync(fd)
+            os.close(fd)
+        ms = self.best_of(once)
+        os.unlink(os.path.join(folder, "limit.html"))
+        return ms
+
+    def group_round3(self, programs):
+        runs = 1 if self.args.quick else 3
+        by = {p.key: p for p in programs}
+        tag, mini = by.get("tagloom"), by.get("minimal")
+
+        # 1. Start to window and a 1 MB page settled, against the bare window.
+        start, page1 = {}, {}
+        p1 = self.page("1M")
+        for p in programs:
+            start[p.key] = self.b.repeat(p, None, max(runs, 3))
+            page1[p.key] = self.b.repeat(p, p1, runs)
+        get = lambda d, k, f: (d.get(k) or {}).get(f)
+        self.ratio_row("Start to main window",
+                       {k: fmt_ms(get(start, k, "window")) for k in by},
+                       get(start, "tagloom", "window"), get(start, "minimal", "window"), 1.3,
+                       "bare window")
+        self.ratio_row("1 MB page: start to text settled",
+                       {k: fmt_ms(get(page1, k, "shown")) for k in by},
+                       get(page1, "tagloom", "shown"), get(page1, "minimal", "shown"), 1.3,
+                       "bare window")
+
+        # 100 small files on the command line, against one 1 MB page.
+        folder = tempfile.mkdtemp(prefix="small-", dir=self.b.tmp)
+        small = self.page("10K")
+        names = []
+        for i in range(1, 101):
+            names.append(os.path.join(folder, "a%d.html" % i))
+            shutil.copyfile(small, names[-1])
+        many = {}
+        for p in programs:
+            if p.key == "minimal":
+                continue
+            vals = []
+            for _ in range(runs):
+                r = self.launch(p, names[0], more=names[1:], timeout=60,
+                                settings={"Documents": {"OpenInNewTabs": 1}})
+                if r is None:
+                    break
+                self.b.stop(r["proc"])
+                if r["shown"] is None:
+                    break
+                vals.append(r["shown"])
+            many[p.key] = statistics.median(vals) if vals else None
+        self.ratio_row("100 small files (a1.html ... a100.html) on the command line, tabs on: start to settled",
+                       {k: fmt_ms(many.get(k)) if k != "minimal" else "n/a" for k in by},
+                       many.get("tagloom"), get(page1, "tagloom", "shown"), 1.5,
+                       "Tagloom's 1 MB page")
+
+        # 2 and 4, 3. The machine's limits for the same bytes, beside the program's figures.
+        sizes = [("10 MB", "10M"), ("50 MB", "50M"), ("200 MB", "200M")]
+        if self.args.quick:
+            sizes = [("10 MB", "10M"), ("200 MB", "200M")]
+        for label, size in sizes:
+            path = self.page(size)
+            with open(path, "rb") as f:
+                data = f.read()
+            text = data.decode("cp1251").encode("utf-8")
+            # Ctrl+S against write + fsync + rename of the bytes the save writes.
+            limit_folder = tempfile.mkdtemp(prefix="limit-", dir=self.b.tmp)
+            os.sync()
+            write_ms = self.write_limit(data, limit_folder)
+            saves = {}
+            for p in programs:
+                if p.key == "minimal" or (size == "200M" and p.key != "tagloom"):
+                    saves[p.key] = "n/a"
+                    continue
+                copy = self.copy_page(path, "page.html")
+                # The copy's own dirty pages would compete with the save's fsync.
+                os.sync()
+                r = self.launch(p, copy)
+                if r is None or r["shown"] is None:
+                    saves[p.key] = "n/a"
+                    continue
+                proc, wid = r["proc"], r["wid"]
+                try:
+                    self.focus(wid)
+                    self.click_middle(wid)
+                    self.keys("x")
+                    self.quiet(proc.pid)
+                    if p.key == "tagloom":
+                        # The machine's figure in the same folder, at the same moment.
+                        write_ms = min(write_ms, self.write_limit(data, os.path.dirname(copy)))
+                        self.quiet(proc.pid)
+                    out = self.probe("save", proc.pid, wid, os.path.dirname(copy), "page.html",
+                                     120, "ctrl+s")
+                    sv = [l for l in out if l.startswith("saved ")]
+                    saves[p.key] = int(sv[0].split()[1]) / 1000 if sv else None
+                    if p.key == "tagloom" and sv:
+                        # Replace All and Convert Charset in the same window, with the text
+                        # just saved.
+                        self.round3_commands(proc, wid, label, text)
+                    self.quiet(proc.pid)
+                finally:
+                    self.b.stop(proc)
+                shutil.rmtree(os.path.dirname(copy), ignore_errors=True)
+            t = saves.get("tagloom")
+            self.ratio_row("Ctrl+S of %s after an edit, to the file complete on disk" % label,
+                           {k: fmt_ms2(v) if isinstance(v, float) else (v or "n/a")
+                            for k, v in saves.items()},
+                           t if isinstance(t, float) else None, write_ms, 1.3,
+                           "write + fsync + rename of the same bytes")
+            if size == "200M" and tag:
+                # Opened once, read once: settled against iconv of the same bytes.
+                def iconv():
+                    subprocess.run(["iconv", "-f", "WINDOWS-1251", "-t", "UTF-8", path],
+                                   stdout=subprocess.DEVNULL)
+                iconv_ms = self.best_of(iconv)
+                empty = self.launch(tag, None)
+                if empty:
+                    self.b.stop(empty["proc"])
+                r = self.launch(tag, path, ping=self.xprobe)
+                if r:
+                    self.b.stop(r["proc"])
+                    opened = r["shown"] - (empty["window"] if empty else 0) if r["shown"] else None
+                    pg = r.get("ping")
+                    self.ratio_row("200 MB page: open to settled, less the start to an empty window",
+                                   self.na_others(programs, fmt_ms2(opened)), opened, iconv_ms, 1.2,
+                                   "iconv(1) of the same bytes")
+                    wait = int(pg[3]) / 1000 if pg and pg[0] == "ping" else None
+                    self.add("round3", "200 MB page: longest wait for a _NET_WM_PING answer while it opens",
+                             self.na_others(programs, fmt_ms2(wait)), "≤ 100 ms",
+                             None if wait is None else wait <= 100)
+            del data, text
+
+        # 5. A key in a 1 MB one-line page.
+        if tag:
+            r = self.launch(tag, self.page("1M", "line"))
+            if r and r["shown"] is not None:
+                proc, wid = r["proc"], r["wid"]
+                try:
+                    self.focus(wid)
+                    self.click_middle(wid)
+                    self.keys("ctrl+Home")
+                    self.quiet(proc.pid)
+                    t = self.typing(tag, wid, proc.pid, 10 if self.args.quick else 30)
+                    if t:
+                        self.add("round3", "1 MB one-line page, caret at its start: key CPU mean / worst",
+                                 self.na_others(programs, "%.2f / %.1f ms" % (t["cpu"], t["cpu_max"])),
+                                 "≤ 5 ms", t["cpu"] <= 5)
+                        self.add("round3", "1 MB one-line page: key to first repaint, median / worst",
+                                 self.na_others(programs, "%.1f / %.1f ms" % (t["lat"] or -1, t["lat_max"])),
+                                 "≤ 16 ms", t["lat"] is not None and t["lat_max"] <= 16)
+                finally:
+                    self.b.stop(proc)
+
+        # 6. The keystroke at 50 MB with every new switch on, against all off.
+        if tag:
+            path = self.page("50M", "mid")
+            keys = {}
+            for name, settings in (("off", None), ("on", ALL_SWITCHES)):
+                r = self.launch(tag, path, settings=settings)
+                if r is None or r["shown"] is None:
+                    continue
+                proc, wid = r["proc"], r["wid"]
+                try:
+                    self.focus(wid)
+                    self.click_middle(wid)
+                    self.quiet(proc.pid)
+                    if self.to_middle(tag, proc, wid, path):
+                        keys[name] = self.typing(tag, wid, proc.pid, 15 if self.args.quick else 40)
+                finally:
+                    self.b.stop(proc)
+            on, off = keys.get("on"), keys.get("off")
+            self.ratio_row("Keystroke CPU, 50 MB page, caret in the middle, every switch on (assistance, checking, spelling, tabs)",
+                           self.na_others(programs, "%.2f ms (off: %s)" % (
+                               on["cpu"], "%.2f ms" % off["cpu"] if off else "n/a") if on else "n/a"),
+                           on["cpu"] if on else None, off["cpu"] if off else None, 1.2,
+                           "all switches off")
+
+    def round3_commands(self, proc, wid, label, text):
+        """Replace All and Convert Charset in Tagloom's window, each against a memcpy of the
+        text (its UTF-8, as the editor holds it)."""
+        # Into fresh memory (an anonymous mapping made for each copy), as a command that
+        # makes the text anew has to: its pages are faulted in on the way. A copy into
+        # memory used before is far cheaper on this machine and is shown beside it.
+        src = bytearray(text)
+
+        def fresh():
+            m = mmap.mmap(-1, len(src))
+            m[:] = src
+            m.close()
+        copy_ms = self.best_of(fresh)
+        dst = bytearray(len(src))
+        hot_ms = self.best_of(lambda: dst.__setitem__(slice(None), src))
+        del src, dst
+        base = "copy of the text into fresh memory (hot copy %s)" % fmt_ms2(hot_ms)
+        self.focus(wid)
+        self.keys("ctrl+F3")
+        dlg = self.dialog("Find & Replace")
+        if dlg:
+            self.focus(dlg)
+            self.type_text("href")
+            self.keys("Tab")
+            self.type_text("link")
+            self.quiet(proc.pid)
+            out = self.probe("act", proc.pid, wid, 300, self.button(dlg, 2520, 1080, 1215, 375))
+            a = [l for l in out if l.startswith("act ")]
+            ms = int(a[0].split()[2]) / 1000 if a else None
+            self.ratio_row("Replace All \"href\"→\"link\", %s: click to text shown" % label,
+                           {"tagloom": fmt_ms2(ms)}, ms, copy_ms, 3, base)
+            self.keys("Escape")
+            self.quiet(proc.pid)
+        self.focus(wid)
+        self.click_middle(wid)
+        self.quiet(proc.pid)
+        out = self.probe("act", proc.pid, wid, 300, "alt+o", "Down", "Right", "Return")
+        a = [l for l in out if l.startswith("act ")]
+        ms = int(a[0].split()[2]) / 1000 if a else None
+        self.ratio_row("Convert Charset (Windows-1251 --> KOI-8R), %s: Enter to text shown" % label,
+                       {"tagloom": fmt_ms2(ms)}, ms, copy_ms, 3, base)
+        self.quiet(proc.pid)
 
     def note(self, text):
         self.b.note(text)

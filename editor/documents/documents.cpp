@@ -16,6 +16,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <deque>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -315,48 +317,125 @@ QString savingCaption(const QString &path)
     return QCoreApplication::translate("Documents", "Saving %1...").arg(QFileInfo(path).fileName());
 }
 
-/** The file's bytes for the field's text, encoded straight from the field's UTF-8 into one
- *  buffer sized once (no copy of the text), with lineEnd after it where the text does not
- *  end with a break already. nullopt when the text changed while a progress step let the
- *  event loop run. */
-std::optional<QByteArray> encodeField(TextField &field, Encoding encoding,
-                                      const QByteArray &lineEnd, qsizetype *firstUnencodable,
-                                      BusyWork *busy)
+} // namespace
+
+FieldBlocks::FieldBlocks(TextField &field, Encoding encoding, const QByteArray &lineEnd,
+                         BusyWork *busy, qsizetype blockBytes)
+    : m_field(field), m_encoding(encoding), m_busy(busy),
+      m_blockBytes(qMax<qsizetype>(4, blockBytes)),
+      m_parts(int(qBound(1u, std::thread::hardware_concurrency(), 4u)))
 {
-    *firstUnencodable = -1;
     const QByteArrayView start = field.textUtf8View();
-    const qsizetype total = start.size();
+    m_total = start.size();
     // One break in the document's own style, only where the text does not end with one
     // already: a file opened and saved again comes back byte for byte.
     const bool endsInBreak = start.endsWith('\n') || start.endsWith('\r');
-    const QByteArray finalBreak = endsInBreak ? QByteArray() : lineEnd;
-    const QByteArray mark = encoding.bom();
-    QByteArray out;
-    out.reserve(mark.size() + encoding.maxBytesFromUtf8(total)
-                + encoding.maxBytesFromUtf8(finalBreak.size()));
-    out.append(mark);
-    bool changed = false;
-    const QMetaObject::Connection watch = QObject::connect(&field, &TextField::changed, &field,
-                                                           [&changed] { changed = true; });
-    qsizetype done = 0;
-    while (done < total && !changed) {
-        // Taken again for every block: a progress step may have moved the field's buffer.
-        const QByteArrayView text = field.textUtf8View();
-        if (text.size() != total)
-            break;
-        const qsizetype end = Encoding::utf8Cut(text, qMin(total, done + kEncodeBlock));
-        encoding.appendFromUtf8(text.sliced(done, end - done), &out, firstUnencodable, done);
-        done = end;
-        if (busy)
-            busy->progress(done, total);
-    }
-    QObject::disconnect(watch);
-    if (changed || done != total)
-        return std::nullopt;
-    encoding.appendFromUtf8(QByteArrayView(finalBreak), &out, firstUnencodable, total);
-    return out;
+    m_finalBreak = endsInBreak ? QByteArray() : lineEnd;
+    m_watch = QObject::connect(&field, &TextField::changed, &field,
+                               [this] { (m_finished ? m_changedLater : m_changed) = true; });
 }
-} // namespace
+
+FieldBlocks::~FieldBlocks()
+{
+    QObject::disconnect(m_watch);
+}
+
+bool FieldBlocks::next(QByteArray *block, QString *reason)
+{
+    if (!m_ready.empty()) {
+        // The writer's empty buffer keeps its room for a later block.
+        m_spare.push_back(std::move(*block));
+        *block = std::move(m_ready.front());
+        m_ready.pop_front();
+        return true;
+    }
+    if (m_finished)
+        return true;
+    // Taken again for every round: a progress step may have moved the field's buffer.
+    const QByteArrayView text = m_field.textUtf8View();
+    if (m_changed || text.size() != m_total) {
+        m_changed = true;
+        *reason = QStringLiteral("The text changed while it was saved");
+        return false;
+    }
+    // Several blocks at once on threads of their own, each into a buffer of its own: the
+    // event loop does not run until all are done, so the text stays as it is meanwhile.
+    // An encoding beyond the suite's own tables may carry a state from one piece to the
+    // next, so it goes one block at a time.
+    const int parts = m_encoding.isExternal() ? 1 : m_parts;
+    struct Part {
+        qsizetype from = 0;
+        qsizetype to = 0;
+        qsizetype bad = -1;
+        QByteArray out;
+    };
+    std::vector<Part> round;
+    for (qsizetype at = m_done; at < m_total && int(round.size()) < parts;) {
+        Part part;
+        part.from = at;
+        part.to = Encoding::utf8Cut(text, qMin(m_total, at + m_blockBytes));
+        if (part.to <= at) // a block shorter than one character
+            part.to = qMin(m_total, at + 4);
+        at = part.to;
+        if (!m_spare.empty()) {
+            part.out = std::move(m_spare.back());
+            m_spare.pop_back();
+            part.out.resize(0);
+        }
+        round.push_back(std::move(part));
+    }
+    const bool last = round.empty() || round.back().to == m_total;
+    const auto encode = [&](Part &part) {
+        const qsizetype n = part.to - part.from;
+        const bool tail = last && &part == &round.back();
+        part.out.reserve((part.from == 0 ? 4 : 0) + m_encoding.maxBytesFromUtf8(n)
+                         + (tail ? m_encoding.maxBytesFromUtf8(m_finalBreak.size()) : 0));
+        if (part.from == 0)
+            part.out.append(m_encoding.bom());
+        m_encoding.appendFromUtf8(text.sliced(part.from, n), &part.out, &part.bad, part.from);
+        if (tail)
+            m_encoding.appendFromUtf8(QByteArrayView(m_finalBreak), &part.out, &part.bad, m_total);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < round.size(); ++i)
+        helpers.emplace_back([&encode, &round, i] { encode(round[i]); });
+    if (!round.empty())
+        encode(round.front());
+    else if (last && m_done == 0) {
+        // An empty text: its byte order mark and final break alone.
+        round.emplace_back();
+        encode(round.front());
+    }
+    for (std::thread &t : helpers)
+        t.join();
+    for (Part &part : round) {
+        if (part.bad >= 0 && m_firstUnencodable < 0)
+            m_firstUnencodable = part.bad;
+    }
+    if (m_firstUnencodable >= 0) {
+        // Nothing of a text that cannot be stored whole takes the file's place.
+        block->resize(0);
+        *reason = QStringLiteral("A character cannot be written in the encoding");
+        return false;
+    }
+    m_done = round.empty() ? m_total : round.back().to;
+    m_finished = last;
+    for (Part &part : round)
+        m_ready.push_back(std::move(part.out));
+    if (m_busy)
+        m_busy->progress(m_done, qMax<qsizetype>(1, m_total));
+    m_spare.push_back(std::move(*block));
+    *block = std::move(m_ready.front());
+    m_ready.pop_front();
+    return true;
+}
+
+std::function<bool(QByteArray *, QString *)> FieldBlocks::source()
+{
+    return [this](QByteArray *block, QString *reason) { return next(block, reason); };
+}
+
+namespace {} // namespace
 
 QString unencodableMessage(const QString &text, qsizetype offset, const QString &codePage)
 {
@@ -690,51 +769,56 @@ bool Documents::WriteDocument()
     TextField *field = &m_field;
     const qsizetype size = field->textUtf8View().size();
     const QByteArray lineEnd = encoding::lineEndBytes(m_format.lineEnd);
-    std::unique_ptr<BusyWork> busy;
-    if (size >= kBusySaveBytes)
-        busy = std::make_unique<BusyWork>(m_window, savingCaption(m_fileName));
-    qsizetype bad = -1;
-    std::optional<QByteArray> made = encodeField(*field, m_format.encoding, lineEnd, &bad,
-                                                 busy.get());
-    if (!made) // changed while the event loop ran: once more, without letting it run
-        made = encodeField(*field, m_format.encoding, lineEnd, &bad, nullptr);
-    if (!made)
-        return false;
-    const QByteArray &encoded = *made;
-    if (bad >= 0) {
-        busy.reset();
-        // A character that cannot be stored would be lost: name it and select it so it can
-        // be found.
-        const QByteArray utf8 = field->TextUtf8();
-        const QString text = QString::fromUtf8(utf8);
-        const qsizetype at = qBound(qsizetype(0), QString::fromUtf8(utf8.left(bad)).size(),
-                                    qMax(qsizetype(0), text.size() - 1));
-        if (text.isEmpty())
-            return false;
-        m_dialogs.message(m_window, unencodableMessage(text, at, m_format.encoding.name()),
-                          QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
-        field->SetSelStart(at);
-        field->SetSelLength(text.at(at).isHighSurrogate() ? 2 : 1);
-        return false;
-    }
-    // A question may come here: no progress window stands over it.
-    busy.reset();
-    if (m_safety && !m_safety->mayWrite(m_fileName))
-        return false;
     // Written beside the old file and renamed into place: a failure leaves it whole.
     textfile::WriteOptions options = m_safety ? m_safety->writeOptions(m_fileName)
                                               : textfile::WriteOptions();
-    bool changedMeanwhile = false;
-    QMetaObject::Connection watch;
-    if (size >= kBusySaveBytes) {
-        busy = std::make_unique<BusyWork>(m_window, savingCaption(m_fileName));
-        options.progress = [&busy](qint64 done, qint64 total) { busy->progress(done, total); };
-        watch = connect(field, &TextField::changed, this,
-                        [&changedMeanwhile] { changedMeanwhile = true; });
+    textfile::WriteResult w;
+    bool changedLater = false;
+    // The text is encoded block by block while a writer thread puts the blocks on the disk.
+    // A change while the event loop ran (between blocks) means once more, without it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::unique_ptr<BusyWork> busy;
+        if (attempt == 0 && size >= kBusySaveBytes) {
+            busy = std::make_unique<BusyWork>(m_window, savingCaption(m_fileName));
+            options.progress = [&busy](qint64 done, qint64 total) {
+                if (busy)
+                    busy->progress(done, total);
+            };
+        } else {
+            options.progress = {};
+        }
+        FieldBlocks blocks(*field, m_format.encoding, lineEnd, busy.get(), kEncodeBlock);
+        w = textfile::writeBlocks(m_fileName, blocks.source(), options, [this, &busy] {
+            // A question may come here: no progress window stands over it.
+            busy.reset();
+            return !m_safety || m_safety->mayWrite(m_fileName);
+        });
+        busy.reset();
+        if (blocks.changed() && attempt == 0)
+            continue;
+        if (blocks.firstUnencodable() >= 0) {
+            // A character that cannot be stored would be lost: name it and select it so it
+            // can be found.
+            const qsizetype bad = blocks.firstUnencodable();
+            const QByteArray utf8 = field->TextUtf8();
+            const QString text = QString::fromUtf8(utf8);
+            const qsizetype at = qBound(qsizetype(0), QString::fromUtf8(utf8.left(bad)).size(),
+                                        qMax(qsizetype(0), text.size() - 1));
+            if (text.isEmpty())
+                return false;
+            m_dialogs.message(m_window, unencodableMessage(text, at, m_format.encoding.name()),
+                              QString(), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            field->SetSelStart(at);
+            field->SetSelLength(text.at(at).isHighSurrogate() ? 2 : 1);
+            return false;
+        }
+        if (blocks.changed())
+            return false;
+        changedLater = blocks.changedAfterEnd();
+        break;
     }
-    const textfile::WriteResult w = textfile::writeBytes(m_fileName, encoded, options);
-    disconnect(watch);
-    busy.reset();
+    if (w.declined)
+        return false;
     if (!w.ok) {
         if (m_safety)
             m_safety->failed(w);
@@ -744,7 +828,7 @@ bool Documents::WriteDocument()
         m_safety->saved(m_fileName, w);
     m_lastWriteFailed = false;
     // A change made while the event loop ran is not in the file: it stays to be saved.
-    if (!changedMeanwhile) {
+    if (!changedLater) {
         m_textIsChanged = false;
         emit textStored();
         emit textStored();

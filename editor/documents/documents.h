@@ -8,9 +8,11 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BusyWork;
 class Dialogs;
@@ -85,6 +87,52 @@ qsizetype decodedUtf8Size(Encoding encoding, QByteArrayView bytes);
  *  utf8, or -1. */
 QByteArray encodeDocument(const QByteArray &utf8, Encoding encoding, const QByteArray &finalBreak,
                           qsizetype *firstUnencodable);
+
+/** The bytes a save writes of the field's text, made a block of about blockBytes of the
+ *  text at a time for textfile::writeBlocks: the byte order mark first, the final break
+ *  (lineEnd, where the text does not end in one) last, the same bytes as encodeDocument
+ *  of the whole. Blocks are cut between characters. The source stops (answers false) at
+ *  the first block holding a character the encoding cannot write, and when the field's
+ *  text changes before the last block (busy, when given, is told the progress after
+ *  each block and may let the event loop run). */
+class FieldBlocks
+{
+public:
+    FieldBlocks(TextField &field, Encoding encoding, const QByteArray &lineEnd, BusyWork *busy,
+                qsizetype blockBytes);
+    ~FieldBlocks();
+    FieldBlocks(const FieldBlocks &) = delete;
+    FieldBlocks &operator=(const FieldBlocks &) = delete;
+
+    /** For textfile::writeBlocks; valid while this object lives. */
+    std::function<bool(QByteArray *block, QString *reason)> source();
+    /** The byte offset in the field's UTF-8 of the first character the encoding cannot
+     *  write, or -1. */
+    qsizetype firstUnencodable() const { return m_firstUnencodable; }
+    /** The text changed before every block was made: what was given is not the text. */
+    bool changed() const { return m_changed; }
+    /** The text changed after the last block was made: the file holds the text before. */
+    bool changedAfterEnd() const { return m_changedLater; }
+
+private:
+    bool next(QByteArray *block, QString *reason);
+
+    TextField &m_field;
+    Encoding m_encoding;
+    BusyWork *m_busy;
+    qsizetype m_blockBytes;
+    qsizetype m_total = 0;
+    qsizetype m_done = 0;
+    qsizetype m_firstUnencodable = -1;
+    QByteArray m_finalBreak;
+    QMetaObject::Connection m_watch;
+    int m_parts;                     // blocks encoded at once, each on a thread
+    std::deque<QByteArray> m_ready;  // encoded, not yet given out
+    std::vector<QByteArray> m_spare; // buffers to encode into again
+    bool m_finished = false;
+    bool m_changed = false;
+    bool m_changedLater = false;
+};
 
 /** "CR LF", "LF" or "CR". */
 QString lineEndName(encoding::LineEnd end);

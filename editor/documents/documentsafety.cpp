@@ -44,6 +44,13 @@ DocumentSafety::DocumentSafety(Dialogs &dialogs, QWidget *window, TextField &fie
     // a journal that falls due copies nothing of the text on this thread.
     m_journal->resetText(m_field.TextUtf8());
     m_journal->setBeforeWrite([this] { takeInsertion(); });
+    // The first journal of a text too large to keep is copied a slice at a time, so the
+    // window keeps answering while it is taken.
+    m_journal->setSlicedSnapshot(
+        [f] { return qint64(f->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)); },
+        [f](qint64 from, qint64 n, char *into) {
+            return f->copyUtf8(qsizetype(from), qsizetype(n), into);
+        });
     // Besides the text, a journal keeps what a restore needs to write it back as it was.
     m_journal->setDescribe([this](recovery::Journal *j) {
         j->encoding = m_encoding;

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +147,8 @@ private slots:
     void editBatchCutShortOrDamaged_data();
     void editBatchCutShortOrDamaged();
     void hugeTextIsSnapshotOnceThenFollowed();
+    void hugeTextIsCopiedInSlices_data();
+    void hugeTextIsCopiedInSlices();
     void heldJournalWaitsForTheRelease();
 
     void headerKeepsFormatAndIdentity_data();
@@ -668,6 +671,102 @@ void TestRecoveryJournal::hugeTextIsSnapshotOnceThenFollowed()
 
 // While the text is being written anew in pieces it is neither the old nor the new text:
 // a journal that falls due then is written once the write is over.
+void TestRecoveryJournal::hugeTextIsCopiedInSlices_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("written"); // the journal is written once the copy is whole
+    QTest::newRow("nothing") << QStringLiteral("nothing") << true;
+    QTest::newRow("insert-in-the-part-copied") << QStringLiteral("insert-before") << true;
+    QTest::newRow("delete-across-the-part-copied") << QStringLiteral("delete-across") << true;
+    QTest::newRow("insert-after-the-part-copied") << QStringLiteral("insert-after") << true;
+    QTest::newRow("text-grows-past-its-first-size") << QStringLiteral("grow") << true;
+    QTest::newRow("held-for-a-rewrite") << QStringLiteral("hold") << false;
+    QTest::newRow("saved-meanwhile") << QStringLiteral("discard") << false;
+    QTest::newRow("journal-asked-at-once") << QStringLiteral("write-now") << true;
+}
+
+// The first journal of a text not kept is copied a slice per turn of the event loop, so
+// the interface keeps answering: every edit meanwhile is in the journal, and a hold or a
+// save stops the copy without a journal of a half-changed text.
+void TestRecoveryJournal::hugeTextIsCopiedInSlices()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, written);
+    const JournalStore store(folder());
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "<p>" + QByteArray::number(i).rightJustified(4, '0') + "\xd0\x9f</p>\r\n";
+    int snapshots = 0;
+    DocumentJournal journal(store, [&] {
+        ++snapshots;
+        return text;
+    });
+    journal.setKeepLimit(1000);
+    journal.setSlicedSnapshot([&] { return qint64(text.size()); },
+                              [&](qint64 from, qint64 n, char *into) {
+                                  if (from + n > text.size())
+                                      return false;
+                                  std::memcpy(into, text.constData() + from, size_t(n));
+                                  return true;
+                              },
+                              256);
+    journal.setDocumentPath(QStringLiteral("/site/huge.htm"));
+    journal.forgetText();
+    journal.textChanged();
+    journal.writeDue();
+    QVERIFY(journal.snapshotInProgress());
+    // A few slices in: about 768 of the text's bytes are copied.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(journal.snapshotInProgress());
+    const auto edit = [&](qint64 pos, qint64 deleted, const QByteArray &inserted) {
+        journal.recordEdit(pos, deleted, inserted.constData(), inserted.size());
+        text.replace(qsizetype(pos), qsizetype(deleted), inserted);
+        journal.textChanged();
+    };
+    if (meanwhile == QLatin1String("insert-before")) {
+        edit(10, 0, "\xd0\xb0typed");
+    } else if (meanwhile == QLatin1String("delete-across")) {
+        edit(500, 900, QByteArray());
+    } else if (meanwhile == QLatin1String("insert-after")) {
+        edit(text.size() - 5, 0, "late");
+    } else if (meanwhile == QLatin1String("grow")) {
+        edit(text.size(), 0, QByteArray(3000, 'g'));
+    } else if (meanwhile == QLatin1String("hold")) {
+        journal.hold(true);
+        text = "half written";
+    } else if (meanwhile == QLatin1String("discard")) {
+        journal.discard();
+    } else if (meanwhile == QLatin1String("write-now")) {
+        journal.writeNow();
+        QVERIFY(!journal.snapshotInProgress());
+    }
+    QTRY_VERIFY(!journal.snapshotInProgress());
+    journal.writer().waitForIdle();
+    const QString file = journal.journalFile();
+    QCOMPARE(QFileInfo::exists(file), written);
+    QCOMPARE(snapshots, meanwhile == QLatin1String("write-now") ? 1 : 0);
+    if (written)
+        QCOMPARE(store.read(file).journal.text, text);
+    if (meanwhile == QLatin1String("hold")) {
+        // The write that fell due comes once the text is whole again.
+        text = "whole again";
+        journal.hold(false);
+        QVERIFY(journal.writePending());
+        journal.writeNow();
+        journal.writer().waitForIdle();
+        QCOMPARE(store.read(file).journal.text, QByteArray("whole again"));
+    }
+    if (written) {
+        // Followed by its edits from here on, not copied again.
+        edit(0, 0, "z");
+        journal.writeDue();
+        QVERIFY(!journal.snapshotInProgress());
+        journal.writer().waitForIdle();
+        QCOMPARE(store.read(file).journal.text, text);
+    }
+}
+
 void TestRecoveryJournal::heldJournalWaitsForTheRelease()
 {
     const JournalStore store(folder());

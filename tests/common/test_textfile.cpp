@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -55,6 +56,11 @@ private slots:
     void writeFailsCleanly();
     void fullDiskLeavesOldFile_data();
     void fullDiskLeavesOldFile();
+    void writeBlocksGivesTheBytes_data();
+    void writeBlocksGivesTheBytes();
+    void writeBlocksStopLeavesOldFile_data();
+    void writeBlocksStopLeavesOldFile();
+    void writeBlocksRefusedTargetAsksFirst();
 
     void readRoundTrip_data();
     void readRoundTrip();
@@ -289,6 +295,154 @@ void TestTextFile::fullDiskLeavesOldFile()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(testenv::readAll(file), old);
     QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("doc.htm")}), QStringList());
+}
+
+namespace {
+// A source handing out the given blocks one by one; failAt stops it at that block.
+textfile::BlockSource blocksOf(const QList<QByteArray> &blocks, int failAt = -1,
+                               int *calls = nullptr)
+{
+    auto at = std::make_shared<int>(0);
+    return [blocks, failAt, at, calls](QByteArray *block, QString *reason) {
+        if (calls)
+            ++*calls;
+        const int i = (*at)++;
+        if (i == failAt) {
+            *reason = QStringLiteral("stopped here");
+            return false;
+        }
+        if (i < blocks.size())
+            block->append(blocks.at(i));
+        return true;
+    };
+}
+} // namespace
+
+void TestTextFile::writeBlocksGivesTheBytes_data()
+{
+    QTest::addColumn<QList<QByteArray>>("blocks");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("nothing") << QList<QByteArray>() << true;
+    QTest::newRow("one-block-new-file") << QList<QByteArray>{"one\r\n"} << false;
+    // More blocks than the writer has buffers, of uneven sizes, so buffers go round.
+    QList<QByteArray> many;
+    for (int i = 0; i < 9; ++i)
+        many << QByteArray(1 + i * 70001, char('a' + i));
+    QTest::newRow("many-uneven-blocks") << many << true;
+    QTest::newRow("over-a-megabyte-each")
+        << QList<QByteArray>{QByteArray(3 << 20, '\xE0'), QByteArray(5 << 20, '\r'),
+                             QByteArray("end")}
+        << true;
+}
+
+void TestTextFile::writeBlocksGivesTheBytes()
+{
+    QFETCH(QList<QByteArray>, blocks);
+    QFETCH(bool, exists);
+    const QString file = path(QStringLiteral("doc.htm"));
+    if (exists) {
+        QVERIFY(testenv::writeAll(file, "old contents, longer than some new ones\r\n"));
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadGroup));
+    }
+    QList<qint64> progress;
+    textfile::WriteOptions options;
+    options.progress = [&progress](qint64 done, qint64) { progress << done; };
+    bool asked = false;
+    const textfile::WriteResult w = textfile::writeBlocks(file, blocksOf(blocks), options, [&] {
+        asked = true;
+        return true;
+    });
+    QVERIFY2(w.ok, qPrintable(w.message));
+    QVERIFY(asked);
+    QByteArray all;
+    for (const QByteArray &b : blocks)
+        all += b;
+    QCOMPARE(testenv::readAll(file), all);
+    QVERIFY(w.identity.valid);
+    if (exists)
+        QCOMPARE(modeOf(file) & 0777, mode_t(0640));
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("doc.htm")}), QStringList());
+    for (qsizetype i = 1; i < progress.size(); ++i)
+        QVERIFY(progress.at(i) >= progress.at(i - 1));
+}
+
+void TestTextFile::writeBlocksStopLeavesOldFile_data()
+{
+    QTest::addColumn<int>("failAt");   // the block at which the source stops, or -1
+    QTest::addColumn<bool>("replace"); // mayReplace's answer
+    QTest::addColumn<int>("limit");    // a file size limit, or 0
+    QTest::newRow("source-stops-at-once") << 0 << true << 0;
+    QTest::newRow("source-stops-after-blocks-went-out") << 5 << true << 0;
+    QTest::newRow("declined-after-every-byte") << -1 << false << 0;
+    QTest::newRow("disk-fills-in-the-second-block") << -1 << true << (3 << 20);
+}
+
+// Whatever stops a write made block by block, the old file stays byte for byte and no
+// temporary file is left.
+void TestTextFile::writeBlocksStopLeavesOldFile()
+{
+    QFETCH(int, failAt);
+    QFETCH(bool, replace);
+    QFETCH(int, limit);
+    const QString file = path(QStringLiteral("doc.htm"));
+    const QByteArray old("old contents\r\nsecond line\r\n");
+    QVERIFY(testenv::writeAll(file, old));
+    QList<QByteArray> blocks;
+    for (int i = 0; i < 8; ++i)
+        blocks << QByteArray(2 << 20, char('0' + i));
+    const auto write = [&] {
+        return textfile::writeBlocks(file, blocksOf(blocks, failAt), textfile::WriteOptions(),
+                                     [replace] { return replace; });
+    };
+    if (limit > 0) {
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit fsize = {rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &fsize);
+            const textfile::WriteResult w = write();
+            ::_exit(w.ok ? 1 : w.error.isEmpty() || w.declined ? 2 : 0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    } else {
+        const textfile::WriteResult w = write();
+        QVERIFY(!w.ok);
+        QCOMPARE(w.declined, !replace);
+        if (replace) {
+            QCOMPARE(w.error, QStringLiteral("stopped here"));
+            QVERIFY(w.message.contains(file));
+        } else {
+            QVERIFY(w.message.isEmpty());
+        }
+    }
+    QCOMPARE(testenv::readAll(file), old);
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("doc.htm")}), QStringList());
+}
+
+// A target refused before any byte is written: the source still runs to its end and the
+// question is asked before the refusal is reported, as when the bytes were made first.
+void TestTextFile::writeBlocksRefusedTargetAsksFirst()
+{
+    const QString folder = path(QStringLiteral("folder.htm"));
+    QVERIFY(QDir().mkpath(folder));
+    int calls = 0;
+    QStringList order;
+    const textfile::WriteResult w = textfile::writeBlocks(
+        folder, blocksOf({"a", "b", "c"}, -1, &calls), textfile::WriteOptions(), [&] {
+            order << QStringLiteral("asked after %1 calls").arg(calls);
+            return true;
+        });
+    QVERIFY(!w.ok);
+    QVERIFY(!w.declined);
+    QCOMPARE(w.error, QStringLiteral("Not a regular file"));
+    QCOMPARE(order, QStringList{QStringLiteral("asked after 4 calls")});
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(entriesBut(m_dir->path(), {QStringLiteral("folder.htm")}), QStringList());
 }
 
 void TestTextFile::readRoundTrip_data()
