@@ -88,7 +88,10 @@ HtmlAssist::HtmlAssist(SettingsStore &settings, QObject *parent)
 
 HtmlAssist::~HtmlAssist()
 {
-    if (m_field)
+    // A field that is being destroyed (this may be one of its children) is not touched:
+    // it is no TextField any more, and its hook goes with it.
+    QObject *field = m_fieldObject.data();
+    if (field && field != parent())
         m_field->setTypingHook({});
 }
 
@@ -194,6 +197,7 @@ void HtmlAssist::setField(TextField *field)
     m_marked.clear();
     m_last.reset();
     m_field = field;
+    m_fieldObject = field;
     if (!field)
         return;
     field->installEventFilter(this);

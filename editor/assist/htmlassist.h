@@ -143,6 +143,7 @@ private:
 
     SettingsStore &m_settings;
     QPointer<TextField> m_field;
+    QPointer<QObject> m_fieldObject;    // the same, looked at without a cast
     const QObject *m_watched = nullptr; // the field whose keys the filter sees
     QList<QMetaObject::Connection> m_connections;
     bool m_on[SwitchCount] = {};

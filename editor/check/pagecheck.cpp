@@ -38,13 +38,41 @@ QString formatNumber(qlonglong value, const char *format)
     return text.rightJustified(width, zero ? QLatin1Char('0') : QLatin1Char(' '));
 }
 
+// The conversions of a printf-like format in order ("%s", "%04X", ...), "%%" left out.
+QList<QByteArray> conversionsOf(const char *format)
+{
+    QList<QByteArray> out;
+    if (!format)
+        return out;
+    for (const char *p = format; *p; ++p) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            ++p;
+            continue;
+        }
+        const char *start = p++;
+        while (*p && !std::isalpha(uchar(*p)))
+            ++p;
+        if (!*p)
+            break;
+        out << QByteArray(start, p - start + 1);
+    }
+    return out;
+}
+
 // The message's arguments as text, numbers in tidy's own format for them (U+%04X, ...).
+// The format of each is read from the message's English format: the one libtidy 5.6
+// hands out per argument points into a copy that is gone once the call returns.
 QStringList argumentsOf(TidyMessage message)
 {
     QStringList out;
+    const QList<QByteArray> formats = conversionsOf(tidyGetMessageFormatDefault(message));
     for (TidyIterator it = tidyGetMessageArguments(message); it;) {
         TidyMessageArgument arg = tidyGetNextMessageArgument(message, &it);
-        const char *format = tidyGetArgFormat(message, &arg);
+        const qsizetype index = out.size();
+        const QByteArray format = index < formats.size() ? formats.at(index) : QByteArray();
+        const char *f = format.isEmpty() ? nullptr : format.constData();
         switch (tidyGetArgType(message, &arg)) {
         case tidyFormatType_STRING: {
             const char *value = tidyGetArgValueString(message, &arg);
@@ -52,10 +80,10 @@ QStringList argumentsOf(TidyMessage message)
             break;
         }
         case tidyFormatType_UINT:
-            out << formatNumber(qlonglong(tidyGetArgValueUInt(message, &arg)), format);
+            out << formatNumber(qlonglong(tidyGetArgValueUInt(message, &arg)), f);
             break;
         case tidyFormatType_INT:
-            out << formatNumber(tidyGetArgValueInt(message, &arg), format);
+            out << formatNumber(tidyGetArgValueInt(message, &arg), f);
             break;
         case tidyFormatType_DOUBLE:
             out << QString::number(tidyGetArgValueDouble(message, &arg));
