@@ -1025,9 +1025,24 @@ void TextField::setWrapMode(WrapMode mode)
 
 void TextField::applyWrapMode()
 {
-    const WrapMode mode = SendScintilla(SCI_GETLENGTH) <= kWrapLimitBytes ? m_wrapWished : WrapNone;
+    // A field hidden on purpose since it was made (a document opened in the back) wraps
+    // when it is first shown: Scintilla would otherwise wrap every such text in its idle
+    // time. A field never shown nor hidden (a window still to come) wraps as before.
+    const bool waiting = !m_shownOnce && isHidden()
+                      && testAttribute(Qt::WA_WState_ExplicitShowHide);
+    const WrapMode mode = !waiting && SendScintilla(SCI_GETLENGTH) <= kWrapLimitBytes ? m_wrapWished
+                                                                                      : WrapNone;
     if (mode != wrapMode())
         QsciScintilla::setWrapMode(mode);
+}
+
+void TextField::showEvent(QShowEvent *event)
+{
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        applyWrapMode();
+    }
+    QsciScintilla::showEvent(event);
 }
 
 void TextField::SetFocus()

@@ -276,6 +276,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     /** Groups the modifications of one operation into one changed(). */
@@ -347,6 +348,7 @@ private:
 
     void applyWrapMode();
     WrapMode m_wrapWished = WrapNone;
+    bool m_shownOnce = false; // wrapping waits for the first show of a hidden field
     int m_batchDepth = 0;
     bool m_reportModifications = false; // only while someone listens to modified()
     bool m_reportEdits = false;         // only while someone listens to edited()

@@ -436,6 +436,16 @@ void TestTabs::manyFilesOpenInTheBackInTheirOrder()
     QCOMPARE(bar->currentIndex(), list()->indexOf(front));
     QCOMPARE(field(), front->field());
     QCOMPARE(main()->lblEncoding->text(), front->files()->formatLabel());
+    // A document never shown does not wrap in the idle time; it wraps once it is shown.
+    Document *back = list()->at(order.indexOf(shown) == 0 ? 1 : 0);
+    if (!back->isActive() && order.at(list()->indexOf(back)).startsWith(QLatin1Char('f'))) {
+        QCOMPARE(back->field()->wrapMode(), QsciScintilla::WrapNone);
+        QCOMPARE(back->field()->wishedWrapMode(), QsciScintilla::WrapWord);
+    }
+    list()->activate(back);
+    QCOMPARE(field()->wrapMode(), QsciScintilla::WrapWord);
+    list()->activate(front);
+    QCOMPARE(back->field()->wrapMode(), QsciScintilla::WrapWord);
     // A tab made afterwards goes right after the one shown.
     editor().tabs()->NewTab();
     QCOMPARE(list()->indexOf(list()->active()), order.indexOf(shown) + 1);
