@@ -512,6 +512,9 @@ void TestTabs::everyOpenRouteEndsInTheSameState_data()
     QTest::newRow("drop-in-tab") << "drop-in-tab" << true << true;
     QTest::newRow("reopen") << "reopen" << true << true; // opened from the command line first
     QTest::newRow("session") << "session" << false << true;
+    // A journal a crash left: the file opened at the start with its text given back, which
+    // is the one designed difference: that text is unsaved.
+    QTest::newRow("recovery") << "recovery" << true << true;
 }
 
 void TestTabs::everyOpenRouteEndsInTheSameState()
@@ -539,6 +542,19 @@ void TestTabs::everyOpenRouteEndsInTheSameState()
         editor().LoadApplication(p);
     } else if (route == QLatin1String("session")) {
         editor().LoadApplication(QString());
+    } else if (route == QLatin1String("recovery")) {
+        const recovery::JournalStore store;
+        recovery::ProcessStamp dead = recovery::ProcessStamp::current();
+        dead.pid = 999999999;
+        recovery::Journal j;
+        j.documentPath = p;
+        j.written = QDateTime::currentDateTimeUtc();
+        j.owner = dead;
+        j.text = QStringLiteral("<p>\u041f\u0440\u0438\u0432\u0435\u0442</p>\r\n").toUtf8();
+        QVERIFY(store.write(store.fileFor(p, dead), j).ok);
+        m_dialogs.answers << Dialogs::Answer::Yes;
+        editor().LoadApplication(QString());
+        QCOMPARE(m_dialogs.messages().size(), 1);
     } else {
         editor().LoadApplication(inTab ? other : QString());
         field()->SetSelText(QStringLiteral("typed")); // something to undo, which the open clears
@@ -563,8 +579,11 @@ void TestTabs::everyOpenRouteEndsInTheSameState()
         editor().documents()->ReopenWithEncoding();
     }
     QCOMPARE(editor().documents()->fileName(), p);
-    QCOMPARE(field()->Text(), QStringLiteral("<p>\u041f\u0440\u0438</p>\r\n"));
-    QVERIFY(!main()->text_is_changed);
+    const bool restored = route == QLatin1String("recovery");
+    QCOMPARE(field()->Text(),
+             restored ? QStringLiteral("<p>\u041f\u0440\u0438\u0432\u0435\u0442</p>\r\n")
+                      : QStringLiteral("<p>\u041f\u0440\u0438</p>\r\n"));
+    QCOMPARE(main()->text_is_changed, restored);
     QCOMPARE(editor().documents()->encoding().name(), QStringLiteral("windows-1251"));
     QCOMPARE(main()->lblEncoding->text(), editor().documents()->formatLabel());
     QCOMPARE(item("mnuEditUndo")->isEnabled(), !historyStartsAnew);
