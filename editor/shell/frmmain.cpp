@@ -16,10 +16,44 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QHash>
 #include <QTabBar>
 #include <QTimer>
 
 namespace {
+
+/** The documents' tab bar. Each change lays every tab out again and measures its name; all
+ *  tabs are alike but for their names, so each name is measured once until the font or
+ *  style changes. */
+class DocumentTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+    QSize tabSizeHint(int index) const override
+    {
+        const QString text = tabText(index);
+        const auto found = m_sizes.constFind(text);
+        if (found != m_sizes.cend())
+            return *found;
+        const QSize size = QTabBar::tabSizeHint(index);
+        if (m_sizes.size() > 4096)
+            m_sizes.clear();
+        m_sizes.insert(text, size);
+        return size;
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_sizes.clear();
+        QTabBar::changeEvent(event);
+    }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+};
 
 struct ButtonDef {
     const char *name;
@@ -234,7 +268,7 @@ void frmMain::showField(TextField *field)
 QTabBar *frmMain::tabBar()
 {
     if (!m_tabBar) {
-        m_tabBar = new QTabBar(centralWidget());
+        m_tabBar = new DocumentTabBar(centralWidget());
         m_tabBar->setObjectName(QStringLiteral("tabDocuments"));
         m_tabBar->setDocumentMode(true);
         m_tabBar->setTabsClosable(true);

@@ -436,6 +436,21 @@ void TestTabs::manyFilesOpenInTheBackInTheirOrder()
     QCOMPARE(bar->currentIndex(), list()->indexOf(front));
     QCOMPARE(field(), front->field());
     QCOMPARE(main()->lblEncoding->text(), front->files()->formatLabel());
+    // Names measured once per name: each tab as wide as a plain bar makes it, the shown one
+    // included, also after a name changes.
+    bar->setTabText(1, QStringLiteral("a-much-longer-name.htm"));
+    QTabBar plain(bar->parentWidget());
+    plain.setDocumentMode(true);
+    plain.setTabsClosable(true);
+    plain.setExpanding(false);
+    plain.setUsesScrollButtons(true);
+    plain.setElideMode(Qt::ElideNone);
+    for (int i = 0; i < bar->count(); ++i)
+        plain.addTab(bar->tabText(i));
+    plain.setCurrentIndex(bar->currentIndex());
+    for (int i = 0; i < bar->count(); ++i)
+        QCOMPARE(bar->tabRect(i).width(), plain.tabRect(i).width());
+    bar->setTabText(1, order.at(1) + QStringLiteral(".htm"));
     // A document never shown does not wrap in the idle time; it wraps once it is shown.
     Document *back = list()->at(order.indexOf(shown) == 0 ? 1 : 0);
     if (!back->isActive() && order.at(list()->indexOf(back)).startsWith(QLatin1Char('f'))) {
