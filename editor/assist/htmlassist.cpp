@@ -193,6 +193,9 @@ void HtmlAssist::setField(TextField *field)
     }
     m_marked.clear();
     m_last.reset();
+    m_scan.clear();
+    m_scanDocument = nullptr;
+    m_farEnds.clear();
     m_field = field;
     if (!field)
         return;
@@ -212,6 +215,17 @@ void HtmlAssist::setField(TextField *field)
             markMatchingTags();
     });
     m_connections << connect(field, &TextField::edited, this, &HtmlAssist::noteEdit);
+    // Every change (undo and redo too) is heard before it is made, at its byte position.
+    m_connections << connect(field, &QsciScintillaBase::SCN_MODIFIED, this,
+                             [this](int position, int type, const char *, int length) {
+                                 if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
+                                     m_scan.edited(position);
+                                     noteFarEnds(position, length, 0);
+                                 } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+                                     m_scan.edited(position);
+                                     noteFarEnds(position, 0, length);
+                                 }
+                             });
     m_connections << connect(field, &TextField::lexerChanged, this, [this] {
         if (m_on[CodeFolding])
             refreshFolding();
@@ -290,29 +304,55 @@ void HtmlAssist::insertAtCaret(const htmlassist::Insertion &insertion)
     m_field->ReplaceNearCaret(start, removed, text, start + within);
 }
 
-std::optional<htmlassist::Insertion> HtmlAssist::closingFor(int ch, qsizetype pos,
-                                                            const QByteArray &before) const
+htmlassist::ScanState HtmlAssist::scanStateAt(qsizetype pos)
 {
-    const QByteArray after = bytes(pos, pos + 256);
-    if (ch == '>')
-        return htmlassist::endTagOnGreaterThan(before, after, m_on[CloseBeforeText]);
-    return htmlassist::endTagOnSlash(before, after);
+    // Another document in the field (its text not heard of as changes): nothing kept holds.
+    const auto document = reinterpret_cast<const void *>(
+        m_field->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER));
+    if (document != m_scanDocument) {
+        m_scan.clear();
+        m_farEnds.clear();
+        m_scanDocument = document;
+    }
+    return m_scan.stateAt(pos, [this](qsizetype from, qsizetype to) { return bytes(from, to); });
 }
 
-void HtmlAssist::applyClosing(int ch, qsizetype pos, const QByteArray &before,
-                              const htmlassist::Insertion &insertion)
+std::optional<htmlassist::Insertion> HtmlAssist::closingFor(int ch, qsizetype head,
+                                                            const QByteArray &typed,
+                                                            qsizetype afterPos, qsizetype *base,
+                                                            QByteArray *before)
+{
+    const htmlassist::ScanState state = scanStateAt(head);
+    if (ch == '>') {
+        // Only a '>' in a start tag closes anything: the tag's text is all it needs.
+        if (state.context != htmlscan::Context::Tag || !state.tag || state.tag->closing)
+            return std::nullopt;
+        *base = state.tag->start;
+    } else {
+        if (state.context != htmlscan::Context::Text && state.context != htmlscan::Context::RawText)
+            return std::nullopt;
+        *base = head;
+    }
+    *before = bytes(*base, afterPos) + typed;
+    const QByteArray after = bytes(afterPos, afterPos + 256);
+    if (ch == '>')
+        return htmlassist::endTagOnGreaterThan(state, *base, *before, after, m_on[CloseBeforeText]);
+    return htmlassist::endTagOnSlash(state, *base, *before, after);
+}
+
+void HtmlAssist::applyClosing(int ch, qsizetype pos, const htmlassist::Insertion &insertion)
 {
     if (m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
         m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
     insertAtCaret(insertion);
     if (insertion.matchFrom >= 0) {
         // The end tag stands where the typed '>' ended or where "</" began.
-        const qsizetype base = pos - before.size();
+        const qsizetype start = insertion.matchFrom;
         const qsizetype endTag = ch == '>' ? pos : pos - 2;
-        const qsizetype endTagEnd = ch == '>' ? pos + insertion.text.size()
-                                              : pos + 1 + nameLengthAt(before, insertion.matchFrom);
-        m_last = LastMatch{{endTag, endTagEnd},
-                           htmlassist::Span{base + insertion.matchFrom, base + insertion.matchTo}};
+        const qsizetype endTagEnd = ch == '>'
+                                      ? pos + insertion.text.size()
+                                      : pos + 1 + nameLengthAt(bytes(start, start + 256), 0);
+        m_last = LastMatch{{endTag, endTagEnd}, htmlassist::Span{start, insertion.matchTo}};
     }
 }
 
@@ -327,21 +367,19 @@ bool HtmlAssist::onTyping(QChar c)
     const qsizetype at = caretPos();
     if (ch == '/' && bytes(at - 1, at) != "<")
         return false;
-    const qsizetype back = ch == '/' ? htmlassist::kLookBehindBytes : htmlassist::kContextBytes;
-    QByteArray before = bytes(at - back + 1, at);
-    before += char(ch);
     // The text as it will be: the key's character before the caret.
-    const QByteArray after = bytes(at, at + 256);
-    const std::optional<htmlassist::Insertion> insertion =
-        ch == '>' ? htmlassist::endTagOnGreaterThan(before, after, m_on[CloseBeforeText])
-                  : htmlassist::endTagOnSlash(before, after);
+    qsizetype base = 0;
+    QByteArray before;
+    const std::optional<htmlassist::Insertion> insertion = closingFor(ch, ch == '>' ? at : at - 1,
+                                                                      QByteArray(1, char(ch)), at,
+                                                                      &base, &before);
     if (!insertion)
         return false;
     // The key's own character first: a change of its own, recorded as the key's.
     const qsizetype offset = m_field->offsetFromPosition(at);
     m_field->ReplaceNearCaret(offset, 0, QString(c), offset + 1);
     m_keyOffered = false;
-    applyClosing(ch, at + 1, before, *insertion);
+    applyClosing(ch, at + 1, *insertion);
     return true;
 }
 
@@ -362,10 +400,11 @@ void HtmlAssist::onCharTyped(int ch)
         const QByteArray near = bytes(pos - 2, pos);
         if (ch == '/' && (near.size() < 2 || near[0] != '<'))
             return;
-        const qsizetype back = ch == '/' ? htmlassist::kLookBehindBytes : htmlassist::kContextBytes;
-        const QByteArray before = bytes(pos - back, pos);
-        if (const std::optional<htmlassist::Insertion> insertion = closingFor(ch, pos, before))
-            applyClosing(ch, pos, before, *insertion);
+        qsizetype base = 0;
+        QByteArray before;
+        if (const std::optional<htmlassist::Insertion> insertion =
+                closingFor(ch, ch == '>' ? pos - 1 : pos - 2, QByteArray(), pos, &base, &before))
+            applyClosing(ch, pos, *insertion);
         return;
     }
     if (!m_on[CompleteTags] || m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
@@ -567,23 +606,77 @@ void HtmlAssist::noteEdit(qsizetype offset, const QByteArray &removed, qsizetype
         m_last.reset();
 }
 
-std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from) const
+std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from)
 {
     // Most elements are short: a short look around first, the long one only when the other
     // tag was not within it.
+    constexpr qsizetype kShortAhead = 64 * 1024;
     const qsizetype length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    std::optional<htmlassist::TagMatch> match;
-    const std::pair<qsizetype, qsizetype> windows[] = {{htmlassist::kContextBytes, 64 * 1024},
-                                                       {htmlassist::kLookBehindBytes,
-                                                        htmlassist::kLookAheadBytes}};
-    for (const auto &[behind, ahead] : windows) {
-        *from = qMax<qsizetype>(0, pos - behind);
-        const QByteArray window = bytes(*from, pos + ahead);
-        match = htmlassist::matchingTag(window, pos - *from);
-        if (!match || match->other || (*from == 0 && pos + ahead >= length))
-            break;
+    *from = qMax<qsizetype>(0, pos - htmlassist::kContextBytes);
+    const QByteArray window = bytes(*from, pos + kShortAhead);
+    std::optional<htmlassist::TagMatch> match = htmlassist::matchingTag(window, pos - *from);
+    if (!match || match->settled || (*from == 0 && pos + kShortAhead >= length))
+        return match;
+    const qsizetype tagStart = match->tag.start + *from;
+    const qsizetype tagEnd = match->tag.end + *from;
+    if (window[match->tag.start + 1] == '/') {
+        // An end tag: its start tag is among the elements open before it, as kept from key
+        // to key.
+        const htmlassist::ScanState state = scanStateAt(tagStart);
+        if (state.context == htmlscan::Context::Text) {
+            const QByteArrayView name(window.constData() + match->tag.start + 2,
+                                      nameLengthAt(window, match->tag.start + 1));
+            for (qsizetype i = state.open.size() - 1; i >= 0; --i) {
+                if (htmlscan::sameName(state.names[i], name)) {
+                    match->other = htmlassist::Span{state.open[i].start - *from,
+                                                    state.open[i].startEnd - *from};
+                    break;
+                }
+            }
+            return match;
+        }
+    } else {
+        // A start tag looked far ahead for before, whose text on has not changed since.
+        for (const FarEnd &e : std::as_const(m_farEnds)) {
+            if (e.tag.start == tagStart && e.tag.end == tagEnd) {
+                if (e.other)
+                    match->other = htmlassist::Span{e.other->start - *from, e.other->end - *from};
+                return match;
+            }
+        }
+    }
+    *from = qMax<qsizetype>(0, pos - htmlassist::kLookBehindBytes);
+    const QByteArray wide = bytes(*from, pos + htmlassist::kLookAheadBytes);
+    match = htmlassist::matchingTag(wide, pos - *from);
+    if (match && match->tag.start + *from == tagStart && match->tag.end + *from == tagEnd
+        && wide[match->tag.start + 1] != '/') {
+        FarEnd e{{tagStart, tagEnd}, std::nullopt, *from + wide.size()};
+        if (match->other) {
+            e.other = htmlassist::Span{match->other->start + *from, match->other->end + *from};
+            e.scannedTo = e.other->end;
+        }
+        if (m_farEnds.size() >= 8)
+            m_farEnds.removeFirst();
+        m_farEnds.append(e);
     }
     return match;
+}
+
+void HtmlAssist::noteFarEnds(qsizetype at, qsizetype inserted, qsizetype removed)
+{
+    // What a start tag's end is depends only on the text from the tag on.
+    for (qsizetype i = m_farEnds.size() - 1; i >= 0; --i) {
+        FarEnd &e = m_farEnds[i];
+        if (at + removed <= e.tag.start) {
+            const qsizetype delta = inserted - removed;
+            e.tag = {e.tag.start + delta, e.tag.end + delta};
+            if (e.other)
+                e.other = htmlassist::Span{e.other->start + delta, e.other->end + delta};
+            e.scannedTo += delta;
+        } else if (at < e.scannedTo) {
+            m_farEnds.removeAt(i);
+        }
+    }
 }
 
 void HtmlAssist::GoToMatchingTag()

@@ -409,6 +409,14 @@ void ElementStack::closeImplied(quint16 info, qsizetype at)
     }
 }
 
+void ElementStack::seed(const QList<OpenElement> &open, const QList<QByteArray> &names)
+{
+    m_keptNames = names;
+    m_open = open;
+    for (qsizetype i = 0; i < m_open.size(); ++i)
+        m_open[i].keptName = qint32(i);
+}
+
 void ElementStack::apply(const Tag &tag)
 {
     if (!tag.complete)
