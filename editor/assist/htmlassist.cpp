@@ -526,14 +526,10 @@ void HtmlAssist::markMatchingTags()
         return;
     if (lt < gt && !afterGt)
         return;
-    qsizetype from = 0;
-    const std::optional<htmlassist::TagMatch> match = matchAt(pos, &from);
+    const std::optional<htmlassist::TagMatch> match = matchAt(pos);
     if (!match)
         return;
-    LastMatch last{{match->tag.start + from, match->tag.end + from}, std::nullopt};
-    if (match->other)
-        last.other = htmlassist::Span{match->other->start + from, match->other->end + from};
-    m_last = last;
+    m_last = LastMatch{match->tag, match->other};
     markSpans();
 }
 
@@ -606,58 +602,89 @@ void HtmlAssist::noteEdit(qsizetype offset, const QByteArray &removed, qsizetype
         m_last.reset();
 }
 
-std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from)
+std::optional<htmlscan::Tag> HtmlAssist::tagAt(qsizetype pos)
 {
-    // Most elements are short: a short look around first, the long one only when the other
-    // tag was not within it.
-    constexpr qsizetype kShortAhead = 64 * 1024;
-    const qsizetype length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    *from = qMax<qsizetype>(0, pos - htmlassist::kContextBytes);
-    const QByteArray window = bytes(*from, pos + kShortAhead);
-    std::optional<htmlassist::TagMatch> match = htmlassist::matchingTag(window, pos - *from);
-    if (!match || match->settled || (*from == 0 && pos + kShortAhead >= length))
+    // The tag the caret is in or at (its '<' at the caret), else the one that ends at it.
+    constexpr qsizetype kTagBytes = 64 * 1024;
+    const htmlassist::ScanState state = scanStateAt(pos);
+    using htmlscan::Context;
+    qsizetype start = -1;
+    if (state.context == Context::Tag || state.context == Context::TagValue) {
+        if (!state.tag)
+            return std::nullopt;
+        start = state.tag->start;
+    } else if (state.context == Context::Text || state.context == Context::RawText) {
+        start = pos;
+    } else {
+        return std::nullopt;
+    }
+    const QByteArray ahead = bytes(start, start + kTagBytes);
+    // From the tag's '<' on, or from the caret in the place the caret lies in.
+    htmlscan::Scanner scanner(ahead, start == pos && state.context == Context::RawText
+                                         ? QByteArrayView(state.rawElement)
+                                         : QByteArrayView());
+    htmlscan::Tag tag;
+    if (scanner.next(tag) && tag.start == 0) {
+        if (!tag.complete)
+            return std::nullopt;
+        tag.start += start;
+        tag.end += start;
+        tag.nameStart += start;
+        return tag;
+    }
+    if (start == pos && state.previous && state.previous->end == pos)
+        return state.previous;
+    return std::nullopt;
+}
+
+std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos)
+{
+    const std::optional<htmlscan::Tag> tag = tagAt(pos);
+    if (!tag || tag->nameLength == 0)
+        return std::nullopt;
+    htmlassist::TagMatch match{{tag->start, tag->end}, std::nullopt, true};
+    const QByteArray name = bytes(tag->nameStart, tag->nameStart + tag->nameLength);
+    if (tag->closing) {
+        // Its start tag is among the elements open before it, as kept from key to key.
+        const htmlassist::ScanState state = scanStateAt(tag->start);
+        for (qsizetype i = state.open.size() - 1; i >= 0; --i) {
+            if (htmlscan::sameName(state.names[i], name)) {
+                match.other = htmlassist::Span{state.open[i].start, state.open[i].startEnd};
+                break;
+            }
+        }
         return match;
-    const qsizetype tagStart = match->tag.start + *from;
-    const qsizetype tagEnd = match->tag.end + *from;
-    if (window[match->tag.start + 1] == '/') {
-        // An end tag: its start tag is among the elements open before it, as kept from key
-        // to key.
-        const htmlassist::ScanState state = scanStateAt(tagStart);
-        if (state.context == htmlscan::Context::Text) {
-            const QByteArrayView name(window.constData() + match->tag.start + 2,
-                                      nameLengthAt(window, match->tag.start + 1));
-            for (qsizetype i = state.open.size() - 1; i >= 0; --i) {
-                if (htmlscan::sameName(state.names[i], name)) {
-                    match->other = htmlassist::Span{state.open[i].start - *from,
-                                                    state.open[i].startEnd - *from};
-                    break;
-                }
+    }
+    if (tag->selfClosing || htmlscan::isVoidElement(name))
+        return match;
+    // A start tag looked far ahead for before, whose text on has not changed since.
+    for (const FarEnd &e : std::as_const(m_farEnds)) {
+        if (e.tag.start == tag->start && e.tag.end == tag->end) {
+            match.other = e.other;
+            return match;
+        }
+    }
+    // Most elements are short: a short look ahead first, the long one only when neither
+    // the end tag nor an end implied before it was within it.
+    const qsizetype length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (const qsizetype ahead : {qsizetype(64 * 1024), htmlassist::kLookAheadBytes}) {
+        const QByteArray window = bytes(tag->start, tag->start + ahead);
+        const std::optional<htmlassist::TagMatch> m = htmlassist::matchingTag(window, 0);
+        if (!m)
+            return match;
+        if (m->other)
+            match.other = htmlassist::Span{m->other->start + tag->start,
+                                           m->other->end + tag->start};
+        const qsizetype windowEnd = tag->start + window.size();
+        if (m->settled || windowEnd >= length || ahead == htmlassist::kLookAheadBytes) {
+            if (ahead == htmlassist::kLookAheadBytes) {
+                FarEnd e{match.tag, match.other, match.other ? match.other->end : windowEnd};
+                if (m_farEnds.size() >= 8)
+                    m_farEnds.removeFirst();
+                m_farEnds.append(e);
             }
             return match;
         }
-    } else {
-        // A start tag looked far ahead for before, whose text on has not changed since.
-        for (const FarEnd &e : std::as_const(m_farEnds)) {
-            if (e.tag.start == tagStart && e.tag.end == tagEnd) {
-                if (e.other)
-                    match->other = htmlassist::Span{e.other->start - *from, e.other->end - *from};
-                return match;
-            }
-        }
-    }
-    *from = qMax<qsizetype>(0, pos - htmlassist::kLookBehindBytes);
-    const QByteArray wide = bytes(*from, pos + htmlassist::kLookAheadBytes);
-    match = htmlassist::matchingTag(wide, pos - *from);
-    if (match && match->tag.start + *from == tagStart && match->tag.end + *from == tagEnd
-        && wide[match->tag.start + 1] != '/') {
-        FarEnd e{{tagStart, tagEnd}, std::nullopt, *from + wide.size()};
-        if (match->other) {
-            e.other = htmlassist::Span{match->other->start + *from, match->other->end + *from};
-            e.scannedTo = e.other->end;
-        }
-        if (m_farEnds.size() >= 8)
-            m_farEnds.removeFirst();
-        m_farEnds.append(e);
     }
     return match;
 }
@@ -683,11 +710,10 @@ void HtmlAssist::GoToMatchingTag()
 {
     if (!m_field)
         return;
-    qsizetype from = 0;
-    const std::optional<htmlassist::TagMatch> match = matchAt(caretPos(), &from);
+    const std::optional<htmlassist::TagMatch> match = matchAt(caretPos());
     if (!match || !match->other)
         return;
-    m_field->SetSelStart(m_field->offsetFromPosition(match->other->start + from));
+    m_field->SetSelStart(m_field->offsetFromPosition(match->other->start));
 }
 
 void HtmlAssist::SelectElement()

@@ -145,8 +145,10 @@ private:
     /** The field's bytes [from, to) (clamped), copied without moving Scintilla's gap. */
     QByteArray bytes(qsizetype from, qsizetype to) const;
     qsizetype caretPos() const;
-    /** The tag at pos and its match; *from receives the window's start. */
-    std::optional<htmlassist::TagMatch> matchAt(qsizetype pos, qsizetype *from);
+    /** The complete tag the caret at pos is in, at, or right after (byte positions). */
+    std::optional<htmlscan::Tag> tagAt(qsizetype pos);
+    /** The tag at pos and its match (byte positions). */
+    std::optional<htmlassist::TagMatch> matchAt(qsizetype pos);
     /** The end of a start tag looked for far ahead (byte positions), kept while the text
      *  from the tag to scannedTo is unchanged (edits before it shift it). */
     struct FarEnd {

@@ -20,6 +20,14 @@ QList<OpenElement> shifted(QList<OpenElement> open, qsizetype by)
     return open;
 }
 
+Tag shiftedTag(Tag tag, qsizetype by)
+{
+    tag.start += by;
+    tag.end += by;
+    tag.nameStart += by;
+    return tag;
+}
+
 QList<QByteArray> namesOf(const htmlscan::ElementStack &stack)
 {
     QList<QByteArray> names;
@@ -33,12 +41,14 @@ QList<QByteArray> namesOf(const htmlscan::ElementStack &stack)
  *  tag end at least kSpacing past the last saved point is offered to save. */
 template <typename Save>
 ScanState scanFrom(QByteArrayView window, qsizetype base, const QByteArray &rawElement,
-                   const QList<OpenElement> &open, const QList<QByteArray> &names, Save save)
+                   const QList<OpenElement> &open, const QList<QByteArray> &names,
+                   const std::optional<Tag> &previous, Save save)
 {
     htmlscan::Scanner scanner(window, QByteArrayView(rawElement));
     htmlscan::ElementStack stack(window);
     stack.seed(shifted(open, -base), names);
     ScanState state;
+    state.previous = previous;
     Tag tag;
     while (scanner.next(tag)) {
         if (!tag.complete) {
@@ -46,18 +56,16 @@ ScanState scanFrom(QByteArrayView window, qsizetype base, const QByteArray &rawE
             continue;
         }
         stack.apply(tag);
-        save(base + tag.end, scanner.rawElement(), stack);
+        state.previous = shiftedTag(tag, base);
+        save(base + tag.end, scanner.rawElement(), stack, *state.previous);
     }
     state.context = scanner.endContext();
     if (state.context == Context::RawText)
         state.rawElement = scanner.rawElement().toByteArray();
     if (state.context != Context::Tag && state.context != Context::TagValue)
         state.tag.reset();
-    if (state.tag) {
-        state.tag->start += base;
-        state.tag->end += base;
-        state.tag->nameStart += base;
-    }
+    if (state.tag)
+        state.tag = shiftedTag(*state.tag, base);
     state.open = shifted(stack.open(), base);
     state.names = namesOf(stack);
     return state;
@@ -83,15 +91,15 @@ bool ScanState::operator==(const ScanState &o) const
             && a->nameLength == b->nameLength && a->closing == b->closing;
     };
     return context == o.context && rawElement == o.rawElement && sameOpen(open, o.open)
-        && names == o.names && sameTag(tag, o.tag);
+        && names == o.names && sameTag(tag, o.tag) && sameTag(previous, o.previous);
 }
 
 ScanState scanState(QByteArrayView text, qsizetype origin, qsizetype pos)
 {
     origin = qBound<qsizetype>(0, origin, text.size());
     pos = qBound<qsizetype>(origin, pos, text.size());
-    return scanFrom(text.sliced(origin, pos - origin), origin, {}, {}, {},
-                    [](qsizetype, QByteArrayView, const htmlscan::ElementStack &) {});
+    return scanFrom(text.sliced(origin, pos - origin), origin, {}, {}, {}, std::nullopt,
+                    [](qsizetype, QByteArrayView, const htmlscan::ElementStack &, const Tag &) {});
 }
 
 ScanState ScanCache::stateAt(qsizetype pos, const Reader &read)
@@ -101,7 +109,7 @@ ScanState ScanCache::stateAt(qsizetype pos, const Reader &read)
     auto after = std::upper_bound(m_points.begin(), m_points.end(), pos,
                                   [](qsizetype p, const Checkpoint &c) { return p < c.pos; });
     if (after == m_points.begin() || pos - (after - 1)->pos > m_lookBehind) {
-        m_points = {Checkpoint{qMax<qsizetype>(0, pos - m_lookBehind), {}, {}, {}}};
+        m_points = {Checkpoint{qMax<qsizetype>(0, pos - m_lookBehind), {}, {}, {}, {}}};
         after = m_points.end();
     }
     const qsizetype index = (after - m_points.begin()) - 1;
@@ -111,15 +119,24 @@ ScanState ScanCache::stateAt(qsizetype pos, const Reader &read)
     QList<Checkpoint> saved;
     qsizetype last = from.pos;
     const qsizetype nextPos = index + 1 < m_points.size() ? m_points[index + 1].pos : pos + 1;
-    ScanState state =
-        scanFrom(window, from.pos, from.rawElement, from.open, from.names,
-                 [&](qsizetype at, QByteArrayView raw, const htmlscan::ElementStack &stack) {
-                     if (at - last < kSpacing || at >= nextPos - kSpacing)
-                         return;
-                     saved.append(Checkpoint{at, raw.toByteArray(), shifted(stack.open(), from.pos),
-                                             namesOf(stack)});
-                     last = at;
-                 });
+    ScanState state = scanFrom(window, from.pos, from.rawElement, from.open, from.names,
+                               from.previous,
+                               [&](qsizetype at, QByteArrayView raw,
+                                   const htmlscan::ElementStack &stack, const Tag &previous) {
+                                   if (at - last < kSpacing || at >= nextPos - kSpacing)
+                                       return;
+                                   saved.append(Checkpoint{at, raw.toByteArray(),
+                                                           shifted(stack.open(), from.pos),
+                                                           namesOf(stack), previous});
+                                   last = at;
+                               });
+    // The last tag before pos too, so that the next key near it scans only what follows:
+    // no tag is complete after it, so the open elements there are those at pos.
+    if (state.previous && state.previous->end - last >= kNearSpacing
+        && state.previous->end < nextPos - kNearSpacing)
+        saved.append(Checkpoint{state.previous->end,
+                                state.context == Context::RawText ? state.rawElement : QByteArray(),
+                                state.open, state.names, state.previous});
     if (!saved.isEmpty()) {
         m_points.insert(index + 1, saved.size(), Checkpoint{});
         std::move(saved.begin(), saved.end(), m_points.begin() + index + 1);

@@ -14,10 +14,11 @@ namespace htmlassist {
  *  there and, in a tag, that tag. Positions are the text's own (not a window's). */
 struct ScanState {
     htmlscan::Context context = htmlscan::Context::Text;
-    QByteArray rawElement;             // in RawText: script or style
-    QList<htmlscan::OpenElement> open; // outermost first
-    QList<QByteArray> names;           // the name of each open element
-    std::optional<htmlscan::Tag> tag;  // in Tag or TagValue: the tag, up to the position
+    QByteArray rawElement;                 // in RawText: script or style
+    QList<htmlscan::OpenElement> open;     // outermost first
+    QList<QByteArray> names;               // the name of each open element
+    std::optional<htmlscan::Tag> tag;      // in Tag or TagValue: the tag, up to the position
+    std::optional<htmlscan::Tag> previous; // the last complete tag before the position
     bool operator==(const ScanState &o) const;
 };
 
@@ -25,7 +26,8 @@ struct ScanState {
 ScanState scanState(QByteArrayView text, qsizetype origin, qsizetype pos);
 
 /**
- * The scan's state saved at checkpoints (after a tag, every few kilobytes) so that a key
+ * The scan's state saved at checkpoints (after a tag, every few kilobytes, and after the
+ * last tag before each position asked for) so that a key
  * scans only from the last checkpoint before it rather than a whole window. A change of
  * the text drops the checkpoints after its position; those at or before it stay, since the
  * state at a position depends only on the text before it. The scan starts at an origin at
@@ -39,6 +41,8 @@ public:
     /** The text's bytes [from, to) (clamped to the text). */
     using Reader = std::function<QByteArray(qsizetype from, qsizetype to)>;
     static constexpr qsizetype kSpacing = 4 * 1024;
+    /** The least distance of the checkpoint at the last tag before a position asked for. */
+    static constexpr qsizetype kNearSpacing = 512;
 
     explicit ScanCache(qsizetype lookBehind) : m_lookBehind(lookBehind) {}
 
@@ -58,6 +62,7 @@ private:
         QByteArray rawElement;
         QList<htmlscan::OpenElement> open; // positions of the text
         QList<QByteArray> names;
+        std::optional<htmlscan::Tag> previous; // the tag whose '>' it follows
     };
     qsizetype m_lookBehind;
     QList<Checkpoint> m_points; // by position; the first is the origin
