@@ -618,15 +618,21 @@ std::optional<htmlscan::Tag> HtmlAssist::tagAt(qsizetype pos)
     } else {
         return std::nullopt;
     }
-    const QByteArray ahead = bytes(start, start + kTagBytes);
-    // From the tag's '<' on, or from the caret in the place the caret lies in.
-    htmlscan::Scanner scanner(ahead, start == pos && state.context == Context::RawText
-                                         ? QByteArrayView(state.rawElement)
-                                         : QByteArrayView());
-    htmlscan::Tag tag;
-    if (scanner.next(tag) && tag.start == 0) {
-        if (!tag.complete)
+    // From the tag's '<' on, or from the caret in the place the caret lies in; a tag
+    // longer than the short read is read again in full.
+    for (const qsizetype length : {qsizetype(4096), kTagBytes}) {
+        const QByteArray ahead = bytes(start, start + length);
+        htmlscan::Scanner scanner(ahead, start == pos && state.context == Context::RawText
+                                             ? QByteArrayView(state.rawElement)
+                                             : QByteArrayView());
+        htmlscan::Tag tag;
+        if (!scanner.next(tag) || tag.start != 0)
+            break;
+        if (!tag.complete) {
+            if (ahead.size() == length && length != kTagBytes)
+                continue;
             return std::nullopt;
+        }
         tag.start += start;
         tag.end += start;
         tag.nameStart += start;
