@@ -217,13 +217,13 @@ void HtmlAssist::setField(TextField *field)
     m_connections << connect(field, &TextField::edited, this, &HtmlAssist::noteEdit);
     // Every change (undo and redo too) is heard before it is made, at its byte position.
     m_connections << connect(field, &QsciScintillaBase::SCN_MODIFIED, this,
-                             [this](int position, int type, const char *, int length) {
+                             [this](int position, int type, const char *text, int length) {
                                  if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
                                      m_scan.edited(position);
-                                     noteFarEnds(position, length, 0);
+                                     noteFarEnds(position, text, length, 0);
                                  } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
                                      m_scan.edited(position);
-                                     noteFarEnds(position, 0, length);
+                                     noteFarEnds(position, nullptr, 0, length);
                                  }
                              });
     m_connections << connect(field, &TextField::lexerChanged, this, [this] {
@@ -695,18 +695,38 @@ std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos)
     return match;
 }
 
-void HtmlAssist::noteFarEnds(qsizetype at, qsizetype inserted, qsizetype removed)
+void HtmlAssist::noteFarEnds(qsizetype at, const char *insertedText, qsizetype inserted,
+                             qsizetype removed)
 {
-    // What a start tag's end is depends only on the text from the tag on.
+    // What a start tag's end is depends only on the text from the tag on; text typed or
+    // removed in the element's text (no '<' in it, and not in a tag, comment, script or
+    // PHP block) moves what follows and changes nothing else.
+    std::optional<bool> plain;
+    auto plainText = [&] {
+        if (!plain) {
+            const QByteArrayView added = insertedText ? QByteArrayView(insertedText, inserted)
+                                                      : QByteArrayView();
+            plain = (inserted == 0 || (insertedText && !added.contains('<')))
+                 && (removed == 0 || !bytes(at, at + removed).contains('<'))
+                 && scanStateAt(at).context == htmlscan::Context::Text;
+        }
+        return *plain;
+    };
+    const qsizetype delta = inserted - removed;
     for (qsizetype i = m_farEnds.size() - 1; i >= 0; --i) {
         FarEnd &e = m_farEnds[i];
         if (at + removed <= e.tag.start) {
-            const qsizetype delta = inserted - removed;
             e.tag = {e.tag.start + delta, e.tag.end + delta};
             if (e.other)
                 e.other = htmlassist::Span{e.other->start + delta, e.other->end + delta};
             e.scannedTo += delta;
-        } else if (at < e.scannedTo) {
+        } else if (at >= e.scannedTo) {
+            continue;
+        } else if (at >= e.tag.end && (!e.other || at + removed <= e.other->start) && plainText()) {
+            if (e.other)
+                e.other = htmlassist::Span{e.other->start + delta, e.other->end + delta};
+            e.scannedTo += delta;
+        } else {
             m_farEnds.removeAt(i);
         }
     }

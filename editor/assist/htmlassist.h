@@ -150,14 +150,17 @@ private:
     /** The tag at pos and its match (byte positions). */
     std::optional<htmlassist::TagMatch> matchAt(qsizetype pos);
     /** The end of a start tag looked for far ahead (byte positions), kept while the text
-     *  from the tag to scannedTo is unchanged (edits before it shift it). */
+     *  from the tag to scannedTo is unchanged but for plain text (edits before it, and of
+     *  plain text in the element, shift it). */
     struct FarEnd {
         htmlassist::Span tag;
         std::optional<htmlassist::Span> other;
         qsizetype scannedTo = 0;
     };
     QList<FarEnd> m_farEnds;
-    void noteFarEnds(qsizetype at, qsizetype inserted, qsizetype removed);
+    /** A change about to be made at byte position at: `inserted` bytes (insertedText) or
+     *  `removed` bytes. */
+    void noteFarEnds(qsizetype at, const char *insertedText, qsizetype inserted, qsizetype removed);
 
     SettingsStore &m_settings;
     QPointer<TextField> m_field;
