@@ -199,7 +199,10 @@ int main(int argc, char **argv)
             }
         }
         rig.assist.AsDesigned();
-        if (p.bytes == (10 << 20) && !p.oneLine) {
+        // One place or key picked: the keys alone.
+        const bool keysOnly = qEnvironmentVariableIsSet("BENCH_ASSIST_PLACE")
+                           || qEnvironmentVariableIsSet("BENCH_ASSIST_KEY");
+        if (p.bytes == (10 << 20) && !p.oneLine && !keysOnly) {
             // Matching tags after a caret move: alternately into two tags near the middle.
             rig.assist.setOn(HtmlAssist::HighlightMatching, true);
             const QString text = rig.field.Text();

@@ -70,16 +70,12 @@ Context contextAtEnd(QByteArrayView text)
     return scanToEnd(text, nullptr).context;
 }
 
-std::optional<Insertion> endTagOnGreaterThan(QByteArrayView before, QByteArrayView after,
-                                             bool closeBeforeText)
+namespace {
+/** The end tag for the start tag that a typed '>' ends; tag lies in head (before less its
+ *  '>'), its positions head's own. */
+std::optional<Insertion> closeTag(QByteArrayView head, const Tag &tag, QByteArrayView after,
+                                  bool closeBeforeText)
 {
-    if (before.isEmpty() || before.back() != '>')
-        return std::nullopt;
-    const QByteArrayView head = before.first(before.size() - 1);
-    const EndState state = scanToEnd(head, nullptr);
-    if (state.context != Context::Tag || !state.lastTag)
-        return std::nullopt;
-    const Tag &tag = *state.lastTag;
     if (tag.closing || tag.nameLength == 0)
         return std::nullopt;
     // The '>' of a self-closing tag: the last byte before it is '/' (after any spaces).
@@ -97,31 +93,14 @@ std::optional<Insertion> endTagOnGreaterThan(QByteArrayView before, QByteArrayVi
         return std::nullopt;
     Insertion insertion{"</" + name.toByteArray() + '>', 0};
     insertion.matchFrom = tag.start;
-    insertion.matchTo = before.size();
+    insertion.matchTo = head.size() + 1;
     return insertion;
 }
 
-std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView after)
+/** What "</" completes with the innermost open element's name (or the raw body's). */
+Insertion closeElement(QByteArrayView name, qsizetype matchFrom, qsizetype matchTo,
+                       QByteArrayView after)
 {
-    if (before.size() < 2 || !before.endsWith("</"))
-        return std::nullopt;
-    const QByteArrayView head = before.first(before.size() - 2);
-    htmlscan::ElementStack stack(head);
-    const EndState state = scanToEnd(head, &stack);
-    QByteArrayView name;
-    qsizetype matchFrom = -1;
-    qsizetype matchTo = -1;
-    if (state.context == Context::Text) {
-        if (stack.open().isEmpty())
-            return std::nullopt;
-        name = stack.nameOf(stack.open().back());
-        matchFrom = stack.open().back().start;
-        matchTo = stack.open().back().startEnd;
-    } else if (state.context == Context::RawText) {
-        name = state.rawElement;
-    } else {
-        return std::nullopt;
-    }
     Insertion insertion;
     if (startsWithEndTag(after, name) && after.size() > 2 + name.size()
         && after[2 + name.size()] == '>')
@@ -133,6 +112,73 @@ std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView aft
     insertion.matchFrom = matchFrom;
     insertion.matchTo = matchTo;
     return insertion;
+}
+} // namespace
+
+std::optional<Insertion> endTagOnGreaterThan(QByteArrayView before, QByteArrayView after,
+                                             bool closeBeforeText)
+{
+    if (before.isEmpty() || before.back() != '>')
+        return std::nullopt;
+    const QByteArrayView head = before.first(before.size() - 1);
+    const EndState state = scanToEnd(head, nullptr);
+    if (state.context != Context::Tag || !state.lastTag)
+        return std::nullopt;
+    return closeTag(head, *state.lastTag, after, closeBeforeText);
+}
+
+std::optional<Insertion> endTagOnGreaterThan(const ScanState &head, qsizetype base,
+                                             QByteArrayView before, QByteArrayView after,
+                                             bool closeBeforeText)
+{
+    if (before.isEmpty() || before.back() != '>' || head.context != Context::Tag || !head.tag
+        || head.tag->start < base)
+        return std::nullopt;
+    Tag tag = *head.tag;
+    tag.start -= base;
+    tag.end -= base;
+    tag.nameStart -= base;
+    std::optional<Insertion> insertion = closeTag(before.first(before.size() - 1), tag, after,
+                                                  closeBeforeText);
+    if (insertion) {
+        insertion->matchFrom += base;
+        insertion->matchTo += base;
+    }
+    return insertion;
+}
+
+std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView after)
+{
+    if (before.size() < 2 || !before.endsWith("</"))
+        return std::nullopt;
+    const QByteArrayView head = before.first(before.size() - 2);
+    htmlscan::ElementStack stack(head);
+    const EndState state = scanToEnd(head, &stack);
+    if (state.context == Context::Text) {
+        if (stack.open().isEmpty())
+            return std::nullopt;
+        const OpenElement &e = stack.open().back();
+        return closeElement(stack.nameOf(e), e.start, e.startEnd, after);
+    }
+    if (state.context == Context::RawText)
+        return closeElement(state.rawElement, -1, -1, after);
+    return std::nullopt;
+}
+
+std::optional<Insertion> endTagOnSlash(const ScanState &head, qsizetype, QByteArrayView before,
+                                       QByteArrayView after)
+{
+    if (before.size() < 2 || !before.endsWith("</"))
+        return std::nullopt;
+    if (head.context == Context::Text) {
+        if (head.open.isEmpty())
+            return std::nullopt;
+        const OpenElement &e = head.open.back();
+        return closeElement(head.names.back(), e.start, e.startEnd, after);
+    }
+    if (head.context == Context::RawText)
+        return closeElement(head.rawElement, -1, -1, after);
+    return std::nullopt;
 }
 
 QList<OpenElement> openElementsAt(QByteArrayView text, qsizetype pos)
@@ -220,17 +266,20 @@ std::optional<TagMatch> matchingTag(QByteArrayView text, qsizetype caret)
     TagMatch match{{tag->start, tag->end}, std::nullopt};
     const QByteArrayView name = htmlscan::nameOf(text, *tag);
     if (!tag->closing) {
+        match.settled = true;
         if (tag->selfClosing || htmlscan::isVoidElement(name))
             return match;
         const ElementEnd end = endOf(text, *tag);
         if (end.explicitEnd)
             match.other = Span{end.endTagStart, end.end};
+        match.settled = end.end >= 0;
         return match;
     }
     const QList<OpenElement> open = openElementsAt(text, tag->start);
     for (qsizetype i = open.size() - 1; i >= 0; --i) {
         if (htmlscan::sameName(text.sliced(open[i].nameStart, open[i].nameLength), name)) {
             match.other = Span{open[i].start, open[i].startEnd};
+            match.settled = true;
             break;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "htmlscan.h"
+#include "scancache.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -57,6 +58,16 @@ std::optional<Insertion> endTagOnGreaterThan(QByteArrayView before, QByteArrayVi
  *  the caret steps over it instead, so it is not doubled. */
 std::optional<Insertion> endTagOnSlash(QByteArrayView before, QByteArrayView after);
 
+/** The same two, judged from the scan's state at the end of the head (the text before the
+ *  typed '>' or "</") rather than from a scan of before: before is the text from byte base
+ *  up to the caret, ending in the typed character(s), and reaches back at least to the
+ *  state's tag. The insertion's matchFrom and matchTo are positions of the text. */
+std::optional<Insertion> endTagOnGreaterThan(const ScanState &head, qsizetype base,
+                                             QByteArrayView before, QByteArrayView after,
+                                             bool closeBeforeText);
+std::optional<Insertion> endTagOnSlash(const ScanState &head, qsizetype base, QByteArrayView before,
+                                       QByteArrayView after);
+
 /** What the end of the text lies in. */
 htmlscan::Context contextAtEnd(QByteArrayView text);
 
@@ -75,6 +86,9 @@ struct Span {
 struct TagMatch {
     Span tag;
     std::optional<Span> other;
+    /** Whether other is known for good within the text given: found, or known to be none
+     *  (a void element, or an element whose end is implied before its end tag). */
+    bool settled = false;
 };
 std::optional<TagMatch> matchingTag(QByteArrayView text, qsizetype caret);
 

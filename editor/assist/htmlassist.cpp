@@ -196,6 +196,9 @@ void HtmlAssist::setField(TextField *field)
     }
     m_marked.clear();
     m_last.reset();
+    m_scan.clear();
+    m_scanDocument = nullptr;
+    m_farEnds.clear();
     m_field = field;
     m_fieldObject = field;
     if (!field)
@@ -216,6 +219,17 @@ void HtmlAssist::setField(TextField *field)
             markMatchingTags();
     });
     m_connections << connect(field, &TextField::edited, this, &HtmlAssist::noteEdit);
+    // Every change (undo and redo too) is heard before it is made, at its byte position.
+    m_connections << connect(field, &QsciScintillaBase::SCN_MODIFIED, this,
+                             [this](int position, int type, const char *text, int length) {
+                                 if (type & QsciScintillaBase::SC_MOD_BEFOREINSERT) {
+                                     m_scan.edited(position);
+                                     noteFarEnds(position, text, length, 0);
+                                 } else if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE) {
+                                     m_scan.edited(position);
+                                     noteFarEnds(position, nullptr, 0, length);
+                                 }
+                             });
     m_connections << connect(field, &TextField::lexerChanged, this, [this] {
         if (m_on[CodeFolding])
             refreshFolding();
@@ -294,29 +308,55 @@ void HtmlAssist::insertAtCaret(const htmlassist::Insertion &insertion)
     m_field->ReplaceNearCaret(start, removed, text, start + within);
 }
 
-std::optional<htmlassist::Insertion> HtmlAssist::closingFor(int ch, qsizetype pos,
-                                                            const QByteArray &before) const
+htmlassist::ScanState HtmlAssist::scanStateAt(qsizetype pos)
 {
-    const QByteArray after = bytes(pos, pos + 256);
-    if (ch == '>')
-        return htmlassist::endTagOnGreaterThan(before, after, m_on[CloseBeforeText]);
-    return htmlassist::endTagOnSlash(before, after);
+    // Another document in the field (its text not heard of as changes): nothing kept holds.
+    const auto document = reinterpret_cast<const void *>(
+        m_field->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER));
+    if (document != m_scanDocument) {
+        m_scan.clear();
+        m_farEnds.clear();
+        m_scanDocument = document;
+    }
+    return m_scan.stateAt(pos, [this](qsizetype from, qsizetype to) { return bytes(from, to); });
 }
 
-void HtmlAssist::applyClosing(int ch, qsizetype pos, const QByteArray &before,
-                              const htmlassist::Insertion &insertion)
+std::optional<htmlassist::Insertion> HtmlAssist::closingFor(int ch, qsizetype head,
+                                                            const QByteArray &typed,
+                                                            qsizetype afterPos, qsizetype *base,
+                                                            QByteArray *before)
+{
+    const htmlassist::ScanState state = scanStateAt(head);
+    if (ch == '>') {
+        // Only a '>' in a start tag closes anything: the tag's text is all it needs.
+        if (state.context != htmlscan::Context::Tag || !state.tag || state.tag->closing)
+            return std::nullopt;
+        *base = state.tag->start;
+    } else {
+        if (state.context != htmlscan::Context::Text && state.context != htmlscan::Context::RawText)
+            return std::nullopt;
+        *base = head;
+    }
+    *before = bytes(*base, afterPos) + typed;
+    const QByteArray after = bytes(afterPos, afterPos + 256);
+    if (ch == '>')
+        return htmlassist::endTagOnGreaterThan(state, *base, *before, after, m_on[CloseBeforeText]);
+    return htmlassist::endTagOnSlash(state, *base, *before, after);
+}
+
+void HtmlAssist::applyClosing(int ch, qsizetype pos, const htmlassist::Insertion &insertion)
 {
     if (m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
         m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCCANCEL);
     insertAtCaret(insertion);
     if (insertion.matchFrom >= 0) {
         // The end tag stands where the typed '>' ended or where "</" began.
-        const qsizetype base = pos - before.size();
+        const qsizetype start = insertion.matchFrom;
         const qsizetype endTag = ch == '>' ? pos : pos - 2;
-        const qsizetype endTagEnd = ch == '>' ? pos + insertion.text.size()
-                                              : pos + 1 + nameLengthAt(before, insertion.matchFrom);
-        m_last = LastMatch{{endTag, endTagEnd},
-                           htmlassist::Span{base + insertion.matchFrom, base + insertion.matchTo}};
+        const qsizetype endTagEnd = ch == '>'
+                                      ? pos + insertion.text.size()
+                                      : pos + 1 + nameLengthAt(bytes(start, start + 256), 0);
+        m_last = LastMatch{{endTag, endTagEnd}, htmlassist::Span{start, insertion.matchTo}};
     }
 }
 
@@ -331,21 +371,19 @@ bool HtmlAssist::onTyping(QChar c)
     const qsizetype at = caretPos();
     if (ch == '/' && bytes(at - 1, at) != "<")
         return false;
-    const qsizetype back = ch == '/' ? htmlassist::kLookBehindBytes : htmlassist::kContextBytes;
-    QByteArray before = bytes(at - back + 1, at);
-    before += char(ch);
     // The text as it will be: the key's character before the caret.
-    const QByteArray after = bytes(at, at + 256);
-    const std::optional<htmlassist::Insertion> insertion =
-        ch == '>' ? htmlassist::endTagOnGreaterThan(before, after, m_on[CloseBeforeText])
-                  : htmlassist::endTagOnSlash(before, after);
+    qsizetype base = 0;
+    QByteArray before;
+    const std::optional<htmlassist::Insertion> insertion = closingFor(ch, ch == '>' ? at : at - 1,
+                                                                      QByteArray(1, char(ch)), at,
+                                                                      &base, &before);
     if (!insertion)
         return false;
     // The key's own character first: a change of its own, recorded as the key's.
     const qsizetype offset = m_field->offsetFromPosition(at);
     m_field->ReplaceNearCaret(offset, 0, QString(c), offset + 1);
     m_keyOffered = false;
-    applyClosing(ch, at + 1, before, *insertion);
+    applyClosing(ch, at + 1, *insertion);
     return true;
 }
 
@@ -366,10 +404,11 @@ void HtmlAssist::onCharTyped(int ch)
         const QByteArray near = bytes(pos - 2, pos);
         if (ch == '/' && (near.size() < 2 || near[0] != '<'))
             return;
-        const qsizetype back = ch == '/' ? htmlassist::kLookBehindBytes : htmlassist::kContextBytes;
-        const QByteArray before = bytes(pos - back, pos);
-        if (const std::optional<htmlassist::Insertion> insertion = closingFor(ch, pos, before))
-            applyClosing(ch, pos, before, *insertion);
+        qsizetype base = 0;
+        QByteArray before;
+        if (const std::optional<htmlassist::Insertion> insertion =
+                closingFor(ch, ch == '>' ? pos - 1 : pos - 2, QByteArray(), pos, &base, &before))
+            applyClosing(ch, pos, *insertion);
         return;
     }
     if (!m_on[CompleteTags] || m_field->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE))
@@ -491,14 +530,10 @@ void HtmlAssist::markMatchingTags()
         return;
     if (lt < gt && !afterGt)
         return;
-    qsizetype from = 0;
-    const std::optional<htmlassist::TagMatch> match = matchAt(pos, &from);
+    const std::optional<htmlassist::TagMatch> match = matchAt(pos);
     if (!match)
         return;
-    LastMatch last{{match->tag.start + from, match->tag.end + from}, std::nullopt};
-    if (match->other)
-        last.other = htmlassist::Span{match->other->start + from, match->other->end + from};
-    m_last = last;
+    m_last = LastMatch{match->tag, match->other};
     markSpans();
 }
 
@@ -571,34 +606,144 @@ void HtmlAssist::noteEdit(qsizetype offset, const QByteArray &removed, qsizetype
         m_last.reset();
 }
 
-std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos, qsizetype *from) const
+std::optional<htmlscan::Tag> HtmlAssist::tagAt(qsizetype pos)
 {
-    // Most elements are short: a short look around first, the long one only when the other
-    // tag was not within it.
-    const qsizetype length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    std::optional<htmlassist::TagMatch> match;
-    const std::pair<qsizetype, qsizetype> windows[] = {{htmlassist::kContextBytes, 64 * 1024},
-                                                       {htmlassist::kLookBehindBytes,
-                                                        htmlassist::kLookAheadBytes}};
-    for (const auto &[behind, ahead] : windows) {
-        *from = qMax<qsizetype>(0, pos - behind);
-        const QByteArray window = bytes(*from, pos + ahead);
-        match = htmlassist::matchingTag(window, pos - *from);
-        if (!match || match->other || (*from == 0 && pos + ahead >= length))
+    // The tag the caret is in or at (its '<' at the caret), else the one that ends at it.
+    constexpr qsizetype kTagBytes = 64 * 1024;
+    const htmlassist::ScanState state = scanStateAt(pos);
+    using htmlscan::Context;
+    qsizetype start = -1;
+    if (state.context == Context::Tag || state.context == Context::TagValue) {
+        if (!state.tag)
+            return std::nullopt;
+        start = state.tag->start;
+    } else if (state.context == Context::Text || state.context == Context::RawText) {
+        start = pos;
+    } else {
+        return std::nullopt;
+    }
+    // From the tag's '<' on, or from the caret in the place the caret lies in; a tag
+    // longer than the short read is read again in full.
+    for (const qsizetype length : {qsizetype(4096), kTagBytes}) {
+        const QByteArray ahead = bytes(start, start + length);
+        htmlscan::Scanner scanner(ahead, start == pos && state.context == Context::RawText
+                                             ? QByteArrayView(state.rawElement)
+                                             : QByteArrayView());
+        htmlscan::Tag tag;
+        if (!scanner.next(tag) || tag.start != 0)
             break;
+        if (!tag.complete) {
+            if (ahead.size() == length && length != kTagBytes)
+                continue;
+            return std::nullopt;
+        }
+        tag.start += start;
+        tag.end += start;
+        tag.nameStart += start;
+        return tag;
+    }
+    if (start == pos && state.previous && state.previous->end == pos)
+        return state.previous;
+    return std::nullopt;
+}
+
+std::optional<htmlassist::TagMatch> HtmlAssist::matchAt(qsizetype pos)
+{
+    const std::optional<htmlscan::Tag> tag = tagAt(pos);
+    if (!tag || tag->nameLength == 0)
+        return std::nullopt;
+    htmlassist::TagMatch match{{tag->start, tag->end}, std::nullopt, true};
+    const QByteArray name = bytes(tag->nameStart, tag->nameStart + tag->nameLength);
+    if (tag->closing) {
+        // Its start tag is among the elements open before it, as kept from key to key.
+        const htmlassist::ScanState state = scanStateAt(tag->start);
+        for (qsizetype i = state.open.size() - 1; i >= 0; --i) {
+            if (htmlscan::sameName(state.names[i], name)) {
+                match.other = htmlassist::Span{state.open[i].start, state.open[i].startEnd};
+                break;
+            }
+        }
+        return match;
+    }
+    if (tag->selfClosing || htmlscan::isVoidElement(name))
+        return match;
+    // A start tag looked far ahead for before, whose text on has not changed since.
+    for (const FarEnd &e : std::as_const(m_farEnds)) {
+        if (e.tag.start == tag->start && e.tag.end == tag->end) {
+            match.other = e.other;
+            return match;
+        }
+    }
+    // Most elements are short: a short look ahead first, the long one only when neither
+    // the end tag nor an end implied before it was within it.
+    const qsizetype length = m_field->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    for (const qsizetype ahead : {qsizetype(64 * 1024), htmlassist::kLookAheadBytes}) {
+        const QByteArray window = bytes(tag->start, tag->start + ahead);
+        const std::optional<htmlassist::TagMatch> m = htmlassist::matchingTag(window, 0);
+        if (!m)
+            return match;
+        if (m->other)
+            match.other = htmlassist::Span{m->other->start + tag->start,
+                                           m->other->end + tag->start};
+        const qsizetype windowEnd = tag->start + window.size();
+        if (m->settled || windowEnd >= length || ahead == htmlassist::kLookAheadBytes) {
+            if (ahead == htmlassist::kLookAheadBytes) {
+                FarEnd e{match.tag, match.other, match.other ? match.other->end : windowEnd};
+                if (m_farEnds.size() >= 8)
+                    m_farEnds.removeFirst();
+                m_farEnds.append(e);
+            }
+            return match;
+        }
     }
     return match;
+}
+
+void HtmlAssist::noteFarEnds(qsizetype at, const char *insertedText, qsizetype inserted,
+                             qsizetype removed)
+{
+    // What a start tag's end is depends only on the text from the tag on; text typed or
+    // removed in the element's text (no '<' in it, and not in a tag, comment, script or
+    // PHP block) moves what follows and changes nothing else.
+    std::optional<bool> plain;
+    auto plainText = [&] {
+        if (!plain) {
+            const QByteArrayView added = insertedText ? QByteArrayView(insertedText, inserted)
+                                                      : QByteArrayView();
+            plain = (inserted == 0 || (insertedText && !added.contains('<')))
+                 && (removed == 0 || !bytes(at, at + removed).contains('<'))
+                 && scanStateAt(at).context == htmlscan::Context::Text;
+        }
+        return *plain;
+    };
+    const qsizetype delta = inserted - removed;
+    for (qsizetype i = m_farEnds.size() - 1; i >= 0; --i) {
+        FarEnd &e = m_farEnds[i];
+        if (at + removed <= e.tag.start) {
+            e.tag = {e.tag.start + delta, e.tag.end + delta};
+            if (e.other)
+                e.other = htmlassist::Span{e.other->start + delta, e.other->end + delta};
+            e.scannedTo += delta;
+        } else if (at >= e.scannedTo) {
+            continue;
+        } else if (at >= e.tag.end && (!e.other || at + removed <= e.other->start) && plainText()) {
+            if (e.other)
+                e.other = htmlassist::Span{e.other->start + delta, e.other->end + delta};
+            e.scannedTo += delta;
+        } else {
+            m_farEnds.removeAt(i);
+        }
+    }
 }
 
 void HtmlAssist::GoToMatchingTag()
 {
     if (!m_field)
         return;
-    qsizetype from = 0;
-    const std::optional<htmlassist::TagMatch> match = matchAt(caretPos(), &from);
+    const std::optional<htmlassist::TagMatch> match = matchAt(caretPos());
     if (!match || !match->other)
         return;
-    m_field->SetSelStart(m_field->offsetFromPosition(match->other->start + from));
+    m_field->SetSelStart(m_field->offsetFromPosition(match->other->start));
 }
 
 void HtmlAssist::SelectElement()

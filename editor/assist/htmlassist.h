@@ -103,6 +103,11 @@ public:
     /** Marks the matching tags now, as a caret move does (tests, benchmarks). */
     void markMatchingTags();
 
+    /** The scan's state at byte position pos of the field, from the last checkpoint kept
+     *  before it (what '>' and "</" are judged by), and what is kept (tests, benchmarks). */
+    htmlassist::ScanState scanStateAt(qsizetype pos);
+    const htmlassist::ScanCache &scanCache() const { return m_scan; }
+
 signals:
     /** "Caret Inside Inserted Tags" changed: for TagCommands::setCaretInside. */
     void caretInsideChanged(bool on);
@@ -115,14 +120,16 @@ private:
     /** The field's typing hook: a '>' or '/' that ends a tag types itself and its end tag
      *  here. */
     bool onTyping(QChar c);
-    /** What a typed '>' or '/' adds; before is the text up to the caret (pos), ending in
-     *  the key's character. */
-    std::optional<htmlassist::Insertion> closingFor(int ch, qsizetype pos,
-                                                    const QByteArray &before) const;
-    /** Writes it after the key's character, and keeps the element it ends for the
-     *  marking. */
-    void applyClosing(int ch, qsizetype pos, const QByteArray &before,
-                      const htmlassist::Insertion &insertion);
+    /** What a typed '>' or '/' adds. head is where the text before the key's tag or "</"
+     *  ends (the caret less the typed bytes), typed what of the key is not yet in the field,
+     *  afterPos where the text after the caret starts; *base and *before receive the text
+     *  the insertion counts from, up to the caret, ending in the key's character. */
+    std::optional<htmlassist::Insertion> closingFor(int ch, qsizetype head, const QByteArray &typed,
+                                                    qsizetype afterPos, qsizetype *base,
+                                                    QByteArray *before);
+    /** Writes it after the key's character (the caret at pos), and keeps the element it
+     *  ends (matchFrom, matchTo: positions of the text) for the marking. */
+    void applyClosing(int ch, qsizetype pos, const htmlassist::Insertion &insertion);
     bool m_keyOffered = false; // the hook judged the key whose charTyped comes next
     void onListSelection(const char *selection);
     void apply(Switch s);
@@ -138,8 +145,22 @@ private:
     /** The field's bytes [from, to) (clamped), copied without moving Scintilla's gap. */
     QByteArray bytes(qsizetype from, qsizetype to) const;
     qsizetype caretPos() const;
-    /** The tag at pos and its match; *from receives the window's start. */
-    std::optional<htmlassist::TagMatch> matchAt(qsizetype pos, qsizetype *from) const;
+    /** The complete tag the caret at pos is in, at, or right after (byte positions). */
+    std::optional<htmlscan::Tag> tagAt(qsizetype pos);
+    /** The tag at pos and its match (byte positions). */
+    std::optional<htmlassist::TagMatch> matchAt(qsizetype pos);
+    /** The end of a start tag looked for far ahead (byte positions), kept while the text
+     *  from the tag to scannedTo is unchanged but for plain text (edits before it, and of
+     *  plain text in the element, shift it). */
+    struct FarEnd {
+        htmlassist::Span tag;
+        std::optional<htmlassist::Span> other;
+        qsizetype scannedTo = 0;
+    };
+    QList<FarEnd> m_farEnds;
+    /** A change about to be made at byte position at: `inserted` bytes (insertedText) or
+     *  `removed` bytes. */
+    void noteFarEnds(qsizetype at, const char *insertedText, qsizetype inserted, qsizetype removed);
 
     SettingsStore &m_settings;
     QPointer<TextField> m_field;
@@ -168,4 +189,8 @@ private:
     void noteEdit(qsizetype offset, const QByteArray &removed, qsizetype inserted);
     QMetaObject::Connection m_editWatch;
     QTimer m_foldTimer;
+    /** The open elements and the scan's place kept from key to key (byte positions),
+     *  dropped from each change's position on. */
+    htmlassist::ScanCache m_scan{htmlassist::kLookBehindBytes};
+    const void *m_scanDocument = nullptr; // the Scintilla document m_scan was taken of
 };

@@ -138,9 +138,43 @@ const QList<NameEntry> &nameTable()
     return table;
 }
 
+/** A name of at most 8 bytes, lower-cased, as one number: names hold no zero byte, so
+ *  names of different lengths differ too. */
+quint64 packedName(QByteArrayView name)
+{
+    quint64 key = 0;
+    for (char c : name)
+        key = (key << 8) | quint8(lower(c));
+    return key;
+}
+
+/** The short names of nameTable() as numbers, sorted: a tag's name is looked up among them
+ *  with integer compares (the scan of megabytes looks up every start tag). */
+const QList<std::pair<quint64, quint16>> &packedTable()
+{
+    static const QList<std::pair<quint64, quint16>> table = [] {
+        QList<std::pair<quint64, quint16>> t;
+        for (const NameEntry &e : nameTable())
+            if (e.name.size() <= 8)
+                t.append({packedName(e.name), e.info});
+        std::sort(t.begin(), t.end());
+        return t;
+    }();
+    return table;
+}
+
 /** The stack's view of a name (any case): its id and flags, 0 for any other name. */
 quint16 nameInfo(QByteArrayView name)
 {
+    if (!name.isEmpty() && name.size() <= 8) {
+        const QList<std::pair<quint64, quint16>> &t = packedTable();
+        const quint64 key = packedName(name);
+        const auto at = std::lower_bound(t.begin(), t.end(), key,
+                                         [](const std::pair<quint64, quint16> &e, quint64 k) {
+                                             return e.first < k;
+                                         });
+        return at != t.end() && at->first == key ? at->second : 0;
+    }
     char low[16];
     if (name.isEmpty() || name.size() >= qsizetype(sizeof low))
         return 0;
@@ -407,6 +441,14 @@ void ElementStack::closeImplied(quint16 info, qsizetype at)
                 break;
         }
     }
+}
+
+void ElementStack::seed(const QList<OpenElement> &open, const QList<QByteArray> &names)
+{
+    m_keptNames = names;
+    m_open = open;
+    for (qsizetype i = 0; i < m_open.size(); ++i)
+        m_open[i].keptName = qint32(i);
 }
 
 void ElementStack::apply(const Tag &tag)

@@ -41,13 +41,20 @@ class Scanner
 public:
     /** Scans text from `from` on (a byte that starts no construct: text). */
     explicit Scanner(QByteArrayView text, qsizetype from = 0);
+    /** Scans text from its start, which lies in the body of the element rawElement (script
+     *  or style; empty: in text), as a scan stopped after a tag leaves it. The name must
+     *  outlive the scan. */
+    Scanner(QByteArrayView text, QByteArrayView rawElement)
+        : m_text(text), m_pos(0), m_rawName(rawElement)
+    {}
 
     /** The next tag; false at the end of the text. A tag the text ends inside comes out
      *  with complete == false, and is the last one. */
     bool next(Tag &tag);
     /** After next() returned false: what the end of the text lies in. */
     Context endContext() const { return m_endContext; }
-    /** In RawText: the element whose body the end lies in. */
+    /** In RawText: the element whose body the end lies in (between tags: the body the scan
+     *  is in, empty in text). */
     QByteArrayView rawElement() const { return m_rawName; }
     /** Where the construct the end lies in starts (its '<'); for Text the end itself. */
     qsizetype endConstructStart() const { return m_constructStart; }
@@ -98,7 +105,8 @@ struct OpenElement {
     qsizetype startEnd = 0; // after its start tag
     qsizetype nameStart = 0;
     qsizetype nameLength = 0;
-    quint16 info = 0; // what its name is to the stack (see htmlscan.cpp's nameInfo)
+    quint16 info = 0;     // what its name is to the stack (see htmlscan.cpp's nameInfo)
+    qint32 keptName = -1; // its name kept by the stack (see ElementStack::seed), not in the text
 };
 
 /**
@@ -124,14 +132,20 @@ public:
     const QList<OpenElement> &open() const { return m_open; }
     QByteArrayView nameOf(const OpenElement &element) const
     {
-        return m_text.sliced(element.nameStart, element.nameLength);
+        return element.keptName >= 0 ? QByteArrayView(m_keptNames[element.keptName])
+                                     : m_text.sliced(element.nameStart, element.nameLength);
     }
+    /** Starts the stack with elements opened before the text (outermost first), a scan
+     *  stopped earlier left open; names[i] is the name of open[i]. Their positions are kept
+     *  as given. */
+    void seed(const QList<OpenElement> &open, const QList<QByteArray> &names);
 
 private:
     void closeFrom(qsizetype index, qsizetype endTagStart, qsizetype closedAt, bool explicitEnd);
     void closeImplied(quint16 info, qsizetype at);
     QByteArrayView m_text;
     QList<OpenElement> m_open;
+    QList<QByteArray> m_keptNames;
     Closed m_closed;
 };
 

@@ -53,6 +53,8 @@ private slots:
     void matchingMarksFollowTyping_data();
     void matchingMarksFollowTyping();
     void goToMatchingAndSelectElement();
+    void farEndFollowsEdits_data();
+    void farEndFollowsEdits();
     void menuAndSwitches();
     void codeFolding();
     void codeFoldingBesideTheLexer_data();
@@ -374,6 +376,57 @@ void TestHtmlAssist::goToMatchingAndSelectElement()
     QCOMPARE(m_assist->goToMatchingTagAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     QCOMPARE(m_assist->selectElementAction()->shortcut(),
              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J));
+}
+
+void TestHtmlAssist::farEndFollowsEdits_data()
+{
+    QTest::addColumn<QString>("anchor"); // the edit goes just before its first occurrence
+    QTest::addColumn<int>("removed");    // characters removed there
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("text-typed-in-the-body") << "ежа 300" << 0 << "слово ";
+    QTest::newRow("text-removed-in-the-body") << "ежа 300" << 2 << "";
+    QTest::newRow("text-before-the-end-tag") << "</body>" << 0 << "конец ";
+    QTest::newRow("text-before-the-page") << "<html>" << 0 << "x";
+    QTest::newRow("end-tag-typed-earlier") << "ежа 300" << 0 << "</body>";
+    QTest::newRow("comment-opened-before-the-end") << "ежа 300" << 0 << "<!--";
+    QTest::newRow("lt-removed") << "<p>ежа 300" << 1 << "";
+    QTest::newRow("text-in-a-script") << "var a" << 0 << "b = 1; ";
+    QTest::newRow("script-end-removed") << "</script>" << 2 << "";
+    QTest::newRow("attribute-in-the-start-tag") << "><p>ежа 0<" << 0 << " class=\"x\"";
+}
+
+// The end of <body>, 100 KB away, is looked for once and kept; after an edit anywhere the
+// caret at <body> goes to the end tag a fresh look finds (or stays, when none is found).
+void TestHtmlAssist::farEndFollowsEdits()
+{
+    QFETCH(QString, anchor);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QString page = QStringLiteral("<html><body><p>ежа 0<script>var a = '</p>';</script>\n");
+    for (int i = 1; page.size() < 100000; ++i)
+        page += QStringLiteral("<p>ежа %1 <b>Ё</b></p>\n").arg(i);
+    page += QStringLiteral("</body></html>\n");
+    m_field->SetText(page);
+    m_assist->setOn(HtmlAssist::HighlightMatching, true);
+    auto bodyStart = [&] { return m_field->Text().indexOf(QLatin1String("<body>")); };
+    m_field->SetSelStart(bodyStart() + 2);
+    m_assist->goToMatchingTagAction()->trigger();
+    QCOMPARE(m_field->SelStart(), m_field->Text().indexOf(QLatin1String("</body>")));
+
+    const qsizetype at = page.indexOf(anchor);
+    QVERIFY(at >= 0);
+    m_field->SetSelStart(at);
+    m_field->SetSelLength(removed);
+    m_field->SetSelText(inserted);
+
+    const QByteArray text = m_field->TextUtf8();
+    const qsizetype caret = m_field->positionFromOffset(bodyStart() + 2);
+    const std::optional<htmlassist::TagMatch> fresh = htmlassist::matchingTag(text, caret);
+    QVERIFY(fresh);
+    m_field->SetSelStart(bodyStart() + 2);
+    m_assist->goToMatchingTagAction()->trigger();
+    QCOMPARE(m_field->SelStart(),
+             fresh->other ? m_field->offsetFromPosition(fresh->other->start) : bodyStart() + 2);
 }
 
 void TestHtmlAssist::menuAndSwitches()
