@@ -883,18 +883,24 @@ void TextField::SetSelColor(quint32 bgr)
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     const long docLength = SendScintilla(SCI_GETLENGTH);
-    SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
     if (start == 0 && end == docLength) {
-        // The whole text: the colour becomes the field's text colour, also for typing.
-        m_textColor = bgr;
-        SendScintilla(SCI_INDICATORCLEARRANGE, 0L, docLength);
-        applyBaseStyle();
+        SetWholeTextColor(bgr);
         return;
     }
+    SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
     if (end <= start)
         return;
     SendScintilla(SCI_SETINDICATORVALUE, long(SC_INDICVALUEBIT | bgr));
     SendScintilla(SCI_INDICATORFILLRANGE, start, long(end - start));
+}
+
+void TextField::SetWholeTextColor(quint32 bgr)
+{
+    // The colour becomes the field's text colour, also for typing.
+    m_textColor = bgr & 0xFFFFFF;
+    SendScintilla(SCI_SETINDICATORCURRENT, kColorIndicator);
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0L, SendScintilla(SCI_GETLENGTH));
+    applyBaseStyle();
 }
 
 quint32 TextField::colorAt(qsizetype offset) const

@@ -137,6 +137,8 @@ public:
      *  colour, which typing then uses too. */
     quint32 SelColor() const;
     void SetSelColor(quint32 bgr);
+    /** What SetSelColor does to the whole text selected, without selecting it. */
+    void SetWholeTextColor(quint32 bgr);
     quint32 BackColor() const { return m_backColor; }
     /** The field's text colour: what the whole text was last coloured with. */
     quint32 TextColor() const { return m_textColor; }

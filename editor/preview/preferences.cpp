@@ -163,9 +163,9 @@ void Preferences::ColorField(TextField &field)
     frmPreferences *w = window();
     // Colouring is no change of the text: the field raises no change for it.
     const qsizetype caret = field.SelStart();
-    field.SetSelStart(0);
-    field.SetSelLength(field.length());
-    field.SetSelColor(w->textColor());
+    // The whole text takes the colour without being selected: on Linux a selection of it
+    // would become the desktop's primary selection, in place of what the user selected.
+    field.SetWholeTextColor(w->textColor());
     field.SetSelStart(caret);
     field.SetBackColor(w->backColor());
 }

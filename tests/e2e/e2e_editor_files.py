@@ -20,9 +20,20 @@ with Session() as s:
     with open(os.path.join(conf, "Tagloom.conf"), "w") as f:
         f.write("[Documents]\nUseOneWindow=1\n")
 
+    # What the user selected elsewhere stays the desktop's primary selection: opening the
+    # files (and colouring their text) selects nothing.
+    import subprocess
+    own = "the user's own selection"
+    sel = subprocess.Popen(["xclip", "-i", "-selection", "primary"], env=s.env,
+                           stdin=subprocess.PIPE)
+    sel.communicate(own.encode())
+    s.wait_for(lambda: s.clipboard("primary") == own, 5, "the primary selection set")
+
     app = s.start("tagloom", "one.htm", os.fsdecode(b"\xcf\xf0\xe8\xe2\xe5\xf2.htm"))
     win = s.wait_window("Tagloom")
     time.sleep(1.0)
+    check(s.clipboard("primary") == own,
+          "the primary selection became %r" % (s.clipboard("primary")[:40],))
     wins = [w for w in s.windows("Tagloom") if s.window_pid(w)]
     check(len(wins) == 1, "%d editor windows, not 1" % len(wins))
     check(s.window_pid(wins[0]) == app.pid, "the window is not the first editor's")
