@@ -478,6 +478,7 @@ bool EditView::LayoutChangedPart(const EditModel &model, Sci::Line line, Surface
 	segs.assign(old.begin(), old.begin() + restartIndex);
 	const int suffixStart = n1 - suffix;
 	size_t oldIndex = restartIndex;
+	size_t preIndex = restartIndex;
 	bool realigned = false;
 	BreakFinder bf(ll, nullptr, Range(restart, n1), posLineStart, 0, false, model.pdoc, &model.reprs, nullptr);
 	while (bf.More()) {
@@ -495,6 +496,17 @@ bool EditView::LayoutChangedPart(const EditModel &model, Sci::Line line, Surface
 			}
 		}
 		const TextSegment ts = bf.Next();
+		if (ts.end() <= prefix) {
+			// Cut as before in the unchanged start: measured as before, positions in place
+			while ((preIndex < old.size()) && (old[preIndex].start < ts.start))
+				preIndex++;
+			const int oldEnd = (preIndex + 1 < old.size()) ? old[preIndex + 1].start : n0;
+			if ((preIndex < old.size()) && (old[preIndex].start == ts.start) && (oldEnd == ts.end())) {
+				segs.push_back({ts.start, (old[preIndex].flags & ~LineLayout::segRunStart) |
+					(runStart ? LineLayout::segRunStart : 0)});
+				continue;
+			}
+		}
 		const int flags = MeasureSegment(model, line, surface, vstyle, ll, ts);
 		segs.push_back({ts.start, flags | (runStart ? LineLayout::segRunStart : 0)});
 		std::copy(&ll->positions[ts.start + 1], &ll->positions[ts.end() + 1], &ll->widths[ts.start + 1]);
