@@ -215,11 +215,18 @@ void TestScintillaLayout::editsOfALongLine()
     send(*sci, B::SCI_POINTXFROMPOSITION, 0, send(*sci, B::SCI_GETLENGTH));
 
     const Edit edits[] = {
-        {place, "x", 0},   {place, "y", 0},
-        {place, "", 1},    {place, piece.left(17), 0},
-        {place, "\t", 0},  {place, "", 40},
-        {place, piece, 0}, {place, QStringLiteral("ж").toUtf8(), 0},
+        {place, "x", 0},
+        {place, "y", 0},
+        {place, "", 1},
+        {place, piece.left(17), 0},
+        {place, "\t", 0},
+        {place, "", 40},
+        {place, piece, 0},
+        {place, QStringLiteral("ж").toUtf8(), 0},
         {place, "", 3},
+        // The line cut in two: the layout kept is now that of a shorter line
+        {place, "\r\n", 0},
+        {place, "z", 0},
     };
     int step = 0;
     for (const Edit &e : edits) {
