@@ -4,15 +4,21 @@
 //            one piece and in 4 MB pieces (a CR LF cut at some piece edges), against a
 //            memcpy of the bytes into new memory (and into memory in use)
 //   allocate SCI_ALLOCATE of SIZE MB on an empty document: time, pages touched
+//   longline a key typed in the middle of one line of SIZE MB in a shown widget, with its
+//            repaint: the line in one style, and cut into style runs of 64 bytes (as the
+//            editor's long-line mode does, the key extending its run); wall and CPU time
 //
-//   bench_scintilla [insert|allocate|all] [SIZE_MB ...] [--runs N]
-//   (defaults: all, 10 50 200, 3 runs; prints the median of the runs)
+//   bench_scintilla [insert|allocate|longline|all] [SIZE_MB ...] [--runs N]
+//   (defaults: all, 10 50 200, 3 runs; prints the median of the runs; longline is not part
+//   of all, and wants a display: run it under Xvfb)
 #include <Qsci/qsciscintillabase.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -144,6 +150,67 @@ void benchAllocate(qsizetype megabytes, int runs)
     std::fflush(stdout);
 }
 
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+void benchLongLine(qsizetype megabytes, int runs, bool styleRuns)
+{
+    QByteArray line = makeText(megabytes << 20, " ");
+    std::vector<double> wall, cpu, layout;
+    for (int r = 0; r < runs; ++r) {
+        B sci;
+        sci.resize(800, 600);
+        send(sci, B::SCI_SETCODEPAGE, B::SC_CP_UTF8);
+        // As the editor: QScintilla's accessibility counts the characters up to every
+        // insertion it is told of
+        send(sci, B::SCI_SETMODEVENTMASK, B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE);
+        sci.show();
+        QApplication::processEvents();
+        sci.SendScintilla(B::SCI_SETTEXT, line.constData());
+        if (styleRuns) {
+            const long length = send(sci, B::SCI_GETLENGTH);
+            std::vector<char> styles(length);
+            for (long i = 0; i < length; ++i)
+                styles[i] = char((i / 64) % 2);
+            send(sci, B::SCI_STARTSTYLING, 0);
+            sci.SendScintilla(B::SCI_SETSTYLINGEX, static_cast<unsigned long>(length),
+                              styles.data());
+        }
+        send(sci, B::SCI_GOTOPOS, send(sci, B::SCI_GETLENGTH) / 2);
+        sci.viewport()->repaint();
+        QApplication::processEvents();
+        for (int k = 0; k < 10; ++k) {
+            QElapsedTimer t;
+            t.start();
+            const double c = cpuMs();
+            const long at = send(sci, B::SCI_GETCURRENTPOS);
+            sci.SendScintilla(B::SCI_ADDTEXT, 1UL, "x");
+            if (styleRuns) { // the key takes the style of the run it extends
+                send(sci, B::SCI_STARTSTYLING, at);
+                send(sci, B::SCI_SETSTYLING, 1, send(sci, B::SCI_GETSTYLEAT, at - 1));
+            }
+            send(sci, B::SCI_POINTXFROMPOSITION, 0, at + 1); // the layout of the line
+            const double laidOut = cpuMs() - c;
+            sci.viewport()->repaint();
+            QApplication::processEvents();
+            if (k > 0) { // the first key allocates the layout's scratch buffers
+                wall.push_back(t.nsecsElapsed() / 1e6);
+                cpu.push_back(cpuMs() - c);
+                layout.push_back(laidOut);
+            }
+        }
+    }
+    std::printf("longline %3lld MB %-10s key with repaint %7.2f ms  CPU %7.2f ms (the key and "
+                "the line's layout %7.2f ms)\n",
+                static_cast<long long>(megabytes), styleRuns ? "style runs" : "one style",
+                median(wall), median(cpu), median(layout));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,7 +224,7 @@ int main(int argc, char **argv)
         if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = std::max(1, args[++i].toInt());
         else if (args[i] == QLatin1String("insert") || args[i] == QLatin1String("allocate")
-                 || args[i] == QLatin1String("all"))
+                 || args[i] == QLatin1String("longline") || args[i] == QLatin1String("all"))
             mode = args[i];
         else if (args[i].toLongLong() > 0)
             sizes.push_back(args[i].toLongLong());
@@ -166,6 +233,11 @@ int main(int argc, char **argv)
         sizes = {10, 50, 200};
     std::printf("QScintilla %s\n", QSCINTILLA_VERSION_STR);
     for (qsizetype mb : sizes) {
+        if (mode == QLatin1String("longline")) {
+            benchLongLine(mb, runs, false);
+            benchLongLine(mb, runs, true);
+            continue;
+        }
         if (mode != QLatin1String("allocate"))
             benchInsert(mb, runs);
         if (mode != QLatin1String("insert"))

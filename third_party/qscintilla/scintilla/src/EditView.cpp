@@ -349,6 +349,201 @@ LineLayout *EditView::RetrieveLineLayout(Sci::Line lineNumber, const EditModel &
 * Copy the given @a line and its styles from the document into local arrays.
 * Also determine the x position at which each character starts.
 */
+namespace {
+
+// Length of the common start of two byte arrays, a block at a time.
+template <typename T>
+int CommonPrefix(const T *a, const T *b, int length) noexcept {
+	constexpr int block = 64;
+	int i = 0;
+	while ((i + block <= length) && (memcmp(a + i, b + i, block * sizeof(T)) == 0))
+		i += block;
+	while ((i < length) && (a[i] == b[i]))
+		i++;
+	return i;
+}
+
+// Length of the common end of two arrays ending at aEnd and bEnd, a block at a time.
+template <typename T>
+int CommonSuffix(const T *aEnd, const T *bEnd, int length) noexcept {
+	constexpr int block = 64;
+	int i = 0;
+	while ((i + block <= length) && (memcmp(aEnd - i - block, bEnd - i - block, block * sizeof(T)) == 0))
+		i += block;
+	while ((i < length) && (aEnd[-i - 1] == bEnd[-i - 1]))
+		i++;
+	return i;
+}
+
+}
+
+// Measures one segment: its positions relative to its start into ll->positions.
+int EditView::MeasureSegment(const EditModel &model, Sci::Line line, Surface *surface, const ViewStyle &vstyle,
+	LineLayout *ll, const TextSegment &ts) {
+	int flags = 0;
+	std::fill(&ll->positions[ts.start + 1], &ll->positions[ts.end() + 1], 0.0f);
+	if (vstyle.styles[ll->styles[ts.start]].visible) {
+		flags |= LineLayout::segVisible;
+		if (ts.representation) {
+			XYPOSITION representationWidth = vstyle.controlCharWidth;
+			if (ll->chars[ts.start] == '\t') {
+				// Tab is a special case of representation, taking a variable amount of space
+				flags |= LineLayout::segTab;
+				const XYPOSITION x = ll->positions[ts.start];
+				representationWidth = NextTabstopPos(line, x, vstyle.tabWidth) - ll->positions[ts.start];
+			} else {
+				if (representationWidth <= 0.0) {
+					XYPOSITION positionsRepr[256];	// Should expand when needed
+					posCache.MeasureWidths(surface, vstyle, STYLE_CONTROLCHAR, ts.representation->stringRep.c_str(),
+						static_cast<unsigned int>(ts.representation->stringRep.length()), positionsRepr, model.pdoc);
+					representationWidth = positionsRepr[ts.representation->stringRep.length() - 1] + vstyle.ctrlCharPadding;
+				}
+			}
+			for (int ii = 0; ii < ts.length; ii++)
+				ll->positions[ts.start + 1 + ii] = representationWidth;
+		} else {
+			if ((ts.length == 1) && (' ' == ll->chars[ts.start])) {
+				// Over half the segments are single characters and of these about half are space characters.
+				ll->positions[ts.start + 1] = vstyle.styles[ll->styles[ts.start]].spaceWidth;
+			} else {
+				posCache.MeasureWidths(surface, vstyle, ll->styles[ts.start], &ll->chars[ts.start],
+					ts.length, &ll->positions[ts.start + 1], model.pdoc);
+			}
+		}
+		if ((!ts.representation) && ((ll->chars[ts.end() - 1] != ' ') && vstyle.styles[ll->styles[ts.start]].italic))
+			flags |= LineLayout::segItalics;
+	}
+	return flags;
+}
+
+// After an edit of a long line laid out before, measures only the segments from the last run
+// that starts before the first changed byte up to where the segments of the old layout after
+// the change are met again; the positions after that are found from the widths kept for them.
+// The result equals a whole layout. Returns false, changing nothing, where it does not apply.
+bool EditView::LayoutChangedPart(const EditModel &model, Sci::Line line, Surface *surface, const ViewStyle &vstyle,
+	LineLayout *ll, int width, Sci::Position posLineStart, Sci::Position posLineEnd) {
+	if (!ll->incrementalValid || !ll->widths || ll->segments.empty() || (width != LineLayout::wrapWidthInfinite) ||
+		vstyle.someStylesForceCase || (vstyle.edgeState == EDGE_BACKGROUND) || (ll->edgeColumn >= 0))
+		return false;
+	const int lineLength = static_cast<int>(posLineEnd - posLineStart);
+	const int numCharsBeforeEOL = static_cast<int>(model.pdoc->LineEnd(line) - posLineStart);
+	const int n1 = vstyle.viewEOL ? lineLength : numCharsBeforeEOL;
+	const int n0 = ll->numCharsInLine;
+	if ((n1 < LineLayout::incrementalMinimum) || (lineLength > ll->maxLineLength) || (numCharsBeforeEOL > lineLength))
+		return false;
+
+	layoutChars.resize(lineLength + 1);
+	layoutStyles.resize(lineLength + 1);
+	model.pdoc->GetCharRange(layoutChars.data(), posLineStart, lineLength);
+	model.pdoc->GetStyleRange(layoutStyles.data(), posLineStart, lineLength);
+	const int common = std::min(n0, n1);
+	const int prefix = std::min(CommonPrefix(ll->chars.get(), layoutChars.data(), common),
+		CommonPrefix(ll->styles.get(), layoutStyles.data(), common));
+	const int suffix = std::min(CommonSuffix(ll->chars.get() + n0, layoutChars.data() + n1, common - prefix),
+		CommonSuffix(ll->styles.get() + n0, layoutStyles.data() + n1, common - prefix));
+	const unsigned char styleByteLast = (lineLength > 0) ? layoutStyles[lineLength - 1] : 0;
+	const int delta = n1 - n0;
+
+	std::copy(layoutChars.begin(), layoutChars.begin() + lineLength, ll->chars.get());
+	std::copy(layoutStyles.begin(), layoutStyles.begin() + lineLength, ll->styles.get());
+	ll->chars[n1] = 0;
+	ll->styles[n1] = styleByteLast;
+	ll->numCharsInLine = n1;
+	ll->numCharsBeforeEOL = numCharsBeforeEOL;
+	ll->xHighlightGuide = 0;
+	ll->edgeColumn = -1;
+	ll->widthLine = LineLayout::wrapWidthInfinite;
+	ll->lines = 1;
+	if ((delta == 0) && (prefix == n0))
+		return true;
+
+	// Restart at the last run that starts before the change: whether a segment ends at a
+	// position depends on the character there, which is up to 4 bytes long.
+	const std::vector<LineLayout::Segment> &old = ll->segments;
+	size_t restartIndex = 0;
+	for (size_t i = std::upper_bound(old.begin(), old.end(), prefix - 4,
+			[](int pos, const LineLayout::Segment &seg) { return pos < seg.start; }) - old.begin(); i > 0; i--) {
+		if (old[i - 1].flags & LineLayout::segRunStart) {
+			restartIndex = i - 1;
+			break;
+		}
+	}
+	const int restart = old[restartIndex].start;
+
+	// Widths after the change move with the text
+	if (suffix > 0)
+		memmove(&ll->widths[n1 - suffix + 1], &ll->widths[n0 - suffix + 1], suffix * sizeof(XYPOSITION));
+
+	std::vector<LineLayout::Segment> &segs = layoutSegments;
+	segs.assign(old.begin(), old.begin() + restartIndex);
+	const int suffixStart = n1 - suffix;
+	size_t oldIndex = restartIndex;
+	size_t preIndex = restartIndex;
+	bool realigned = false;
+	BreakFinder bf(ll, nullptr, Range(restart, n1), posLineStart, 0, false, model.pdoc, &model.reprs, nullptr);
+	while (bf.More()) {
+		const bool runStart = bf.AtRunStart();
+		if (bf.NextStart() >= suffixStart) {
+			// From a segment in the unchanged end where an old segment started, both a run
+			// or both a piece of one, the text is cut and measured as before
+			const int startOld = bf.NextStart() - delta;
+			while ((oldIndex < old.size()) && (old[oldIndex].start < startOld))
+				oldIndex++;
+			if ((oldIndex < old.size()) && (old[oldIndex].start == startOld) &&
+				(((old[oldIndex].flags & LineLayout::segRunStart) != 0) == runStart)) {
+				realigned = true;
+				break;
+			}
+		}
+		const TextSegment ts = bf.Next();
+		if (ts.end() <= prefix) {
+			// Cut as before in the unchanged start: measured as before, positions in place
+			while ((preIndex < old.size()) && (old[preIndex].start < ts.start))
+				preIndex++;
+			const int oldEnd = (preIndex + 1 < old.size()) ? old[preIndex + 1].start : n0;
+			if ((preIndex < old.size()) && (old[preIndex].start == ts.start) && (oldEnd == ts.end())) {
+				segs.push_back({ts.start, (old[preIndex].flags & ~LineLayout::segRunStart) |
+					(runStart ? LineLayout::segRunStart : 0)});
+				continue;
+			}
+		}
+		const int flags = MeasureSegment(model, line, surface, vstyle, ll, ts);
+		segs.push_back({ts.start, flags | (runStart ? LineLayout::segRunStart : 0)});
+		std::copy(&ll->positions[ts.start + 1], &ll->positions[ts.end() + 1], &ll->widths[ts.start + 1]);
+		for (int pos = ts.start + 1; pos <= ts.end(); pos++)
+			ll->positions[pos] += ll->positions[ts.start];
+	}
+	if (realigned) {
+		const size_t firstMoved = segs.size();
+		for (size_t i = oldIndex; i < old.size(); i++)
+			segs.push_back({old[i].start + delta, old[i].flags});
+		for (size_t i = firstMoved; i < segs.size(); i++) {
+			const int start = segs[i].start;
+			const int end = (i + 1 < segs.size()) ? segs[i + 1].start : n1;
+			const XYPOSITION x = ll->positions[start];
+			if (segs[i].flags & LineLayout::segTab) {
+				const XYPOSITION representationWidth = NextTabstopPos(line, x, vstyle.tabWidth) - ll->positions[start];
+				for (int pos = start + 1; pos <= end; pos++)
+					ll->positions[pos] = representationWidth + x;
+			} else {
+				for (int pos = start + 1; pos <= end; pos++)
+					ll->positions[pos] = ll->widths[pos] + x;
+			}
+		}
+	}
+	ll->segments.swap(segs);
+
+	// Small hack to make lines that end with italics not cut off the edge of the last character
+	for (size_t i = ll->segments.size(); i > 0; i--) {
+		if (ll->segments[i - 1].flags & LineLayout::segVisible) {
+			if (ll->segments[i - 1].flags & LineLayout::segItalics)
+				ll->positions[n1] += vstyle.lastSegItalicsOffset;
+			break;
+		}
+	}
+	return true;
+}
+
 void EditView::LayoutLine(const EditModel &model, Sci::Line line, Surface *surface, const ViewStyle &vstyle, LineLayout *ll, int width) {
 	if (!ll)
 		return;
@@ -360,6 +555,10 @@ void EditView::LayoutLine(const EditModel &model, Sci::Line line, Surface *surfa
 	// If the line is very long, limit the treatment to a length that should fit in the viewport
 	if (posLineEnd >(posLineStart + ll->maxLineLength)) {
 		posLineEnd = posLineStart + ll->maxLineLength;
+	}
+	if ((ll->validity == LineLayout::llCheckTextAndStyle) &&
+		LayoutChangedPart(model, line, surface, vstyle, ll, width, posLineStart, posLineEnd)) {
+		ll->validity = LineLayout::llPositions;
 	}
 	if (ll->validity == LineLayout::llCheckTextAndStyle) {
 		Sci::Position lineLength = posLineEnd - posLineStart;
@@ -458,45 +657,30 @@ void EditView::LayoutLine(const EditModel &model, Sci::Line line, Surface *surfa
 		ll->positions[0] = 0;
 		bool lastSegItalics = false;
 
+		const bool keepSegments = (width == LineLayout::wrapWidthInfinite) && !vstyle.someStylesForceCase &&
+			(ll->edgeColumn < 0) && (numCharsInLine >= LineLayout::incrementalMinimum);
+		ll->incrementalValid = false;
+		ll->segments.clear();
+		if (keepSegments && !ll->widths)
+			ll->widths.reset(new XYPOSITION[ll->maxLineLength + 1 + 1]);
+
 		BreakFinder bfLayout(ll, nullptr, Range(0, numCharsInLine), posLineStart, 0, false, model.pdoc, &model.reprs, nullptr);
 		while (bfLayout.More()) {
-
+			const bool runStart = bfLayout.AtRunStart();
 			const TextSegment ts = bfLayout.Next();
-
-			std::fill(&ll->positions[ts.start + 1], &ll->positions[ts.end() + 1], 0.0f);
-			if (vstyle.styles[ll->styles[ts.start]].visible) {
-				if (ts.representation) {
-					XYPOSITION representationWidth = vstyle.controlCharWidth;
-					if (ll->chars[ts.start] == '\t') {
-						// Tab is a special case of representation, taking a variable amount of space
-						const XYPOSITION x = ll->positions[ts.start];
-						representationWidth = NextTabstopPos(line, x, vstyle.tabWidth) - ll->positions[ts.start];
-					} else {
-						if (representationWidth <= 0.0) {
-							XYPOSITION positionsRepr[256];	// Should expand when needed
-							posCache.MeasureWidths(surface, vstyle, STYLE_CONTROLCHAR, ts.representation->stringRep.c_str(),
-								static_cast<unsigned int>(ts.representation->stringRep.length()), positionsRepr, model.pdoc);
-							representationWidth = positionsRepr[ts.representation->stringRep.length() - 1] + vstyle.ctrlCharPadding;
-						}
-					}
-					for (int ii = 0; ii < ts.length; ii++)
-						ll->positions[ts.start + 1 + ii] = representationWidth;
-				} else {
-					if ((ts.length == 1) && (' ' == ll->chars[ts.start])) {
-						// Over half the segments are single characters and of these about half are space characters.
-						ll->positions[ts.start + 1] = vstyle.styles[ll->styles[ts.start]].spaceWidth;
-					} else {
-						posCache.MeasureWidths(surface, vstyle, ll->styles[ts.start], &ll->chars[ts.start],
-							ts.length, &ll->positions[ts.start + 1], model.pdoc);
-					}
-				}
-				lastSegItalics = (!ts.representation) && ((ll->chars[ts.end() - 1] != ' ') && vstyle.styles[ll->styles[ts.start]].italic);
+			const int flags = MeasureSegment(model, line, surface, vstyle, ll, ts);
+			if (flags & LineLayout::segVisible)
+				lastSegItalics = (flags & LineLayout::segItalics) != 0;
+			if (keepSegments) {
+				ll->segments.push_back({ts.start, flags | (runStart ? LineLayout::segRunStart : 0)});
+				std::copy(&ll->positions[ts.start + 1], &ll->positions[ts.end() + 1], &ll->widths[ts.start + 1]);
 			}
 
 			for (Sci::Position posToIncrease = ts.start + 1; posToIncrease <= ts.end(); posToIncrease++) {
 				ll->positions[posToIncrease] += ll->positions[ts.start];
 			}
 		}
+		ll->incrementalValid = keepSegments;
 
 		// Small hack to make lines that end with italics not cut off the edge of the last character
 		if (lastSegItalics) {

@@ -115,6 +115,15 @@ public:
 	LineLayout *RetrieveLineLayout(Sci::Line lineNumber, const EditModel &model);
 	void LayoutLine(const EditModel &model, Sci::Line line, Surface *surface, const ViewStyle &vstyle,
 		LineLayout *ll, int width = LineLayout::wrapWidthInfinite);
+private:
+	std::vector<char> layoutChars;
+	std::vector<unsigned char> layoutStyles;
+	std::vector<LineLayout::Segment> layoutSegments;
+	int MeasureSegment(const EditModel &model, Sci::Line line, Surface *surface, const ViewStyle &vstyle,
+		LineLayout *ll, const TextSegment &ts);
+	bool LayoutChangedPart(const EditModel &model, Sci::Line line, Surface *surface, const ViewStyle &vstyle,
+		LineLayout *ll, int width, Sci::Position posLineStart, Sci::Position posLineEnd);
+public:
 
 	Point LocationFromPosition(Surface *surface, const EditModel &model, SelectionPosition pos, Sci::Line topLine,
 				   const ViewStyle &vs, PointEnd pe);

@@ -60,6 +60,7 @@ LineLayout::LineLayout(int maxLineLength_) :
 	edgeColumn(0),
 	bracePreviousStyles{},
 	hotspot(0,0),
+	incrementalValid(false),
 	widthLine(wrapWidthInfinite),
 	lines(1),
 	wrapIndent(0) {
@@ -82,10 +83,37 @@ void LineLayout::Resize(int maxLineLength_) {
 	}
 }
 
+// Grows the arrays keeping their contents, with room to spare so that typing into a long
+// line does not reallocate on every key.
+void LineLayout::Grow(int maxLineLength_) {
+	if (maxLineLength_ <= maxLineLength)
+		return;
+	const int newLength = maxLineLength_ + maxLineLength_ / 8;
+	const size_t keep = static_cast<size_t>(maxLineLength) + 1;
+	std::unique_ptr<char[]> newChars(new char[newLength + 1]);
+	std::unique_ptr<unsigned char[]> newStyles(new unsigned char[newLength + 1]);
+	std::unique_ptr<XYPOSITION[]> newPositions(new XYPOSITION[newLength + 1 + 1]);
+	memcpy(newChars.get(), chars.get(), keep);
+	memcpy(newStyles.get(), styles.get(), keep);
+	memcpy(newPositions.get(), positions.get(), (keep + 1) * sizeof(XYPOSITION));
+	chars = std::move(newChars);
+	styles = std::move(newStyles);
+	positions = std::move(newPositions);
+	if (widths) {
+		std::unique_ptr<XYPOSITION[]> newWidths(new XYPOSITION[newLength + 1 + 1]);
+		memcpy(newWidths.get(), widths.get(), (keep + 1) * sizeof(XYPOSITION));
+		widths = std::move(newWidths);
+	}
+	maxLineLength = newLength;
+}
+
 void LineLayout::Free() {
 	chars.reset();
 	styles.reset();
 	positions.reset();
+	widths.reset();
+	segments.clear();
+	incrementalValid = false;
 	lineStarts.reset();
 }
 
@@ -334,13 +362,20 @@ LineLayout *LineLayoutCache::Retrieve(Sci::Line lineNumber, Sci::Line lineCaret,
 		PLATFORM_ASSERT(useCount == 0);
 		if (!cache.empty() && (pos < static_cast<int>(cache.size()))) {
 			if (cache[pos]) {
-				if ((cache[pos]->lineNumber != lineNumber) ||
-				        (cache[pos]->maxLineLength < maxChars)) {
+				if (cache[pos]->lineNumber != lineNumber) {
 					cache[pos].reset();
+				} else if (cache[pos]->maxLineLength < maxChars) {
+					// A long line keeps its layout to be updated in place after an edit
+					if (cache[pos]->incrementalValid)
+						cache[pos]->Grow(maxChars);
+					else
+						cache[pos].reset();
 				}
 			}
 			if (!cache[pos]) {
-				cache[pos].reset(new LineLayout(maxChars));
+				// A long line gets room to grow in place while it is typed into
+				const int room = (maxChars >= LineLayout::incrementalMinimum) ? maxChars / 8 : 0;
+				cache[pos].reset(new LineLayout(maxChars + room));
 			}
 			cache[pos]->lineNumber = lineNumber;
 			cache[pos]->inCache = true;

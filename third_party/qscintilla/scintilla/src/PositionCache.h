@@ -70,6 +70,18 @@ public:
 	std::unique_ptr<XYPOSITION[]> positions;
 	char bracePreviousStyles[2];
 
+	// Kept for long lines so that an edit lays out only what it changed: the segments the
+	// line was measured in and each position relative to the start of its segment.
+	enum { incrementalMinimum = 4000 };
+	enum SegmentFlag { segRunStart = 1, segVisible = 2, segTab = 4, segItalics = 8 };
+	struct Segment {
+		int start;
+		int flags;
+	};
+	std::vector<Segment> segments;
+	std::unique_ptr<XYPOSITION[]> widths;
+	bool incrementalValid;
+
 	// Hotspot support
 	Range hotspot;
 
@@ -86,6 +98,7 @@ public:
 	void operator=(LineLayout &&) = delete;
 	virtual ~LineLayout();
 	void Resize(int maxLineLength_);
+	void Grow(int maxLineLength_);
 	void Free();
 	void Invalidate(validLevel validity_);
 	int LineStart(int line) const;
@@ -221,6 +234,9 @@ public:
 	~BreakFinder();
 	TextSegment Next();
 	bool More() const;
+	// Where the next segment starts and whether it starts a new run (not a subdivision).
+	int NextStart() const noexcept { return (subBreak >= 0) ? subBreak : nextBreak; }
+	bool AtRunStart() const noexcept { return subBreak < 0; }
 };
 
 class PositionCache {
