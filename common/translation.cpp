@@ -14,6 +14,7 @@ namespace {
 
 struct State {
     std::unique_ptr<QTranslator> suite;
+    std::unique_ptr<QTranslator> shared;
     std::unique_ptr<QTranslator> qt;
 };
 
@@ -51,11 +52,12 @@ bool isActive()
 void uninstall()
 {
     State &s = state();
-    if (s.suite)
-        QCoreApplication::removeTranslator(s.suite.get());
-    if (s.qt)
-        QCoreApplication::removeTranslator(s.qt.get());
+    for (const auto *t : {&s.suite, &s.shared, &s.qt}) {
+        if (*t)
+            QCoreApplication::removeTranslator(t->get());
+    }
     s.suite.reset();
+    s.shared.reset();
     s.qt.reset();
 }
 
@@ -75,6 +77,13 @@ bool installFor(QApplication &app, const QString &program, const QLocale &locale
     State &s = state();
     s.suite = std::move(suite);
     QCoreApplication::installTranslator(s.suite.get());
+    // The texts of common/ (file and recovery messages, encoding names), one catalogue for
+    // every program.
+    auto shared = std::make_unique<QTranslator>();
+    if (shared->load(QString::fromLatin1(kCommonCatalogue) + QLatin1Char('_') + lang, dir)) {
+        s.shared = std::move(shared);
+        QCoreApplication::installTranslator(s.shared.get());
+    }
     // Qt's own dialogs (the buttons of a message box, the file and colour dialogs).
     auto qt = std::make_unique<QTranslator>();
     if (qt->load(QStringLiteral("qtbase_") + lang,

@@ -11,8 +11,9 @@ class QApplication;
  * English through tr() or QCoreApplication::translate(); for a locale the suite has a
  * catalogue for (Russian), install() loads the program's own catalogue
  * (translations/<catalogue>_<lang>.qm beside the programs, or
- * <prefix>/share/tagloom/translations) and Qt's (qtbase_<lang>.qm, for the buttons and
- * texts of Qt's dialogs) as ordinary translators. It must run before any window is built:
+ * <prefix>/share/tagloom/translations), the catalogue of the texts every program shares
+ * (common_<lang>.qm, from common/) and Qt's (qtbase_<lang>.qm, for the buttons and texts
+ * of Qt's dialogs) as ordinary translators. It must run before any window is built:
  * windows take their texts when they are made. For any other locale nothing is loaded.
  */
 namespace translation {
@@ -20,6 +21,8 @@ namespace translation {
 /** The catalogue a program reads: its own name, except the editor's helpers
  *  ("tagloom-quickpreview"), which share the editor's ("tagloom"). */
 QString catalogueName(const QString &program);
+/** The catalogue of the texts in common/, loaded beside every program's own. */
+inline constexpr const char *kCommonCatalogue = "common";
 
 /** Loads the catalogues for QLocale::system(); a no-op for a locale the suite has no
  *  catalogue for. program: the program's name, e.g. "tagloom" or "swatchly". */

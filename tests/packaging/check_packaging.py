@@ -114,7 +114,7 @@ if build:
         expect(code == 0, "cmake --install: " + out[-500:])
         # The programs, the catalogue of each, and their data.
         for rel in ["bin/" + p for p in PROGRAMS] + [
-                "share/tagloom/translations/%s_ru.qm" % p for p in PROGRAMS] + [
+                "share/tagloom/translations/%s_ru.qm" % p for p in PROGRAMS + ["common"]] + [
                 "libexec/tagloom/tagloom-quickpreview", "share/tagloom/charsets/koiwin",
                 "share/tagloom/codes/1",
                 "share/man/man1/tagloom.1.gz",

@@ -164,11 +164,12 @@ void TestCatalogues::catalogueIsComplete_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("folders");
-    // The editor's catalogue also covers its quick preview helper.
-    QTest::newRow("tagloom") << "tagloom" << QStringList{"editor", "common", "quickpreview"};
+    // common/'s texts have one catalogue, which every program loads beside its own; the
+    // editor's also covers its quick preview helper.
+    QTest::newRow("common") << "common" << QStringList{"common"};
+    QTest::newRow("tagloom") << "tagloom" << QStringList{"editor", "quickpreview"};
     for (const char *p : {"swatchly", "glyphbox", "stylewright", "snipforge", "leanpage"})
-        QTest::newRow(p) << QString::fromLatin1(p)
-                         << QStringList{QString::fromLatin1(p), QStringLiteral("common")};
+        QTest::newRow(p) << QString::fromLatin1(p) << QStringList{QString::fromLatin1(p)};
 }
 
 void TestCatalogues::catalogueIsComplete()

@@ -1,5 +1,5 @@
 // The editor in Russian through Qt's own translators: the suite's catalogue as the build
-// compiles it (translations/tagloom_ru.qm) and Qt's, installed before any window is made,
+// compiles it (translations/tagloom_ru.qm, with common_ru.qm) and Qt's, installed before any window is made,
 // as a program does at its start. No caption rewriting afterwards: what a window shows is
 // what its tr() calls gave it.
 #include "check/resultspane.h"
@@ -291,6 +291,9 @@ private slots:
         const QString folder = testenv::binDir() + QStringLiteral("/translations");
         QVERIFY2(m_suite.load(QStringLiteral("tagloom_ru"), folder), qPrintable(folder));
         QVERIFY(QCoreApplication::installTranslator(&m_suite));
+        // The texts of common/ that every program shares.
+        QVERIFY(m_common.load(QStringLiteral("common_ru"), folder));
+        QVERIFY(QCoreApplication::installTranslator(&m_common));
         // Qt's own buttons (OK, Cancel of a button box) come from Qt's catalogue.
         QVERIFY(m_qt.load(QStringLiteral("qtbase_ru"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
@@ -300,6 +303,7 @@ private slots:
     void cleanupTestCase()
     {
         QCoreApplication::removeTranslator(&m_qt);
+        QCoreApplication::removeTranslator(&m_common);
         QCoreApplication::removeTranslator(&m_suite);
     }
 
@@ -546,6 +550,7 @@ private:
     QTemporaryDir m_config;
     QTemporaryDir m_appDir;
     QTranslator m_suite;
+    QTranslator m_common;
     QTranslator m_qt;
 };
 
