@@ -47,9 +47,13 @@ QStringList runsOf(const QString &program)
     QStringList runs;
     for (const QString &n :
          QDir(info.absolutePath())
-             .entryList({info.fileName() + QStringLiteral(".run.*")}, QDir::Files))
+             .entryList({info.fileName() + QStringLiteral(".run.*")}, QDir::Files)) {
+        // A record still being written (the stand-in's .part file) is no run yet.
+        if (n.endsWith(QLatin1String(".part")))
+            continue;
         runs << QString::fromLocal8Bit(
             testenv::readAll(info.absolutePath() + QLatin1Char('/') + n));
+    }
     return runs;
 }
 
