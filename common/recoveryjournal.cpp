@@ -1221,12 +1221,7 @@ void DocumentJournal::copyNextSlice()
     // Whole: the first journal of the text, and the edits from here on, as writeNow does.
     QByteArray text = std::move(m_slices.text);
     stopSlices();
-    Journal j;
-    j.documentPath = m_path;
-    j.written = QDateTime::currentDateTimeUtc();
-    j.owner = m_owner;
-    if (m_describe)
-        m_describe(&j);
+    Journal j = header();
     m_mirror = std::make_shared<TextMirror>(m_editLogLimit);
     m_edits = {{0, TextEdit::kWholeText, std::move(text)}};
     m_tracking = true;
@@ -1279,6 +1274,17 @@ bool DocumentJournal::writePending() const
     return m_scheduler->pending();
 }
 
+Journal DocumentJournal::header() const
+{
+    Journal j;
+    j.documentPath = m_path;
+    j.written = QDateTime::currentDateTimeUtc();
+    j.owner = m_owner;
+    if (m_describe)
+        m_describe(&j);
+    return j;
+}
+
 void DocumentJournal::writeNow()
 {
     if (m_held) {
@@ -1287,12 +1293,7 @@ void DocumentJournal::writeNow()
     }
     if (m_beforeWrite)
         m_beforeWrite();
-    Journal j;
-    j.documentPath = m_path;
-    j.written = QDateTime::currentDateTimeUtc();
-    j.owner = m_owner;
-    if (m_describe)
-        m_describe(&j);
+    Journal j = header();
     stopSlices();
     if (!m_tracking && m_feedsEdits) {
         // A huge text was not kept: one snapshot now, and the edits from here on.

@@ -340,6 +340,8 @@ public:
     bool snapshotInProgress() const { return m_slices.active; }
 
 private:
+    /** A journal's header for the document as it stands: path, time, owner, format. */
+    Journal header() const;
     void removeAdoptedOnceWritten();
     void copyNextSlice();
     void stopSlices();

@@ -820,6 +820,33 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes, const Write
     return commitWrite(w, path, options);
 }
 
+namespace {
+
+/** Runs a block source to its end, the blocks gathered in *all (if given); false with
+ *  *reason set when the source stops. */
+bool drainBlocks(const BlockSource &next, QString *reason, QByteArray *all)
+{
+    QByteArray block;
+    for (;;) {
+        block.resize(0);
+        if (!next(&block, reason))
+            return false;
+        if (block.isEmpty())
+            return true;
+        if (all)
+            all->append(block);
+    }
+}
+
+WriteResult declinedWrite()
+{
+    WriteResult r;
+    r.declined = true;
+    return r;
+}
+
+} // namespace
+
 WriteResult writeBlocks(const QString &path, const BlockSource &next, const WriteOptions &options,
                         const std::function<bool()> &mayReplace)
 {
@@ -831,38 +858,19 @@ WriteResult writeBlocks(const QString &path, const BlockSource &next, const Writ
         // Refused before a byte is written; the source is still run to its end and the
         // question asked, so that its own failures and the answer come first, as they
         // would in writeBytes of bytes made before.
-        QByteArray block;
-        for (;;) {
-            block.resize(0);
-            if (!next(&block, &reason))
-                return failed(path, reason);
-            if (block.isEmpty())
-                break;
-        }
-        if (mayReplace && !mayReplace()) {
-            WriteResult r;
-            r.declined = true;
-            return r;
-        }
+        if (!drainBlocks(next, &reason, nullptr))
+            return failed(path, reason);
+        if (mayReplace && !mayReplace())
+            return declinedWrite();
         return failure;
     }
     if (w.inPlace) {
         // The old bytes are kept before the file is touched: all the new ones first.
         QByteArray all;
-        QByteArray block;
-        for (;;) {
-            block.resize(0);
-            if (!next(&block, &reason))
-                return failed(path, reason);
-            if (block.isEmpty())
-                break;
-            all.append(block);
-        }
-        if (mayReplace && !mayReplace()) {
-            WriteResult r;
-            r.declined = true;
-            return r;
-        }
+        if (!drainBlocks(next, &reason, &all))
+            return failed(path, reason);
+        if (mayReplace && !mayReplace())
+            return declinedWrite();
         return writeInPlace(path, w.final, all, options);
     }
     int err = 0;
@@ -899,9 +907,7 @@ WriteResult writeBlocks(const QString &path, const BlockSource &next, const Writ
     if (mayReplace && !mayReplace()) {
         ::close(w.fd);
         ::unlink(w.temp.constData());
-        WriteResult r;
-        r.declined = true;
-        return r;
+        return declinedWrite();
     }
     return commitWrite(w, path, options);
 }
