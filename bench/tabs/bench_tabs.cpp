@@ -23,6 +23,13 @@
 
 namespace {
 
+qsizetype threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
 qint64 statusKb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -115,9 +122,7 @@ int main(int argc, char **argv)
                 auto editor = freshEditor(dialogs, settings);
                 editor->LoadApplication(QStringList{small.first()});
                 const qint64 before = statusKb("VmRSS:");
-                const qsizetype threadsBefore = QDir(QStringLiteral("/proc/self/task"))
-                                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                                    .size();
+                const qsizetype threadsBefore = threadCount();
                 QElapsedTimer t;
                 t.start();
                 editor->tabs()->OpenFurtherFiles(small.mid(1));
@@ -134,9 +139,7 @@ int main(int argc, char **argv)
                     for (QTimer *timer : d->field()->findChildren<QTimer *>())
                         running += timer->isActive() ? 1 : 0;
                 }
-                const qsizetype threadsAfter = QDir(QStringLiteral("/proc/self/task"))
-                                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                                                   .size();
+                const qsizetype threadsAfter = threadCount();
                 if (round == 0)
                     std::printf("timers running in the 99 idle tabs: %d; threads they added: %d\n",
                                 running, int(threadsAfter - threadsBefore));
